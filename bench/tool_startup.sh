@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Median run time of the raw font converters on an 8x16 font, beside /bin/true.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bin=$top/build/bin
+runs=${1:-200}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+head -c 4096 /dev/urandom >F.BIN
+"$bin/bin2fnt" F.BIN >/dev/null
+
+median_us() {
+  python3 - "$runs" "$@" <<'PY'
+import subprocess, sys, time
+runs, cmd = int(sys.argv[1]), sys.argv[2:]
+times = []
+for _ in range(runs):
+    start = time.perf_counter()
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, check=False)
+    times.append(time.perf_counter() - start)
+times.sort()
+print(f"{times[len(times) // 2] * 1e6:8.0f} us")
+PY
+}
+
+printf '%-30s %s\n' "/bin/true" "$(median_us /bin/true)"
+printf '%-30s %s\n' "bin2fnt F.BIN (8x16)" "$(median_us "$bin/bin2fnt" F.BIN)"
+printf '%-30s %s\n' "fnt2bin F.FNT (8x16)" "$(median_us "$bin/fnt2bin" F.FNT)"

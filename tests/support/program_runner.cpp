@@ -1,0 +1,160 @@
+#include "program_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace suite_test {
+namespace {
+
+std::string ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteWholeFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Files ReadTree(const fs::path& root) {
+  Files files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), root).generic_string()] = ReadWholeFile(entry.path());
+    }
+  }
+  return files;
+}
+
+// A temporary directory that is removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "suite-run-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+[[noreturn]] void RunChild(const RunSpec& spec, const fs::path& work, const fs::path& io) {
+  const int in = open((io / "stdin").c_str(), O_RDONLY);
+  const int out = open((io / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = open((io / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+      chdir(work.c_str()) != 0) {
+    _exit(127);
+  }
+  const std::string program = std::string(SUITE_BIN_DIR) + "/" + spec.program;
+  std::vector<std::string> args{program};
+  args.insert(args.end(), spec.args.begin(), spec.args.end());
+  std::vector<std::string> env{"PATH=/usr/bin:/bin"};
+  for (const auto& [name, value] : spec.env) env.push_back(name + "=" + value);
+
+  std::vector<char*> argv, envp;
+  for (auto& arg : args) argv.push_back(arg.data());
+  for (auto& var : env) envp.push_back(var.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  execve(program.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
+int WaitWithTimeout(pid_t child, int timeout_seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  int wait_status = 0;
+  while (waitpid(child, &wait_status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &wait_status, 0);
+      ADD_FAILURE() << "program ran longer than " << timeout_seconds << " s and was killed";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  return 128 + WTERMSIG(wait_status);
+}
+
+// Shows bytes that are not printable so that a failing comparison is readable.
+std::string Visible(const std::string& bytes) {
+  if (bytes.size() > 2000) return "<" + std::to_string(bytes.size()) + " bytes>";
+  std::string shown;
+  for (unsigned char c : bytes) {
+    if (c == '\n') {
+      shown += "\\n\n";
+    } else if (c >= 32 && c < 127) {
+      shown += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+RunResult RunProgram(const RunSpec& spec) {
+  TempDir root;
+  const fs::path work = root.path() / "work";
+  fs::create_directory(work);
+  for (const auto& [name, bytes] : spec.files) WriteWholeFile(work / name, bytes);
+  WriteWholeFile(root.path() / "stdin", spec.input);
+
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) RunChild(spec, work, root.path());
+  RunResult result;
+  result.status = WaitWithTimeout(child, spec.timeout_seconds);
+  result.out = ReadWholeFile(root.path() / "stdout");
+  result.err = ReadWholeFile(root.path() / "stderr");
+  result.files = ReadTree(work);
+  return result;
+}
+
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
+
+void ExpectProgramCase(const std::string& program, const ProgramCase& c) {
+  const RunResult result = RunProgram({program, c.args, c.given, c.env, c.input});
+  EXPECT_EQ(Visible(result.out), Visible(c.out)) << "standard output of " << program;
+  EXPECT_EQ(result.status, c.status) << "exit status of " << program;
+  EXPECT_EQ(result.err, "") << "standard error of " << program;
+
+  Files expected = c.given;
+  for (const auto& [name, bytes] : c.made) expected[name] = bytes;
+  for (const auto& [name, bytes] : expected) {
+    const auto found = result.files.find(name);
+    if (found == result.files.end()) {
+      ADD_FAILURE() << "file " << name << " is missing";
+    } else if (found->second != bytes) {
+      ADD_FAILURE() << "file " << name << " differs: " << Visible(found->second) << "\nexpected "
+                    << Visible(bytes);
+    }
+  }
+  for (const auto& [name, bytes] : result.files) {
+    if (!expected.count(name)) ADD_FAILURE() << "unexpected file " << name << " was left";
+  }
+}
+
+}  // namespace suite_test

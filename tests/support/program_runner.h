@@ -1,0 +1,63 @@
+// End-to-end runs of the suite's programs: each run happens in a fresh temporary
+// directory holding the given files, with the given arguments, environment and
+// standard input; the result is the exact standard output, the exit status and every
+// file the directory holds afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace suite_test {
+
+// Relative path ("SUB/A.TXT" makes the folder too) to the file's bytes.
+using Files = std::map<std::string, std::string>;
+using Environment = std::map<std::string, std::string>;
+
+struct RunSpec {
+  std::string program{};  // lower-case name in build/bin
+  std::vector<std::string> args{};
+  Files files{};
+  Environment env{};  // added to a minimal environment (PATH only)
+  std::string input{};
+  int timeout_seconds = 20;
+};
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = -1;  // exit status, or 128 + signal number when killed
+  Files files;
+};
+
+RunResult RunProgram(const RunSpec& spec);
+
+// One row of a program's table of cases. The directory after the run must hold exactly
+// `given` overlaid with `made`: files not named in `made` must be left as they were.
+struct ProgramCase {
+  std::string name{};  // a test name: letters, digits and underscores
+  std::vector<std::string> args{};
+  Files given{};
+  std::string out{};
+  int status = 0;
+  Files made{};
+  std::string input{};
+  Environment env{};
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* os);
+
+// Runs the case and checks output, status and files with readable failure messages.
+void ExpectProgramCase(const std::string& program, const ProgramCase& c);
+
+// Names the generated tests after the case.
+struct CaseName {
+  std::string operator()(const testing::TestParamInfo<ProgramCase>& info) const {
+    return info.param.name;
+  }
+};
+
+}  // namespace suite_test

@@ -1,0 +1,54 @@
+// FNT2BIN: turns a font file back into the raw bitmap, printing its metadata on the way.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "font_file.h"
+#include "font_tool.h"
+
+namespace velkore::fonts {
+namespace {
+
+int Run(int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '\0') {
+    PrintLine("Please Specify a Velkore font file to convert.");
+    return kToolSuccess;
+  }
+  const std::string input = argv[1];
+
+  FontFileReader reader;
+  if (!reader.Open(input)) {
+    PrintLine(kOpenFontFailed);
+    return kToolFailure;
+  }
+  FontHeader header;
+  const auto print_line = [](std::string_view line) { PrintLine(line); };
+  if (const auto error = reader.ReadHeader(kMaxToolHeight, print_line, header);
+      error != FontReadError::None) {
+    return ReportError(ToolMessage(error));
+  }
+  PrintDimensions(header);
+  std::vector<std::uint8_t> bitmap;
+  if (const auto error = reader.ReadBitmap(header.height, bitmap); error != FontReadError::None) {
+    return ReportError(ToolMessage(error));
+  }
+  reader.Close();
+
+  const std::string output = argc > 2 ? std::string(argv[2]) : DerivedOutputName(input, "BIN");
+  PrintLine();
+  PrintQuotedName("Creating raw binary font file ", output);
+
+  std::FILE* raw = std::fopen(output.c_str(), "wb");
+  if (raw == nullptr) {
+    PrintLine("Error creating raw binary font file.");
+    return kToolFailure;
+  }
+  const bool written = std::fwrite(bitmap.data(), 1, bitmap.size(), raw) == bitmap.size();
+  if (std::fclose(raw) != 0 || !written) return ReportError("Writing to raw binary font file.");
+  return kToolSuccess;
+}
+
+}  // namespace
+}  // namespace velkore::fonts
+
+int main(int argc, char** argv) { return velkore::fonts::Run(argc, argv); }

@@ -1,0 +1,35 @@
+#include "font_tool.h"
+
+#include <cstdio>
+
+namespace velkore::fonts {
+
+void PrintLine(std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+int ReportError(std::string_view message) {
+  PrintLine("ERROR: " + std::string(message));
+  return kToolFailure;
+}
+
+void PrintQuotedName(std::string_view lead_in, std::string_view name) {
+  PrintLine(std::string(lead_in) + '"' + std::string(name) + "\".");
+}
+
+void PrintDimensions(const FontHeader& header) {
+  PrintLine("Font dimensions: " + std::to_string(header.width) + "x" +
+            std::to_string(header.height));
+  PrintLine("Font size: " + std::to_string(BitmapBytes(header.height)));
+}
+
+std::string DerivedOutputName(std::string_view input, std::string_view extension) {
+  std::string name(input.substr(0, input.size() < 3 ? 0 : input.size() - 3));
+  name += extension;
+  const auto separator = name.find_last_of("\\/");
+  if (separator != std::string::npos) name.erase(0, separator + 1);
+  return name;
+}
+
+}  // namespace velkore::fonts
