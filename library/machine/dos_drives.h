@@ -1,0 +1,57 @@
+// Drive letters over host directories, the way a DOS emulator mounts them.
+//
+// By default C: is the host's root and the current drive and directory are the host's
+// working directory. The setting VPC_DRIVES adds or moves drives:
+//     VPC_DRIVES="D=/srv/fonts;E=/media/cdrom,cdrom;C=/home/me/dos"
+// A drive marked ",cdrom" answers the CD-ROM queries. The current drive is the one whose
+// host directory holds the working directory most closely.
+//
+// DOS paths take "\" or "/" between their parts and are resolved case-insensitively
+// against the host: a part that exists with exactly that spelling wins, otherwise the
+// first entry (in name order) that differs only in letter case. A part that matches
+// nothing keeps the program's spelling, so new files get the name as it was written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dos_errors.h"
+
+namespace velkore::machine::dos {
+
+inline constexpr int kDriveCount = 26;
+
+// A DOS path mapped onto the host.
+struct HostPath {
+  int drive = 0;           // 1 for A:
+  std::string host;        // the host path to use
+  bool is_root = false;    // the drive's root directory itself
+  DosCode error = kSuccess;  // kPathNotFound when the drive is not mapped
+};
+
+// Reads VPC_DRIVES and the host working directory. Called once at start-up; calling it
+// again starts afresh (tests use that).
+void InitDrives();
+
+bool DriveMapped(int drive);
+bool DriveIsCdrom(int drive);
+int CurrentDrive();                   // interrupt 21h AH=19h, but 1 for A:
+DosCode SetCurrentDrive(int drive);   // AH=0Eh
+
+// AH=47h: the current directory of a drive (0 the current one) without the drive and
+// the leading "\", in upper case as DOS reports it; empty in the root.
+DosCode GetCurrentDirectory(int drive, std::string& path);
+DosCode ChangeDirectory(std::string_view path);  // AH=3Bh
+
+HostPath ResolvePath(std::string_view dos_path);
+
+// The DOS form ("C:\WORK\FONTS") of a host path under one of the drives; empty when no
+// drive holds it.
+std::string DosPathOfHost(const std::string& host_path);
+
+// The DOS code for a failed host call on a path: a missing file whose directory exists
+// is "file not found", a missing directory "path not found".
+DosCode CodeForHostError(int host_errno, const std::string& host_path);
+
+}  // namespace velkore::machine::dos

@@ -1,0 +1,274 @@
+#include "dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <ctime>
+#include <string>
+
+#include "dos_drives.h"
+
+namespace velkore::machine::dos {
+namespace {
+
+constexpr Handle kFirstProgramHandle = 5;
+constexpr int kHandleCount = 255;
+
+struct OpenFileEntry {
+  int fd = -1;
+  std::string host;
+};
+
+std::array<OpenFileEntry, kHandleCount> g_handles = [] {
+  std::array<OpenFileEntry, kHandleCount> handles{};
+  for (int standard = 0; standard < 3; ++standard) handles[standard].fd = standard;
+  return handles;
+}();
+
+OpenFileEntry* Entry(Handle handle) {
+  if (handle >= kHandleCount || g_handles[handle].fd < 0) return nullptr;
+  return &g_handles[handle];
+}
+
+DosCode Adopt(int fd, const std::string& host, Handle& handle) {
+  for (Handle h = kFirstProgramHandle; h < kHandleCount; ++h) {
+    if (g_handles[h].fd < 0) {
+      g_handles[h] = {fd, host};
+      handle = h;
+      return kSuccess;
+    }
+  }
+  close(fd);
+  return kTooManyOpenFiles;
+}
+
+bool IsDirectory(const std::string& host) {
+  struct stat info;
+  return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+DosCode OpenHost(std::string_view path, int flags, std::uint8_t attributes, Handle& handle) {
+  handle = 0;
+  const HostPath target = ResolvePath(path);
+  if (target.error != kSuccess) return target.error;
+  if (IsDirectory(target.host)) return kAccessDenied;
+  const mode_t permissions = (attributes & kAttrReadOnly) ? 0444 : 0666;
+  const int fd = open(target.host.c_str(), flags | O_CLOEXEC, permissions);
+  if (fd < 0) {
+    return errno == EEXIST && (flags & O_EXCL) ? kFileExists : CodeForHostError(errno, target.host);
+  }
+  return Adopt(fd, target.host, handle);
+}
+
+}  // namespace
+
+DosCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& handle) {
+  return OpenHost(path, O_RDWR | O_CREAT | O_TRUNC, attributes, handle);
+}
+
+DosCode CreateNewFile(std::string_view path, std::uint8_t attributes, Handle& handle) {
+  return OpenHost(path, O_RDWR | O_CREAT | O_EXCL, attributes, handle);
+}
+
+DosCode OpenFile(std::string_view path, std::uint8_t mode, Handle& handle) {
+  static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
+  if ((mode & 7) > kOpenReadWrite) {
+    handle = 0;
+    return kInvalidAccess;
+  }
+  return OpenHost(path, kAccess[mode & 7], 0, handle);
+}
+
+DosCode CloseFile(Handle handle) {
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  const int result = handle < kFirstProgramHandle ? 0 : close(entry->fd);
+  const int error = errno;
+  if (handle >= kFirstProgramHandle) *entry = {};
+  return result == 0 || error == EINTR ? kSuccess : kWriteFault;
+}
+
+DosCode ReadFile(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done) {
+  done = 0;
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  auto* bytes = static_cast<char*>(buffer);
+  while (done < count) {
+    const ssize_t got = read(entry->fd, bytes + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno == EBADF ? kAccessDenied : errno == EISDIR ? kAccessDenied : kReadFault;
+    if (got == 0) break;
+    done += static_cast<std::uint32_t>(got);
+    // Like DOS reading the console, a terminal or pipe gives what has arrived so far.
+    if (handle < kFirstProgramHandle) break;
+  }
+  return kSuccess;
+}
+
+DosCode WriteFile(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t& done) {
+  done = 0;
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  const auto* bytes = static_cast<const char*>(buffer);
+  while (done < count) {
+    const ssize_t put = write(entry->fd, bytes + done, count - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;  // disk full
+    if (put < 0) return errno == EBADF ? kAccessDenied : kWriteFault;
+    done += static_cast<std::uint32_t>(put);
+  }
+  return kSuccess;
+}
+
+DosCode TruncateFile(Handle handle) {
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  const off_t position = lseek(entry->fd, 0, SEEK_CUR);
+  if (position < 0 || ftruncate(entry->fd, position) != 0) {
+    return errno == EINVAL || errno == EBADF ? kAccessDenied : kWriteFault;
+  }
+  return kSuccess;
+}
+
+DosCode DeleteFile(std::string_view path) {
+  const HostPath target = ResolvePath(path);
+  if (target.error != kSuccess) return target.error;
+  if (IsDirectory(target.host)) return kAccessDenied;
+  return unlink(target.host.c_str()) == 0 ? kSuccess : CodeForHostError(errno, target.host);
+}
+
+DosCode SeekFile(Handle handle, SeekOrigin origin, std::int32_t offset, std::uint32_t& position) {
+  position = 0;
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  const auto index = static_cast<std::uint8_t>(origin);
+  if (index > 2) return kInvalidFunction;
+  const off_t result = lseek(entry->fd, offset, kWhence[index]);
+  if (result < 0) return errno == ESPIPE ? kInvalidHandle : kSeekError;
+  position = static_cast<std::uint32_t>(result);
+  return kSuccess;
+}
+
+DosCode GetFileAttributes(std::string_view path, std::uint8_t& attributes) {
+  attributes = 0;
+  const HostPath target = ResolvePath(path);
+  if (target.error != kSuccess) return target.error;
+  struct stat info;
+  if (stat(target.host.c_str(), &info) != 0) return CodeForHostError(errno, target.host);
+  if (S_ISDIR(info.st_mode)) attributes |= kAttrDirectory;
+  else attributes |= kAttrArchive;
+  if (access(target.host.c_str(), W_OK) != 0 && errno == EACCES) attributes |= kAttrReadOnly;
+  const auto slash = target.host.find_last_of('/');
+  if (target.host.compare(slash + 1, 1, ".") == 0) attributes |= kAttrHidden;
+  return kSuccess;
+}
+
+// Only the read-only bit has a host meaning: it takes away (or gives back) write access.
+DosCode SetFileAttributes(std::string_view path, std::uint8_t attributes) {
+  const HostPath target = ResolvePath(path);
+  if (target.error != kSuccess) return target.error;
+  struct stat info;
+  if (stat(target.host.c_str(), &info) != 0) return CodeForHostError(errno, target.host);
+  if (attributes & (kAttrVolume | kAttrDirectory)) return kAccessDenied;
+  mode_t mode = info.st_mode & 07777;
+  if (attributes & kAttrReadOnly) {
+    mode &= ~mode_t(0222);
+  } else {
+    mode |= S_IWUSR;
+  }
+  if (mode != (info.st_mode & 07777) && chmod(target.host.c_str(), mode) != 0) {
+    return CodeForHostError(errno, target.host);
+  }
+  return kSuccess;
+}
+
+DosCode RenameFile(std::string_view from, std::string_view to) {
+  const HostPath source = ResolvePath(from);
+  const HostPath target = ResolvePath(to);
+  if (source.error != kSuccess) return source.error;
+  if (target.error != kSuccess) return target.error;
+  if (source.drive != target.drive) return kNotSameDevice;
+  struct stat info;
+  if (stat(source.host.c_str(), &info) != 0) return CodeForHostError(errno, source.host);
+  // DOS never replaces an existing file when renaming.
+  if (lstat(target.host.c_str(), &info) == 0) return kAccessDenied;
+  return rename(source.host.c_str(), target.host.c_str()) == 0
+             ? kSuccess
+             : CodeForHostError(errno, target.host);
+}
+
+DosCode GetFileTime(Handle handle, std::uint32_t& packed) {
+  packed = 0;
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  struct stat info;
+  if (fstat(entry->fd, &info) != 0) return kInvalidHandle;
+  packed = PackDosTime(info.st_mtime);
+  return kSuccess;
+}
+
+DosCode SetFileTime(Handle handle, std::uint32_t packed) {
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(UnpackDosTime(packed)), 0}};
+  return futimens(entry->fd, times) == 0 ? kSuccess : kAccessDenied;
+}
+
+DosCode MakeDirectory(std::string_view path) {
+  const HostPath target = ResolvePath(path);
+  if (target.error != kSuccess) return target.error;
+  if (mkdir(target.host.c_str(), 0777) == 0) return kSuccess;
+  return errno == ENOENT ? kPathNotFound : CodeForHostError(errno, target.host);
+}
+
+DosCode RemoveDirectory(std::string_view path) {
+  const HostPath target = ResolvePath(path);
+  if (target.error != kSuccess) return target.error;
+  if (rmdir(target.host.c_str()) == 0) return kSuccess;
+  return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : CodeForHostError(errno, target.host);
+}
+
+std::uint32_t PackDosTime(std::int64_t host_seconds) {
+  const time_t seconds = static_cast<time_t>(host_seconds);
+  struct tm local;
+  if (localtime_r(&seconds, &local) == nullptr || local.tm_year < 80) {
+    return (1u << 5 | 1u) << 16;  // 1 January 1980, midnight
+  }
+  if (local.tm_year > 207) {  // the last moment a packed time can hold: 31 December 2107
+    local.tm_year = 207;
+    local.tm_mon = 11;
+    local.tm_mday = 31;
+    local.tm_hour = 23;
+    local.tm_min = 59;
+    local.tm_sec = 59;
+  }
+  const std::uint32_t date = std::uint32_t(local.tm_year - 80) << 9 |
+                             std::uint32_t(local.tm_mon + 1) << 5 | std::uint32_t(local.tm_mday);
+  const std::uint32_t time = std::uint32_t(local.tm_hour) << 11 | std::uint32_t(local.tm_min) << 5 |
+                             std::uint32_t(local.tm_sec / 2);
+  return date << 16 | time;
+}
+
+std::int64_t UnpackDosTime(std::uint32_t packed) {
+  struct tm local {};
+  local.tm_year = int(packed >> 25) + 80;
+  local.tm_mon = int(packed >> 21 & 15) - 1;
+  local.tm_mday = int(packed >> 16 & 31);
+  local.tm_hour = int(packed >> 11 & 31);
+  local.tm_min = int(packed >> 5 & 63);
+  local.tm_sec = int(packed & 31) * 2;
+  local.tm_isdst = -1;
+  return mktime(&local);
+}
+
+void CloseAllFiles() {
+  for (Handle h = kFirstProgramHandle; h < kHandleCount; ++h) {
+    if (g_handles[h].fd >= 0) CloseFile(h);
+  }
+}
+
+}  // namespace velkore::machine::dos

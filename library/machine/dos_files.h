@@ -1,0 +1,66 @@
+// DOS file handles over host files (interrupt 21h functions 3Ch to 43h, 56h, 57h, 5Bh).
+//
+// Handles 0, 1 and 2 are standard input, output and error; files opened by a program
+// get the next free handle from 5 up. Results are DOS codes, never exceptions: a host
+// permission error is "access denied" (5), a missing directory "path not found" (3). As
+// on DOS, a write to a full disk is not an error: it reports fewer bytes written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "dos_errors.h"
+
+namespace velkore::machine::dos {
+
+using Handle = std::uint16_t;
+
+inline constexpr Handle kStdIn = 0;
+inline constexpr Handle kStdOut = 1;
+inline constexpr Handle kStdErr = 2;
+
+// Access in the low three bits of an open mode; sharing bits above them are accepted
+// and ignored.
+inline constexpr std::uint8_t kOpenRead = 0;
+inline constexpr std::uint8_t kOpenWrite = 1;
+inline constexpr std::uint8_t kOpenReadWrite = 2;
+
+// File attribute bits.
+inline constexpr std::uint8_t kAttrReadOnly = 0x01;
+inline constexpr std::uint8_t kAttrHidden = 0x02;
+inline constexpr std::uint8_t kAttrSystem = 0x04;
+inline constexpr std::uint8_t kAttrVolume = 0x08;
+inline constexpr std::uint8_t kAttrDirectory = 0x10;
+inline constexpr std::uint8_t kAttrArchive = 0x20;
+
+enum class SeekOrigin : std::uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
+
+DosCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& handle);     // 3Ch
+DosCode CreateNewFile(std::string_view path, std::uint8_t attributes, Handle& handle);  // 5Bh
+DosCode OpenFile(std::string_view path, std::uint8_t mode, Handle& handle);             // 3Dh
+DosCode CloseFile(Handle handle);                                                        // 3Eh
+DosCode ReadFile(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done);  // 3Fh
+DosCode WriteFile(Handle handle, const void* buffer, std::uint32_t count,
+                  std::uint32_t& done);  // 40h
+// 40h with a count of zero: the file ends at the current position.
+DosCode TruncateFile(Handle handle);
+DosCode DeleteFile(std::string_view path);                                                // 41h
+DosCode SeekFile(Handle handle, SeekOrigin origin, std::int32_t offset, std::uint32_t& position);  // 42h
+DosCode GetFileAttributes(std::string_view path, std::uint8_t& attributes);  // 4300h
+DosCode SetFileAttributes(std::string_view path, std::uint8_t attributes);   // 4301h
+DosCode RenameFile(std::string_view from, std::string_view to);              // 56h
+DosCode GetFileTime(Handle handle, std::uint32_t& packed);                   // 5700h
+DosCode SetFileTime(Handle handle, std::uint32_t packed);                    // 5701h
+DosCode MakeDirectory(std::string_view path);                                // 39h
+DosCode RemoveDirectory(std::string_view path);                              // 3Ah
+
+// Packed DOS date and time (date in the high word) from host seconds since 1970, in
+// local time, and back. Times before 1980 give 1 January 1980.
+std::uint32_t PackDosTime(std::int64_t host_seconds);
+std::int64_t UnpackDosTime(std::uint32_t packed);
+
+// Closes every handle a program opened; the exit chain calls it as DOS does at exit.
+void CloseAllFiles();
+
+}  // namespace velkore::machine::dos

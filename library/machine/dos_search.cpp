@@ -1,0 +1,130 @@
+#include "dos_search.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "dos_drives.h"
+#include "dos_files.h"
+
+namespace velkore::machine::dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool PartMatches(std::string_view pattern, std::string_view part) {
+  std::size_t at = 0;
+  for (char p : pattern) {
+    if (p == '*') return true;
+    if (p == '?') {
+      if (at < part.size()) ++at;
+      continue;
+    }
+    if (at >= part.size() || Upper(part[at]) != Upper(p)) return false;
+    ++at;
+  }
+  return at == part.size();
+}
+
+std::pair<std::string_view, std::string_view> SplitExtension(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+bool AllWildcards(std::string_view pattern) {
+  return !pattern.empty() && pattern.find_first_not_of("*?.") == std::string_view::npos;
+}
+
+std::uint8_t HostAttributes(const std::string& host, const struct stat& info, std::string_view name) {
+  std::uint8_t attributes = 0;
+  if (S_ISDIR(info.st_mode)) {
+    attributes |= kAttrDirectory;
+  } else if (S_ISREG(info.st_mode)) {
+    attributes |= kAttrArchive;
+  } else {
+    attributes |= kAttrSystem;
+  }
+  if (name.size() > 0 && name[0] == '.' && name != "." && name != "..") attributes |= kAttrHidden;
+  if (access(host.c_str(), W_OK) != 0 && errno == EACCES) attributes |= kAttrReadOnly;
+  return attributes;
+}
+
+// Hidden, system and directory entries are found only when the search asks for them;
+// ordinary files always are.
+bool AttributesWanted(std::uint8_t entry, std::uint8_t wanted) {
+  const std::uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
+  return (entry & special & ~wanted) == 0;
+}
+
+DirectoryEntry MakeEntry(const std::string& host, std::string name) {
+  DirectoryEntry entry;
+  struct stat info;
+  if (stat(host.c_str(), &info) != 0 && lstat(host.c_str(), &info) != 0) return entry;
+  entry.attributes = HostAttributes(host, info, name);
+  entry.time = PackDosTime(info.st_mtime);
+  entry.size = S_ISDIR(info.st_mode) || info.st_size > 0xFFFFFFFF ? 0 : std::uint32_t(info.st_size);
+  entry.name = std::move(name);
+  return entry;
+}
+
+}  // namespace
+
+bool WildcardMatches(std::string_view pattern, std::string_view name) {
+  if (name == "." || name == "..") {
+    return pattern == name || AllWildcards(SplitExtension(pattern).first);
+  }
+  const auto [pattern_base, pattern_ext] = SplitExtension(pattern);
+  const auto [name_base, name_ext] = SplitExtension(name);
+  return PartMatches(pattern_base, name_base) && PartMatches(pattern_ext, name_ext);
+}
+
+DosCode FindFirstFile(std::string_view path, std::uint8_t attributes, SearchState& state) {
+  state = {};
+  const auto cut = path.find_last_of("\\/:");
+  const std::string_view pattern = cut == std::string_view::npos ? path : path.substr(cut + 1);
+  const std::string directory =
+      cut == std::string_view::npos ? std::string(".") : std::string(path.substr(0, cut + 1));
+  const HostPath target = ResolvePath(directory);
+  if (target.error != kSuccess) return kPathNotFound;
+  struct stat info;
+  if (stat(target.host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
+
+  auto matches = std::make_shared<std::vector<DirectoryEntry>>();
+  // A search for the volume label alone finds nothing: host drives have no label.
+  if (attributes != kAttrVolume && !pattern.empty()) {
+    std::vector<std::string> names;
+    if (!target.is_root) names = {".", ".."};
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(target.host, error)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (auto& name : names) {
+      if (!WildcardMatches(pattern, name)) continue;
+      const std::string host = target.host == "/" ? "/" + name : target.host + "/" + name;
+      DirectoryEntry entry = MakeEntry(host, name);
+      if (!entry.name.empty() && AttributesWanted(entry.attributes, attributes)) {
+        matches->push_back(std::move(entry));
+      }
+    }
+  }
+  if (matches->empty()) return kNoMoreFiles;
+  state.matches = std::move(matches);
+  return FindNextFile(state);
+}
+
+DosCode FindNextFile(SearchState& state) {
+  if (!state.matches || state.next >= state.matches->size()) {
+    state.matches.reset();
+    return kNoMoreFiles;
+  }
+  state.found = (*state.matches)[state.next++];
+  return kSuccess;
+}
+
+}  // namespace velkore::machine::dos

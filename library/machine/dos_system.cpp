@@ -1,0 +1,128 @@
+#include "dos_system.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "dos_drives.h"
+#include "machine.h"
+
+extern char** environ;
+
+namespace velkore::machine::dos {
+namespace {
+
+std::vector<std::string> g_arguments;
+std::string g_program_path;
+
+constexpr std::uint16_t kDefaultVersion = 6 | 22 << 8;  // 6.22
+
+std::uint16_t ParseVersion(const char* text) {
+  unsigned major = 0, minor = 0;
+  if (std::sscanf(text, "%u.%u", &major, &minor) < 1 || major > 255 || minor > 255) {
+    return kDefaultVersion;
+  }
+  return static_cast<std::uint16_t>(major | minor << 8);
+}
+
+std::array<std::uint32_t, 256> g_vectors = [] {
+  std::array<std::uint32_t, 256> vectors{};
+  // Each vector points at an IRET in the BIOS segment, as after power-on.
+  for (std::size_t i = 0; i < vectors.size(); ++i) vectors[i] = 0xF000u << 16 | 0xFF53u;
+  return vectors;
+}();
+
+struct tm LocalNow(long& hundredths) {
+  const auto now = std::chrono::system_clock::now();
+  const time_t seconds = std::chrono::system_clock::to_time_t(now);
+  hundredths = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10);
+  struct tm local {};
+  localtime_r(&seconds, &local);
+  return local;
+}
+
+}  // namespace
+
+void RecordCommandLine(int argc, char** argv) {
+  g_arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (error && argc > 0) executable = fs::absolute(argv[0], error);
+  std::string name = executable.stem().string();
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+  fs::path directory = executable.parent_path();
+  if (const char* setting = std::getenv("VPC_PROGRAM_DIR"); setting != nullptr && *setting) {
+    directory = setting;
+  }
+  std::string dos_directory = DosPathOfHost(directory.string());
+  if (!dos_directory.empty() && dos_directory.back() != '\\') dos_directory += '\\';
+  g_program_path = dos_directory + name + ".EXE";
+}
+
+std::uint16_t GetVersion() {
+  const char* setting = std::getenv("VPC_DOS_VERSION");
+  return setting != nullptr && *setting ? ParseVersion(setting) : kDefaultVersion;
+}
+
+DosDate GetDate() {
+  long hundredths = 0;
+  const struct tm local = LocalNow(hundredths);
+  return {static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint8_t>(local.tm_mon + 1),
+          static_cast<std::uint8_t>(local.tm_mday), static_cast<std::uint8_t>(local.tm_wday)};
+}
+
+DosTime GetTime() {
+  long hundredths = 0;
+  const struct tm local = LocalNow(hundredths);
+  return {static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
+          static_cast<std::uint8_t>(local.tm_sec), static_cast<std::uint8_t>(hundredths)};
+}
+
+const std::vector<std::string>& EnvironmentStrings() {
+  static const std::vector<std::string> strings = [] {
+    std::vector<std::string> block;
+    for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
+      block.emplace_back(*variable);
+    }
+    return block;
+  }();
+  return strings;
+}
+
+const std::string& ProgramPath() { return g_program_path; }
+
+const std::vector<std::string>& CommandLineArguments() { return g_arguments; }
+
+std::uint16_t IoctlRemovable(int drive) {
+  if (drive == 0) drive = CurrentDrive();
+  return DriveMapped(drive) ? 1 : kInvalidDrive;
+}
+
+DosCode IoctlDeviceAttributes(int drive, std::uint16_t& attributes) {
+  attributes = 0;
+  if (drive == 0) drive = CurrentDrive();
+  return DriveMapped(drive) ? kSuccess : kInvalidDrive;
+}
+
+void CdromDrives(std::uint16_t& count, std::uint16_t& first) {
+  count = 0;
+  first = 0;
+  for (int drive = 1; drive <= kDriveCount; ++drive) {
+    if (!DriveIsCdrom(drive)) continue;
+    if (count == 0) first = static_cast<std::uint16_t>(drive - 1);
+    ++count;
+  }
+}
+
+std::uint32_t GetInterruptVector(std::uint8_t number) { return g_vectors[number]; }
+
+void SetInterruptVector(std::uint8_t number, std::uint32_t address) { g_vectors[number] = address; }
+
+}  // namespace velkore::machine::dos

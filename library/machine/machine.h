@@ -1,0 +1,19 @@
+// Power on and off: the virtual PC a program runs on.
+#pragma once
+
+namespace velkore::machine {
+
+// Reads the machine's settings (drives, memory, DOS version) and takes the program's
+// command line; every program calls it first.
+void StartMachine(int argc, char** argv);
+
+// Flushes what the program wrote and ends the host process. The process status is the
+// low byte of the exit code, as DOS passes it on (2001 ends with status 209).
+[[noreturn]] void PowerOff(int exit_code);
+
+namespace dos {
+// Called by StartMachine: keeps the arguments and works out the program's DOS path.
+void RecordCommandLine(int argc, char** argv);
+}  // namespace dos
+
+}  // namespace velkore::machine

@@ -1,0 +1,173 @@
+#include <string>
+
+#include "accounted_heap.h"
+#include "dos_drives.h"
+#include "dos_files.h"
+#include "temp_drive.h"
+
+namespace suite_test {
+namespace {
+
+using namespace velkore::machine;
+using namespace velkore::machine::dos;
+
+class DosFiles : public TempDriveTest {
+ protected:
+  std::string ReadAll(std::string_view path) {
+    Handle handle = 0;
+    EXPECT_EQ(OpenFile(path, kOpenRead, handle), kSuccess) << path;
+    std::string bytes(4096, '\0');
+    std::uint32_t done = 0;
+    EXPECT_EQ(ReadFile(handle, bytes.data(), bytes.size(), done), kSuccess);
+    EXPECT_EQ(CloseFile(handle), kSuccess);
+    bytes.resize(done);
+    return bytes;
+  }
+};
+
+TEST_F(DosFiles, CurrentDriveAndDirectoryFollowTheHostWorkingDirectory) {
+  EXPECT_EQ(CurrentDrive(), 4);
+  std::string directory;
+  EXPECT_EQ(GetCurrentDirectory(0, directory), kSuccess);
+  EXPECT_EQ(directory, "");
+
+  MakeFile("Work/Fonts/x");
+  EXPECT_EQ(ChangeDirectory("work\\FONTS"), kSuccess);
+  EXPECT_EQ(GetCurrentDirectory(4, directory), kSuccess);
+  EXPECT_EQ(directory, "WORK\\FONTS");
+  EXPECT_EQ(ResolvePath("X").host, (root_ / "Work/Fonts/x").string());
+  EXPECT_EQ(ResolvePath("..\\..\\..\\Y").host, (root_ / "Y").string()) << "'..' stops at the root";
+  EXPECT_EQ(ChangeDirectory("NOWHERE"), kPathNotFound);
+  EXPECT_EQ(GetCurrentDirectory(7, directory), kInvalidDrive);
+}
+
+TEST_F(DosFiles, NamesResolveWithoutRegardToCaseAndExactSpellingWins) {
+  MakeFile("Fonts/vga.fnt", "lower");
+  MakeFile("Fonts/VGA.FNT", "upper");
+  MakeFile("Fonts/Only.Txt", "only");
+  EXPECT_EQ(ReadAll("FONTS\\vga.fnt"), "lower");
+  EXPECT_EQ(ReadAll("fonts/VGA.FNT"), "upper");
+  EXPECT_EQ(ReadAll("D:\\FONTS\\ONLY.TXT"), "only");
+  EXPECT_EQ(ReadAll("\\fonts\\only.txt"), "only");
+
+  Handle handle = 0;
+  ASSERT_EQ(CreateFile("FONTS\\New.Fnt", 0, handle), kSuccess);
+  EXPECT_EQ(CloseFile(handle), kSuccess);
+  EXPECT_TRUE(std::filesystem::exists(root_ / "Fonts/New.Fnt")) << "new names keep their spelling";
+}
+
+TEST_F(DosFiles, HostFailuresBecomeDosCodes) {
+  MakeFile("DIR/A.TXT");
+  Handle handle = 0;
+  const struct {
+    const char* path;
+    std::uint8_t mode;
+    DosCode code;
+  } cases[] = {
+      {"DIR\\MISSING.TXT", kOpenRead, kFileNotFound},
+      {"NODIR\\A.TXT", kOpenRead, kPathNotFound},
+      {"DIR\\A.TXT\\B", kOpenRead, kPathNotFound},
+      {"Q:\\A.TXT", kOpenRead, kPathNotFound},
+      {"DIR", kOpenRead, kAccessDenied},
+      {"DIR\\A.TXT", 3, kInvalidAccess},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OpenFile(c.path, c.mode, handle), c.code) << c.path;
+  }
+  EXPECT_EQ(CreateFile("C:\\SYS\\NEWFILE", 0, handle), kAccessDenied) << "host refuses the create";
+  EXPECT_EQ(CloseFile(200), kInvalidHandle);
+  EXPECT_EQ(CreateNewFile("DIR\\A.TXT", 0, handle), kFileExists);
+}
+
+TEST_F(DosFiles, ReadWriteSeekAndTruncate) {
+  Handle handle = 0;
+  ASSERT_EQ(CreateFile("DATA.BIN", 0, handle), kSuccess);
+  EXPECT_GE(handle, 5);
+  std::uint32_t done = 0, position = 0;
+  EXPECT_EQ(WriteFile(handle, "Hello, world", 12, done), kSuccess);
+  EXPECT_EQ(done, 12u);
+  EXPECT_EQ(SeekFile(handle, SeekOrigin::kEnd, -5, position), kSuccess);
+  EXPECT_EQ(position, 7u);
+  EXPECT_EQ(TruncateFile(handle), kSuccess);
+  EXPECT_EQ(SeekFile(handle, SeekOrigin::kStart, 0, position), kSuccess);
+  char buffer[32];
+  EXPECT_EQ(ReadFile(handle, buffer, sizeof buffer, done), kSuccess);
+  EXPECT_EQ(std::string(buffer, done), "Hello, ");
+  EXPECT_EQ(CloseFile(handle), kSuccess);
+  EXPECT_EQ(ReadFile(handle, buffer, 1, done), kInvalidHandle);
+
+  ASSERT_EQ(OpenFile("DATA.BIN", kOpenRead, handle), kSuccess);
+  EXPECT_EQ(WriteFile(handle, "x", 1, done), kAccessDenied) << "writing a file opened to read";
+  EXPECT_EQ(CloseFile(handle), kSuccess);
+}
+
+TEST_F(DosFiles, FullDiskWritesFewerBytesWithoutAnError) {
+  Handle handle = 0;
+  ASSERT_EQ(OpenFile("C:\\DEV\\FULL", kOpenWrite, handle), kSuccess);
+  std::uint32_t done = 99;
+  EXPECT_EQ(WriteFile(handle, "abc", 3, done), kSuccess);
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(CloseFile(handle), kSuccess);
+}
+
+TEST_F(DosFiles, RenameDeleteAndDirectories) {
+  MakeFile("A.TXT", "a");
+  MakeFile("B.TXT", "b");
+  EXPECT_EQ(RenameFile("A.TXT", "B.TXT"), kAccessDenied) << "rename never replaces a file";
+  EXPECT_EQ(RenameFile("a.txt", "SUB.TXT"), kSuccess);
+  EXPECT_EQ(ReadHostFile("SUB.TXT"), "a");
+  EXPECT_EQ(RenameFile("MISSING", "X"), kFileNotFound);
+  EXPECT_EQ(DeleteFile("SUB.TXT"), kSuccess);
+  EXPECT_EQ(DeleteFile("SUB.TXT"), kFileNotFound);
+
+  EXPECT_EQ(MakeDirectory("NEW"), kSuccess);
+  EXPECT_EQ(MakeDirectory("NEW"), kAccessDenied);
+  EXPECT_EQ(MakeDirectory("NO\\SUCH"), kPathNotFound);
+  EXPECT_EQ(DeleteFile("NEW"), kAccessDenied);
+  EXPECT_EQ(RemoveDirectory("new"), kSuccess);
+  EXPECT_EQ(RemoveDirectory("new"), kPathNotFound);
+}
+
+TEST_F(DosFiles, AttributesAndFileTimes) {
+  MakeFile("A.TXT", "a");
+  std::uint8_t attributes = 0;
+  EXPECT_EQ(GetFileAttributes("A.TXT", attributes), kSuccess);
+  EXPECT_EQ(attributes, kAttrArchive);
+  EXPECT_EQ(SetFileAttributes("A.TXT", kAttrReadOnly | kAttrArchive), kSuccess);
+  EXPECT_EQ(std::filesystem::status(root_ / "A.TXT").permissions() &
+                std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
+  EXPECT_EQ(SetFileAttributes("A.TXT", kAttrArchive), kSuccess);
+
+  Handle handle = 0;
+  ASSERT_EQ(OpenFile("A.TXT", kOpenReadWrite, handle), kSuccess);
+  const std::uint32_t packed = (44u << 9 | 6u << 5 | 15u) << 16 | (13u << 11 | 45u << 5 | 29u);
+  EXPECT_EQ(SetFileTime(handle, packed), kSuccess);
+  std::uint32_t read_back = 0;
+  EXPECT_EQ(GetFileTime(handle, read_back), kSuccess);
+  EXPECT_EQ(read_back, packed) << "15 June 2024, 13:45:58";
+  EXPECT_EQ(CloseFile(handle), kSuccess);
+}
+
+TEST(DosTime, PackedTimesKeepSecondsInStepsOfTwoAndStartIn1980) {
+  const std::uint32_t packed = (10u << 9 | 1u << 5 | 2u) << 16 | (3u << 11 | 4u << 5 | 29u);
+  EXPECT_EQ(PackDosTime(UnpackDosTime(packed) + 1), packed) << "an odd second rounds down";
+  EXPECT_EQ(PackDosTime(0), (1u << 5 | 1u) << 16) << "1970 is before DOS time begins";
+}
+
+TEST(AccountedHeap, RefusesWhatTheBudgetCannotHold) {
+  setenv("VPC_HEAP_KB", "600", 1);
+  InitHeap();
+  unsetenv("VPC_HEAP_KB");
+  EXPECT_EQ(HeapFreeBytes(), 600u * 1024);
+  void* block = HeapAllocate(500 * 1024);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(HeapLargestBlock(), 100u * 1024);
+  EXPECT_EQ(HeapAllocate(100 * 1024 + 1), nullptr);
+  HeapFree(block);
+  EXPECT_EQ(HeapFreeBytes(), 600u * 1024);
+  InitHeap();
+}
+
+}  // namespace
+}  // namespace suite_test
