@@ -64,7 +64,8 @@ class TempDir {
       chdir(work.c_str()) != 0) {
     _exit(127);
   }
-  const std::string program = std::string(SUITE_BIN_DIR) + "/" + spec.program;
+  const std::string program =
+      spec.program.front() == '/' ? spec.program : std::string(SUITE_BIN_DIR) + "/" + spec.program;
   std::vector<std::string> args{program};
   args.insert(args.end(), spec.args.begin(), spec.args.end());
   std::vector<std::string> env{"PATH=/usr/bin:/bin"};

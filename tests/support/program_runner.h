@@ -18,7 +18,7 @@ using Files = std::map<std::string, std::string>;
 using Environment = std::map<std::string, std::string>;
 
 struct RunSpec {
-  std::string program{};  // lower-case name in build/bin
+  std::string program{};  // lower-case name in build/bin, or an absolute path
   std::vector<std::string> args{};
   Files files{};
   Environment env{};  // added to a minimal environment (PATH only)

@@ -1,6 +1,5 @@
 // BIN2FNT: turns a raw bitmap font (256 glyphs, height known from the size) into a font
 // file with the suite's metadata.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,15 +8,6 @@
 
 namespace velkore::fonts {
 namespace {
-
-// The size of a file, or 0 when it cannot be opened or measured: a missing raw font is
-// reported as one that is too small.
-long RawFileSize(std::FILE* file) {
-  if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0) return 0;
-  const long size = std::ftell(file);
-  std::rewind(file);
-  return size < 0 ? 0 : size;
-}
 
 int WriteFontFile(const std::string& name, const FontHeader& header,
                   const std::vector<std::uint8_t>& bitmap) {
@@ -46,25 +36,21 @@ int Run(int argc, char** argv) {
   const std::string input = argv[1];
   PrintQuotedName("Reading raw font file ", input);
 
-  std::FILE* raw = std::fopen(input.c_str(), "rb");
-  const long size = RawFileSize(raw);
-  const auto fail = [raw](const char* message) {
-    if (raw != nullptr) std::fclose(raw);
-    return ReportError(message);
-  };
-  if (size % kGlyphCount != 0) return fail("Unable to determine raw font dimensions.");
+  // A raw font that cannot be opened has size 0, and so seems too small.
+  ToolFile raw;
+  raw.OpenForReading(input);
+  const long size = raw.Size();
+  if (size % kGlyphCount != 0) return ReportError("Unable to determine raw font dimensions.");
   const long height = size / kGlyphCount;
-  if (height < 1) return fail("Confused reguarding raw font dimensions. It seems to small.");
+  if (height < 1) return ReportError("Confused reguarding raw font dimensions. It seems to small.");
   if (height > kMaxToolHeight) {
-    return fail("Confused reguarding raw font dimensions. It seems to big.");
+    return ReportError("Confused reguarding raw font dimensions. It seems to big.");
   }
 
   const FontHeader header{kGlyphWidth, static_cast<int>(height)};
   std::vector<std::uint8_t> bitmap(BitmapBytes(header.height), 0);
-  if (std::fread(bitmap.data(), 1, bitmap.size(), raw) != bitmap.size()) {
-    return fail("Reading raw font file.");
-  }
-  std::fclose(raw);
+  if (!raw.Read(bitmap.data(), bitmap.size())) return ReportError("Reading raw font file.");
+  raw.Close();
   PrintLine();
 
   const std::string output =
@@ -76,4 +62,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace velkore::fonts
 
-int main(int argc, char** argv) { return velkore::fonts::Run(argc, argv); }
+int main(int argc, char** argv) { velkore::fonts::RunTool(argc, argv, velkore::fonts::Run); }

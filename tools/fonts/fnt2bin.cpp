@@ -1,5 +1,4 @@
 // FNT2BIN: turns a font file back into the raw bitmap, printing its metadata on the way.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,17 +37,18 @@ int Run(int argc, char** argv) {
   PrintLine();
   PrintQuotedName("Creating raw binary font file ", output);
 
-  std::FILE* raw = std::fopen(output.c_str(), "wb");
-  if (raw == nullptr) {
+  ToolFile raw;
+  if (!raw.Create(output)) {
     PrintLine("Error creating raw binary font file.");
     return kToolFailure;
   }
-  const bool written = std::fwrite(bitmap.data(), 1, bitmap.size(), raw) == bitmap.size();
-  if (std::fclose(raw) != 0 || !written) return ReportError("Writing to raw binary font file.");
+  if (!raw.Write(bitmap.data(), bitmap.size()) || !raw.Close()) {
+    return ReportError("Writing to raw binary font file.");
+  }
   return kToolSuccess;
 }
 
 }  // namespace
 }  // namespace velkore::fonts
 
-int main(int argc, char** argv) { return velkore::fonts::Run(argc, argv); }
+int main(int argc, char** argv) { velkore::fonts::RunTool(argc, argv, velkore::fonts::Run); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dos_files.h"
+
 namespace velkore::fonts {
 
 const char* ToolMessage(FontReadError error) {
@@ -17,39 +19,66 @@ const char* ToolMessage(FontReadError error) {
   return "";
 }
 
-bool FontFileReader::Open(const std::string& path) {
+namespace dos = machine::dos;
+
+bool ToolFile::OpenForReading(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");
-  return file_ != nullptr;
+  open_ = dos::OpenFile(path, dos::kOpenRead, handle_) == dos::kSuccess;
+  return open_;
 }
 
-void FontFileReader::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+bool ToolFile::Create(const std::string& path) {
+  Close();
+  open_ = dos::CreateFile(path, 0, handle_) == dos::kSuccess;
+  return open_;
 }
 
-bool FontFileReader::ReadBytes(void* data, std::size_t count) {
-  return file_ != nullptr && std::fread(data, 1, count, file_) == count;
+bool ToolFile::Read(void* data, std::size_t count) {
+  std::uint32_t done = 0;
+  return open_ && dos::ReadFile(handle_, data, static_cast<std::uint32_t>(count), done) == dos::kSuccess &&
+         done == count;
+}
+
+bool ToolFile::Write(const void* data, std::size_t count) {
+  std::uint32_t done = 0;
+  return open_ &&
+         dos::WriteFile(handle_, data, static_cast<std::uint32_t>(count), done) == dos::kSuccess &&
+         done == count;
+}
+
+long ToolFile::Size() {
+  std::uint32_t size = 0, start = 0;
+  if (!open_ || dos::SeekFile(handle_, dos::SeekOrigin::kEnd, 0, size) != dos::kSuccess ||
+      dos::SeekFile(handle_, dos::SeekOrigin::kStart, 0, start) != dos::kSuccess) {
+    return 0;
+  }
+  return static_cast<long>(size);
+}
+
+bool ToolFile::Close() {
+  if (!open_) return true;
+  open_ = false;
+  return dos::CloseFile(handle_) == dos::kSuccess;
 }
 
 FontReadError FontFileReader::ReadHeader(int max_height,
                                          const std::function<void(std::string_view)>& on_line,
                                          FontHeader& header) {
   std::array<std::uint8_t, kFontMagic.size()> magic{};
-  if (!ReadBytes(magic.data(), magic.size())) return FontReadError::Header;
+  if (!file_.Read(magic.data(), magic.size())) return FontReadError::Header;
   if (magic != kFontMagic) return FontReadError::Format;
 
   char line[255];
   for (;;) {
     std::uint8_t length = 0;
-    if (!ReadBytes(&length, 1)) return FontReadError::Metadata;
+    if (!file_.Read(&length, 1)) return FontReadError::Metadata;
     if (length == 0) break;
-    if (!ReadBytes(line, length)) return FontReadError::Metadata;
+    if (!file_.Read(line, length)) return FontReadError::Metadata;
     on_line(std::string_view(line, length));
   }
 
   std::uint8_t dimensions[2];
-  if (!ReadBytes(dimensions, 2)) return FontReadError::Header;
+  if (!file_.Read(dimensions, 2)) return FontReadError::Header;
   header.width = dimensions[0];
   header.height = dimensions[1];
   if (header.width != kGlyphWidth) return FontReadError::Width;
@@ -59,50 +88,30 @@ FontReadError FontFileReader::ReadHeader(int max_height,
 
 FontReadError FontFileReader::ReadBitmap(int height, std::vector<std::uint8_t>& bitmap) {
   bitmap.assign(BitmapBytes(height), 0);
-  return ReadBytes(bitmap.data(), bitmap.size()) ? FontReadError::None : FontReadError::Data;
+  return file_.Read(bitmap.data(), bitmap.size()) ? FontReadError::None : FontReadError::Data;
 }
 
-bool FontFileWriter::Create(const std::string& path) {
-  Close();
-  file_ = std::fopen(path.c_str(), "wb");
-  return file_ != nullptr;
-}
-
-bool FontFileWriter::Close() {
-  if (file_ == nullptr) return true;
-  const bool flushed = std::fflush(file_) == 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  return flushed && closed;
-}
-
-// Every step is flushed so that a full disk is reported by the step that hit it.
-bool FontFileWriter::WriteBytes(const void* data, std::size_t count) {
-  return file_ != nullptr && std::fwrite(data, 1, count, file_) == count &&
-         std::fflush(file_) == 0;
-}
-
-bool FontFileWriter::WriteMagic() { return WriteBytes(kFontMagic.data(), kFontMagic.size()); }
+bool FontFileWriter::WriteMagic() { return file_.Write(kFontMagic.data(), kFontMagic.size()); }
 
 bool FontFileWriter::WriteMetadataLine(std::string_view line) {
   if (line.empty() || line.size() > 255) return false;
   const auto length = static_cast<std::uint8_t>(line.size());
-  return WriteBytes(&length, 1) && WriteBytes(line.data(), line.size());
+  return file_.Write(&length, 1) && file_.Write(line.data(), line.size());
 }
 
 bool FontFileWriter::WriteMetadataEnd() {
   const std::uint8_t end = 0;
-  return WriteBytes(&end, 1);
+  return file_.Write(&end, 1);
 }
 
 bool FontFileWriter::WriteDimensions(const FontHeader& header) {
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(header.width),
                                  static_cast<std::uint8_t>(header.height)};
-  return WriteBytes(bytes, 2);
+  return file_.Write(bytes, 2);
 }
 
 bool FontFileWriter::WriteBitmap(const std::vector<std::uint8_t>& bitmap) {
-  return WriteBytes(bitmap.data(), bitmap.size());
+  return file_.Write(bitmap.data(), bitmap.size());
 }
 
 }  // namespace velkore::fonts

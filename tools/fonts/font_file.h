@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +32,32 @@ const char* ToolMessage(FontReadError error);
 // Printed without the "ERROR: " prefix when the font file cannot be opened.
 inline constexpr const char* kOpenFontFailed = "Error opening VELK font file.";
 
+// A file of the tools, opened through the DOS services of the virtual PC, so DOS paths
+// ("FONTS\VGA.FNT", "C:\WORK\A.FNT") and host paths both work. Closed when it goes.
+class ToolFile {
+ public:
+  ToolFile() = default;
+  ToolFile(const ToolFile&) = delete;
+  ToolFile& operator=(const ToolFile&) = delete;
+  ~ToolFile() { Close(); }
+
+  bool OpenForReading(const std::string& path);
+  // Creates the file, or empties an existing one.
+  bool Create(const std::string& path);
+  // False when the file is not open or ends before `count` bytes.
+  bool Read(void* data, std::size_t count);
+  // False unless every byte was written (a full disk writes fewer).
+  bool Write(const void* data, std::size_t count);
+  // The size in bytes; 0 when it cannot be told.
+  long Size();
+  bool Close();
+  bool IsOpen() const { return open_; }
+
+ private:
+  std::uint16_t handle_ = 0;
+  bool open_ = false;
+};
+
 // The header fields that precede the bitmap.
 struct FontHeader {
   int width = 0;
@@ -46,10 +71,9 @@ class FontFileReader {
   FontFileReader() = default;
   FontFileReader(const FontFileReader&) = delete;
   FontFileReader& operator=(const FontFileReader&) = delete;
-  ~FontFileReader() { Close(); }
 
-  bool Open(const std::string& path);
-  void Close();
+  bool Open(const std::string& path) { return file_.OpenForReading(path); }
+  void Close() { file_.Close(); }
 
   // Magic, metadata lines (each handed to on_line as it is read; the end marker is not),
   // width 8 and a height from 1 to max_height.
@@ -60,9 +84,7 @@ class FontFileReader {
   FontReadError ReadBitmap(int height, std::vector<std::uint8_t>& bitmap);
 
  private:
-  bool ReadBytes(void* data, std::size_t count);
-
-  std::FILE* file_ = nullptr;
+  ToolFile file_;
 };
 
 // Writes a font file in the order the readers expect. Each step reports success so a
@@ -72,11 +94,10 @@ class FontFileWriter {
   FontFileWriter() = default;
   FontFileWriter(const FontFileWriter&) = delete;
   FontFileWriter& operator=(const FontFileWriter&) = delete;
-  ~FontFileWriter() { Close(); }
 
-  bool Create(const std::string& path);
-  // Flushes and closes; false when data could not be written out.
-  bool Close();
+  bool Create(const std::string& path) { return file_.Create(path); }
+  // False when data could not be written out.
+  bool Close() { return file_.Close(); }
 
   bool WriteMagic();
   // A line of 1 to 255 bytes; an empty line cannot be stored and is refused.
@@ -86,9 +107,7 @@ class FontFileWriter {
   bool WriteBitmap(const std::vector<std::uint8_t>& bitmap);
 
  private:
-  bool WriteBytes(const void* data, std::size_t count);
-
-  std::FILE* file_ = nullptr;
+  ToolFile file_;
 };
 
 }  // namespace velkore::fonts

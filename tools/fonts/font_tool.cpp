@@ -2,7 +2,14 @@
 
 #include <cstdio>
 
+#include "machine.h"
+
 namespace velkore::fonts {
+
+void RunTool(int argc, char** argv, int (*tool)(int argc, char** argv)) {
+  machine::StartMachine(argc, argv);
+  machine::PowerOff(tool(argc, argv));
+}
 
 void PrintLine(std::string_view text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);

@@ -22,6 +22,10 @@ inline constexpr std::array<const char*, 5> kCreditLines = {
     "LURL=https://opensource.org/licenses/MIT",
 };
 
+// Starts the virtual PC for the tool (drives, paths), runs it and ends the process with
+// the code it answers.
+[[noreturn]] void RunTool(int argc, char** argv, int (*tool)(int argc, char** argv));
+
 void PrintLine(std::string_view text = {});
 
 // Prints "ERROR: " and the message and answers the exit code of a failed tool.
