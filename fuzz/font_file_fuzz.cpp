@@ -4,7 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "dos_drives.h"
 #include "font_file.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  velkore::machine::dos::InitDrives();  // the reader opens files through the DOS drives
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = "/tmp/font_file_fuzz." + std::to_string(getpid());
