@@ -55,6 +55,11 @@ long ToolFile::Size() {
   return static_cast<long>(size);
 }
 
+bool ToolFile::Seek(SeekFrom from, std::int32_t offset, std::uint32_t& position) {
+  return open_ && dos::SeekFile(handle_, static_cast<dos::SeekOrigin>(from), offset, position) ==
+                      dos::kSuccess;
+}
+
 bool ToolFile::Close() {
   if (!open_) return true;
   open_ = false;

@@ -32,6 +32,9 @@ const char* ToolMessage(FontReadError error);
 // Printed without the "ERROR: " prefix when the font file cannot be opened.
 inline constexpr const char* kOpenFontFailed = "Error opening VELK font file.";
 
+// Where a seek counts from: DOS function 42h's origins, in its order.
+enum class SeekFrom { kStart = 0, kCurrent = 1, kEnd = 2 };
+
 // A file of the tools, opened through the DOS services of the virtual PC, so DOS paths
 // ("FONTS\VGA.FNT", "C:\WORK\A.FNT") and host paths both work. Closed when it goes.
 class ToolFile {
@@ -50,6 +53,8 @@ class ToolFile {
   bool Write(const void* data, std::size_t count);
   // The size in bytes; 0 when it cannot be told.
   long Size();
+  // Moves the file position `offset` bytes from `from` and answers the new position.
+  bool Seek(SeekFrom from, std::int32_t offset, std::uint32_t& position);
   bool Close();
   bool IsOpen() const { return open_; }
 
