@@ -4,6 +4,9 @@
 #include <charconv>
 #include <optional>
 
+#include "accounted_heap.h"
+#include "exit_chain.h"
+
 namespace velkore {
 namespace {
 
@@ -100,13 +103,15 @@ bool OnlyStars(std::string_view pattern) {
   return pattern.find_first_not_of('*') == std::string_view::npos;
 }
 
-// Every heap string block is taken and given back here and nowhere else, so moving heap
-// strings onto the accounted heap is a change of these two lines.
+// Every heap string block is taken and given back here and nowhere else. Blocks live on
+// the accounted heap; running out of it ends the program with code 8.
 std::uint8_t* AllocateBlock(std::size_t size) {
-  return new std::uint8_t[size];
+  void* block = machine::HeapAllocate(size);
+  if (block == nullptr) Halt(kExitOutOfMemory);
+  return static_cast<std::uint8_t*>(block);
 }
 void FreeBlock(std::uint8_t* block) {
-  delete[] block;
+  machine::HeapFree(block);
 }
 
 }  // namespace
@@ -387,9 +392,7 @@ HeapString::~HeapString() {
   DisposeHeapString(*this);
 }
 
-// The host's allocator reports exhaustion by throwing; this function is noexcept so that
-// ends the program at once instead of unwinding through its callers.
-HeapString NewHeapString(const ShortText& s) noexcept {
+HeapString NewHeapString(const ShortText& s) {
   HeapString text;
   const std::size_t size = std::size_t(s.Length()) + 1;
   text.block_ = AllocateBlock(size);

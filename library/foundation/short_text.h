@@ -122,7 +122,7 @@ class HeapString {
   std::size_t BlockSize() const { return block_ == nullptr ? 0 : std::size_t(block_[0]) + 1; }
 
  private:
-  friend HeapString NewHeapString(const ShortText& s) noexcept;
+  friend HeapString NewHeapString(const ShortText& s);
   friend ShortText HeapStringValue(const HeapString& text);
   friend void DisposeHeapString(HeapString& text);
 
@@ -132,7 +132,7 @@ class HeapString {
 
 // The empty text still gets its 1-byte block, so a set but empty value is not null. When
 // no block can be had the program ends: there is no way to go on without the text.
-HeapString NewHeapString(const ShortText& s) noexcept;
+HeapString NewHeapString(const ShortText& s);
 ShortText HeapStringValue(const HeapString& text);
 void DisposeHeapString(HeapString& text);
 

@@ -1,0 +1,76 @@
+// The library's thin layer over DOS: the start-up check, the switch character, the
+// program's own path, the environment, path expansion, directory search and creation,
+// drive queries, date and time. DosError holds the result of the last operation that
+// sets it, in place of exceptions.
+#pragma once
+
+#include <cstdint>
+
+#include "dos_search.h"
+#include "file_object.h"
+#include "short_text.h"
+
+namespace velkore {
+
+extern std::uint16_t DosError;
+// The character that starts a command-line option: "/" unless SWITCHCHAR says otherwise.
+extern char SwitchChar;
+
+// The result of a directory search. Reserved is DOS's private search state. Name holds
+// the whole host name, which may be longer than DOS's 8.3.
+struct SearchRec {
+  machine::dos::SearchState Reserved;
+  std::uint8_t Attr = 0;
+  std::uint32_t Time = 0;
+  std::uint32_t Size = 0;
+  ShortText Name;
+};
+
+struct DateTime {
+  std::uint16_t Year = 0, Month = 0, Day = 0, Hour = 0, Min = 0, Sec = 0;
+};
+
+inline constexpr std::uint8_t kAnyFile = 0x3F;
+inline constexpr std::uint8_t kDirectoryAttr = 0x10;
+
+// "DOS 4.00": the major version from the low byte, the minor (two digits) from the high.
+ShortText DosVersionText(std::uint16_t version);
+// Runs before any program code: a DOS older than 4 ends the program with code 1 and a
+// message; then SwitchChar is taken from the environment.
+void DosStartupCheck();
+
+ShortText ProgramFileName();
+ShortText ProgramBaseName();
+ShortText ProgramDir();
+
+int EnvCount();
+ShortText EnvStr(int index);
+ShortText GetEnv(const ShortText& name);
+
+ShortText ExpandPath(const ShortText& path);
+ShortText DirWithSlash(const ShortText& path);
+ShortText StripTrailingSlash(const ShortText& path);
+ShortText AddSlash(const ShortText& path);
+ShortText DirOf(const ShortText& path);
+bool PathExists(const ShortText& path);
+bool FileExists(const ShortText& path);
+bool DirExists(const ShortText& path);
+std::uint16_t MakeDirTree(const ShortText& path);
+void FindFirst(const ShortText& path, std::uint8_t attr, SearchRec& rec);
+void FindNext(SearchRec& rec);
+
+int CurrentDrive();
+bool DriveValid(int drive);
+bool DriveRemovable(int drive);
+bool DriveRemote(int drive);
+bool DriveIsCDROM(int drive);
+void GetDate(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day,
+             std::uint16_t& day_of_week);
+void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
+             std::uint16_t& hundredths);
+void UnpackTime(std::uint32_t packed, DateTime& dt);
+std::uint32_t GetIntVector(std::uint8_t number);
+void SetFileAttr(const TFile& file, std::uint8_t attr);
+void SetFileTime(const TFile& file, std::uint32_t packed);
+
+}  // namespace velkore

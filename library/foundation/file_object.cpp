@@ -1,0 +1,284 @@
+#include "file_object.h"
+
+#include <algorithm>
+
+#include "dos_files.h"
+
+namespace velkore {
+
+namespace dos = machine::dos;
+
+std::uint16_t DefaultOpenMode = dos::kOpenReadWrite;
+
+TAbstractFile::TAbstractFile() : TObject(ShortText()) { HandleResult(0); }
+
+ShortText TAbstractFile::ClassName(const ShortText& query) const {
+  return ClassNameOf<TObject>(*this, "TAbstractFile", query);
+}
+
+int TAbstractFile::HandleResult(std::uint16_t code) {
+  error_code_ = code;
+  if (code != 0) {
+    flags_ |= kError;
+    return kGiveUp;
+  }
+  flags_ &= ~kError;
+  return kContinue;
+}
+
+std::uint16_t TAbstractFile::OpenStateCode() const {
+  return !(flags_ & kAssigned) ? kFileNotAssigned : !(flags_ & kOpen) ? kFileNotOpen : 0;
+}
+
+std::uint16_t TAbstractFile::AccessCode(std::uint16_t access_bit, std::uint16_t code) const {
+  const std::uint16_t state = OpenStateCode();
+  return state != 0 ? state : (flags_ & access_bit) ? 0 : code;
+}
+
+bool TAbstractFile::Check(std::uint16_t code) {
+  HandleResult(code);
+  return !Failed();
+}
+
+void TAbstractFile::SetAccessFromMode(std::uint16_t mode) {
+  flags_ &= ~(kReadable | kWritable);
+  switch (mode & 3) {
+    case 0: flags_ |= kReadable; break;
+    case 1: flags_ |= kWritable; break;
+    case 2: flags_ |= kReadable | kWritable; break;
+  }
+}
+
+void TAbstractFile::SetTemporary(bool temporary) {
+  flags_ = temporary ? flags_ | kTemporary : flags_ & ~kTemporary;
+}
+
+std::int32_t TAbstractFile::FilePos() {
+  if (!Check(OpenStateCode())) return 0;
+  return position_;
+}
+
+bool TAbstractFile::EndOfFile() { return FileSize() <= position_; }
+
+std::uint16_t TAbstractFile::LastError() {
+  const std::uint16_t code = error_code_;
+  HandleResult(0);
+  return code;
+}
+
+void TAbstractFile::ReadChecked(void* buffer, std::uint32_t count) {
+  std::uint32_t done = 0;
+  BlockRead(buffer, count, done);
+  if (!Failed() && done < count) HandleResult(kDiskReadError);
+}
+
+void TAbstractFile::WriteChecked(const void* buffer, std::uint32_t count) {
+  std::uint32_t done = 0;
+  BlockWrite(buffer, count, done);
+  if (!Failed() && done < count) HandleResult(kDiskWriteError);
+}
+
+void TAbstractFile::ReadByte(std::uint8_t& value) { ReadChecked(&value, 1); }
+
+void TAbstractFile::WriteByte(std::uint8_t value) { WriteChecked(&value, 1); }
+
+void TAbstractFile::WriteWord(std::uint16_t value) {
+  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF),
+                                 static_cast<std::uint8_t>(value >> 8)};
+  WriteChecked(bytes, 2);
+}
+
+ShortText TAbstractFile::ReadString() {
+  std::uint8_t length = 0;
+  ReadByte(length);
+  if (Failed()) return {};
+  char text[255];
+  ReadChecked(text, length);
+  if (Failed()) return {};
+  return ShortText(std::string_view(text, length));
+}
+
+void TAbstractFile::WriteString(const ShortText& s) {
+  char bytes[256];
+  bytes[0] = static_cast<char>(s.Length());
+  std::copy(s.View().begin(), s.View().end(), bytes + 1);
+  WriteChecked(bytes, s.Length() + 1);
+}
+
+void TAbstractFile::WriteLine(const ShortText& s) {
+  WriteChecked(s.View().data(), s.Length());
+  if (!Failed()) WriteChecked("\r\n", 2);
+}
+
+namespace {
+
+// The 1-based index of the first CR LF pair in bytes, or 0.
+std::uint32_t FindLineEnd(const char* bytes, std::uint32_t count) {
+  for (std::uint32_t i = 0; i + 1 < count; ++i) {
+    if (bytes[i] == '\r' && bytes[i + 1] == '\n') return i + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TAbstractFile::ReadLine(ShortText& s, int max_length) {
+  s = ShortText();
+  const std::int32_t line_start = position_;
+  char bytes[255];
+  if (max_length > 0 && !Failed()) {
+    std::uint32_t done = 0;
+    BlockRead(bytes, static_cast<std::uint32_t>(std::min(max_length, 255)), done);
+    if (!Failed()) {
+      const std::uint32_t end = FindLineEnd(bytes, done);
+      s = ShortText(std::string_view(bytes, end > 0 ? end - 1 : done));
+      if (end > 0) {
+        Seek(line_start + static_cast<std::int32_t>(end) + 1);
+        return;
+      }
+    }
+  }
+  // The line is longer than the limit (or its CR LF was cut in two by it): skip to just
+  // past its CR LF. Stepping back one byte each time finds a pair split between chunks.
+  while (position_ > 0 && !Failed() && !EndOfFile() && !Failed()) {
+    const std::int32_t chunk_start = position_ - 1;
+    Seek(chunk_start);
+    if (Failed()) return;
+    std::uint32_t done = 0;
+    BlockRead(bytes, sizeof bytes, done);
+    if (Failed()) return;
+    const std::uint32_t end = FindLineEnd(bytes, done);
+    if (end > 0) {
+      // A CR that ended the text just read belongs to the line end, not to the line.
+      if (chunk_start + 1 == line_start + s.Length() && end == 1) s = s.Sub(1, s.Length() - 1);
+      Seek(chunk_start + static_cast<std::int32_t>(end) + 1);
+      return;
+    }
+  }
+}
+
+bool TAbstractFile::SeekToEnd() {
+  const std::int32_t size = FileSize();
+  if (Failed()) return false;
+  Seek(size);
+  return !Failed();
+}
+
+TFile::~TFile() { TearDown(); }
+
+ShortText TFile::ClassName(const ShortText& query) const {
+  return ClassNameOf<TAbstractFile>(*this, "TFile", query);
+}
+
+void TFile::Done() {
+  if (flags_ & kOpen) Close();
+  if (flags_ & kTemporary) Erase();
+  TAbstractFile::Done();
+}
+
+void TFile::Assign(const ShortText& name) {
+  if (!Check((flags_ & kOpen) ? dos::kAccessDenied : 0)) return;
+  if (!CallDos([] { return dos::kSuccess; })) return;
+  dos_name_ = name;
+  file_name_ = name;
+  flags_ |= kAssigned;
+}
+
+ShortText TFile::DosFileName() const { return dos_name_.Sub(1, 80); }
+
+void TFile::Open(bool create) {
+  if (!(flags_ & kAssigned)) {
+    Check(kFileNotAssigned);
+    return;
+  }
+  if (flags_ & kOpen) Close();
+  if (!Check(0)) return;
+  const std::uint16_t mode = create ? (DefaultOpenMode & ~3) | 2 : DefaultOpenMode;
+  dos::Handle handle = 0;
+  const bool opened = CallDos([&] {
+    return create ? dos::CreateFile(dos_name_.View(), 0, handle)
+                  : dos::OpenFile(dos_name_.View(), static_cast<std::uint8_t>(mode), handle);
+  });
+  if (!opened) return;
+  handle_ = handle;
+  mode_ = mode;
+  SetAccessFromMode(mode);
+  flags_ |= kOpen;
+  position_ = 0;
+}
+
+void TFile::Reset() { Open(false); }
+
+void TFile::Rewrite() { Open(true); }
+
+void TFile::BlockRead(void* buffer, std::uint32_t count, std::uint32_t& done) {
+  done = 0;
+  if (!Check(AccessCode(kReadable, kFileNotOpenForInput))) return;
+  if (CallDos([&] { return dos::ReadFile(handle_, buffer, count, done); })) {
+    position_ += static_cast<std::int32_t>(done);
+  }
+}
+
+void TFile::BlockWrite(const void* buffer, std::uint32_t count, std::uint32_t& done) {
+  done = 0;
+  if (!Check(AccessCode(kWritable, kFileNotOpenForOutput))) return;
+  if (CallDos([&] { return dos::WriteFile(handle_, buffer, count, done); })) {
+    position_ += static_cast<std::int32_t>(done);
+    flags_ |= kPending;
+  }
+}
+
+void TFile::Close() {
+  if (!Check(OpenStateCode())) return;
+  if (flags_ & kPending) {
+    Flush();
+    if (Failed()) return;
+  }
+  if (!CallDos([&] { return dos::CloseFile(handle_); })) return;
+  flags_ &= ~kOpen;
+  position_ = 0;
+}
+
+void TFile::Erase() {
+  if (!Check(!(flags_ & kAssigned) ? kFileNotAssigned : (flags_ & kOpen) ? dos::kAccessDenied : 0)) return;
+  CallDos([&] { return dos::DeleteFile(dos_name_.View()); });
+}
+
+std::int32_t TFile::FileSize() {
+  if (!Check(OpenStateCode())) return 0;
+  std::uint32_t size = 0;
+  const bool measured = CallDos([&] {
+    std::uint32_t back = 0;
+    const dos::DosCode code = dos::SeekFile(handle_, dos::SeekOrigin::kEnd, 0, size);
+    return code != dos::kSuccess ? code
+                                 : dos::SeekFile(handle_, dos::SeekOrigin::kStart, position_, back);
+  });
+  return measured ? static_cast<std::int32_t>(size) : 0;
+}
+
+void TFile::Flush() {
+  if (!Check(AccessCode(kWritable, kFileNotOpenForOutput))) return;
+  flags_ &= ~kPending;
+}
+
+void TFile::Rename(const ShortText& new_name) {
+  if (!Check(!(flags_ & kAssigned) ? kFileNotAssigned : 0)) return;
+  if (!CallDos([&] { return dos::RenameFile(dos_name_.View(), new_name.View()); })) return;
+  dos_name_ = new_name;
+  file_name_ = new_name;
+}
+
+void TFile::Seek(std::int32_t position) {
+  if (!Check(OpenStateCode())) return;
+  std::uint32_t reached = 0;
+  if (CallDos([&] { return dos::SeekFile(handle_, dos::SeekOrigin::kStart, position, reached); })) {
+    position_ = position;
+  }
+}
+
+void TFile::Truncate() {
+  if (!Check(OpenStateCode())) return;
+  CallDos([&] { return dos::TruncateFile(handle_); });
+}
+
+}  // namespace velkore

@@ -1,0 +1,18 @@
+// Standard output as the library writes it: plain bytes through DOS handle 1, with the
+// host's line end, until a text device (the text screen) takes it over.
+#pragma once
+
+#include <string_view>
+
+namespace velkore {
+
+using TextDevice = void (*)(std::string_view text);
+
+void WriteText(std::string_view text);
+// The text and a line end.
+void WriteLine(std::string_view text = {});
+
+// Sends all later output to `device`; nullptr puts DOS standard output back.
+void SetTextDevice(TextDevice device);
+
+}  // namespace velkore

@@ -1,0 +1,27 @@
+// runtime_probe halt CODE: two exit steps print their names, then the program halts.
+// runtime_probe fill: allocates objects until the heap runs out.
+#include <string>
+
+#include "exit_chain.h"
+#include "object.h"
+#include "runtime_start.h"
+#include "text_output.h"
+
+using namespace velkore;
+
+int main(int argc, char** argv) {
+  StartRuntime(argc, argv);
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "halt" && argc > 2) {
+    AddExitStep([] { WriteLine("first step added, last to run"); });
+    AddExitStep([] {
+      WriteLine("last step added, first to run, exit code " + std::to_string(ExitCode));
+    });
+    Halt(std::stoi(argv[2]));
+  }
+  if (command == "fill") {
+    AddExitStep([] { WriteLine("exit code " + std::to_string(ExitCode)); });
+    for (;;) new TObject("a name that takes heap");
+  }
+  Halt(0);
+}
