@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,13 @@ std::string ReadWholeFile(const fs::path& path) {
 void WriteWholeFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Given files all carry the same modification time, so programs that record file times
+// write the same bytes on every run.
+void SetFixedTime(const fs::path& path) {
+  const struct timespec times[2] = {{kGivenFileTime, 0}, {kGivenFileTime, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 Files ReadTree(const fs::path& root) {
@@ -68,8 +76,10 @@ class TempDir {
       spec.program.front() == '/' ? spec.program : std::string(SUITE_BIN_DIR) + "/" + spec.program;
   std::vector<std::string> args{program};
   args.insert(args.end(), spec.args.begin(), spec.args.end());
-  std::vector<std::string> env{"PATH=/usr/bin:/bin"};
-  for (const auto& [name, value] : spec.env) env.push_back(name + "=" + value);
+  Environment variables{{"PATH", "/usr/bin:/bin"}, {"TZ", "UTC"}};
+  for (const auto& [name, value] : spec.env) variables[name] = value;
+  std::vector<std::string> env;
+  for (const auto& [name, value] : variables) env.push_back(name + "=" + value);
 
   std::vector<char*> argv, envp;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -120,7 +130,10 @@ RunResult RunProgram(const RunSpec& spec) {
   TempDir root;
   const fs::path work = root.path() / "work";
   fs::create_directory(work);
-  for (const auto& [name, bytes] : spec.files) WriteWholeFile(work / name, bytes);
+  for (const auto& [name, bytes] : spec.files) {
+    WriteWholeFile(work / name, bytes);
+    SetFixedTime(work / name);
+  }
   WriteWholeFile(root.path() / "stdin", spec.input);
 
   std::fflush(nullptr);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
@@ -17,11 +18,17 @@ namespace suite_test {
 using Files = std::map<std::string, std::string>;
 using Environment = std::map<std::string, std::string>;
 
+// The modification time of every given file: 15 June 2024, 13:45:58 UTC. Programs run
+// with TZ=UTC (unless a case sets TZ), so it is kGivenDosTime in DOS's packed form.
+inline constexpr long kGivenFileTime = 1718459158;
+inline constexpr std::uint32_t kGivenDosTime =
+    (44u << 9 | 6u << 5 | 15u) << 16 | (13u << 11 | 45u << 5 | 29u);
+
 struct RunSpec {
   std::string program{};  // lower-case name in build/bin, or an absolute path
   std::vector<std::string> args{};
   Files files{};
-  Environment env{};  // added to a minimal environment (PATH only)
+  Environment env{};  // added to a minimal environment (PATH, TZ=UTC)
   std::string input{};
   int timeout_seconds = 20;
 };

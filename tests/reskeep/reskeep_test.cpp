@@ -1,0 +1,177 @@
+#include <string>
+#include <vector>
+
+#include "block_fixtures.h"
+#include "program_runner.h"
+
+namespace suite_test {
+namespace {
+
+const std::string kHost = "MZ host program";
+const std::string kDenied5 = "Error (#5), access to \"CON:\" denied\n";
+
+// What a progress callback writes for one file: the text at each percentage, each
+// erasing the one before, and a line end at 100.
+std::string Progress(const std::string& key, const std::string& name,
+                     const std::vector<int>& percents) {
+  std::string out;
+  std::size_t written = 0;
+  for (int percent : percents) {
+    const std::string text = key + ": " + name + " " + std::to_string(percent) + "%";
+    if (percent != 0) {
+      out += std::string(written, '\b') + std::string(written, ' ') + std::string(written, '\b');
+    }
+    out += text;
+    written = text.size();
+  }
+  return out + "\n";
+}
+
+std::string Help() {
+  return "RESKEEP, Version " BUILD_DATE
+         "\n"
+         "Vantorel Resource File Management Utility\n"
+         "\n"
+         "Usage RESKEEP: [options] [package]\n"
+         "\n"
+         "   /F filename     Specify filename with resource data\n"
+         "\n"
+         "   /R              Read Only (this is the default!)\n"
+         "\n"
+         "These options disable read only mode (must be before /F):\n"
+         "   /C              Allow file to be created\n"
+         "   /M              Allow file with resource data to be modified\n"
+         "   /A              Allow file without resource data to have it appended\n"
+         "\n"
+         "General functions:\n"
+         "   /L              List resources\n"
+         "   /E  filespec    Export resource to file\n"
+         "   /X              Export all resource data to files\n"
+         "   /I  filespec    Import resource from filename\n"
+         "   /J              Ignore path information for resource\n"
+         "   /G  filename    Read instructions from file\n"
+         "   /D  filespec    Delete resource filespec from file\n"
+         "   /K              Remove ALL resource data from file\n"
+         "\n";
+}
+
+// GAME.EXE holding two fonts, one of them under FONTS\.
+const std::string kTwoFonts =
+    WithBlock(kHost, FileEntry("A.FNT", "aaaa", kGivenDosTime) +
+                         FileEntry("FONTS\\B.FNT", std::string(30000, 'b'), kGivenDosTime));
+
+class Reskeep : public testing::TestWithParam<ProgramCase> {};
+TEST_P(Reskeep, Run) { ExpectProgramCase("reskeep", GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Reskeep,
+    testing::Values(
+        ProgramCase{.name = "without_arguments_prints_help", .out = Help()},
+        ProgramCase{.name = "help_is_found_before_anything_runs",
+                    .args = {"/x", "/h"},
+                    .out = Help()},
+        ProgramCase{.name = "file_without_block_is_read_only",
+                    .args = {"/F", "GAME.EXE", "/L"},
+                    .given = {{"GAME.EXE", kHost}},
+                    .out = "Error (#5), access to \"GAME.EXE\" denied\n",
+                    .status = 5},
+        ProgramCase{.name = "append_import_and_list",
+                    .args = {"/A", "/F", "GAME.EXE", "/I", "*.FNT", "/L"},
+                    .given = {{"GAME.EXE", kHost}, {"A.FNT", "aaaa"}, {"B.FNT", "bb"}},
+                    .out = Progress("import", "A.FNT", {0, 100}) +
+                           Progress("import", "B.FNT", {0, 100}) +
+                           "FILE: A.FNT, 4 byte(s)\nFILE: B.FNT, 2 byte(s)\n"
+                           "2 file(s) 6 bytes(s)\n",
+                    .made = {{"GAME.EXE", WithBlock(kHost, FileEntry("A.FNT", "aaaa", kGivenDosTime) +
+                                                               FileEntry("B.FNT", "bb", kGivenDosTime))}}},
+        ProgramCase{.name = "create_makes_an_empty_block",
+                    .args = {"/C", "/F", "NEW.DAT"},
+                    .made = {{"NEW.DAT", Trailer(0, 20)}}},
+        ProgramCase{.name = "missing_file_without_create",
+                    .args = {"/M", "/F", "NEW.DAT", "/L"},
+                    .out = "Error (#2), file \"NEW.DAT\" not found\n",
+                    .status = 2},
+        ProgramCase{.name = "modify_alone_refuses_a_file_without_block",
+                    .args = {"/M", "/F", "GAME.EXE"},
+                    .given = {{"GAME.EXE", kHost}},
+                    .out = "Error (#5), access to \"GAME.EXE\" denied\n",
+                    .status = 5},
+        ProgramCase{.name = "unknown_option",
+                    .args = {"/F", "GAME.EXE", "/Q"},
+                    .given = {{"GAME.EXE", kTwoFonts}},
+                    .out = "Error (#1), invalid function \"/Q\"\n",
+                    .status = 1},
+        ProgramCase{.name = "argument_that_is_not_an_option",
+                    .args = {"game.exe"},
+                    .out = "Error (#1), invalid function \"GAME.EXE\"\n",
+                    .status = 1},
+        ProgramCase{.name = "list_without_a_file", .args = {"/L"}, .out = kDenied5, .status = 5},
+        ProgramCase{.name = "delete_is_not_implemented",
+                    .args = {"/F", "GAME.EXE", "/Dx"},
+                    .given = {{"GAME.EXE", kTwoFonts}},
+                    .out = "Sorry, the \"/DX\" option has not been implemented (yet).\n",
+                    .status = 1},
+        ProgramCase{.name = "export_all_with_directories",
+                    .args = {"/F", "GAME.EXE", "/X"},
+                    .given = {{"GAME.EXE", kTwoFonts}},
+                    .out = Progress("export", "A.FNT", {0, 100}) +
+                           Progress("export", "FONTS\\B.FNT", {0, 34, 68, 100}),
+                    .made = {{"A.FNT", "aaaa"}, {"FONTS/B.FNT", std::string(30000, 'b')}}},
+        ProgramCase{.name = "export_matching_without_paths",
+                    .args = {"/J", "/F", "GAME.EXE", "/E", "fonts\\*"},
+                    .given = {{"GAME.EXE", kTwoFonts}},
+                    .out = Progress("export", "B.FNT", {0, 34, 68, 100}),
+                    .made = {{"B.FNT", std::string(30000, 'b')}}},
+        ProgramCase{.name = "remove_all_gives_the_host_back",
+                    .args = {"/M", "/F", "GAME.EXE", "/K", "/L"},
+                    .given = {{"GAME.EXE", kTwoFonts}},
+                    .out = "0 file(s) 0 bytes(s)\n",
+                    .made = {{"GAME.EXE", kHost}}},
+        ProgramCase{.name = "extraction_refuses_names_that_climb_out",
+                    .args = {"/F", "EVIL.DAT", "/X"},
+                    .given = {{"EVIL.DAT", WithBlock("", FileEntry("..\\UP.TXT", "u"))}},
+                    .out = "Error (#5), access to \"X\" denied\n",
+                    .status = 5},
+        ProgramCase{.name = "instruction_file",
+                    .args = {"/G", "RUN.TXT", "/L"},
+                    .given = {{"GAME.EXE", kHost},
+                              {"DATA.TXT", "data"},
+                              {"RUN.TXT", "/A /F GAME.EXE\r\n  /I DATA.TXT  \r\n\r\n"}},
+                    .out = Progress("import", "DATA.TXT", {0, 100}) +
+                           "FILE: DATA.TXT, 4 byte(s)\n1 file(s) 4 bytes(s)\n",
+                    .made = {{"GAME.EXE", WithBlock(kHost, FileEntry("DATA.TXT", "data", kGivenDosTime))}}},
+        ProgramCase{.name = "two_spaces_give_an_empty_argument",
+                    .args = {"/G", "RUN.TXT"},
+                    .given = {{"RUN.TXT", "/R  /R"}},
+                    .out = "Error (#1), invalid function \"\"\n",
+                    .status = 1},
+        ProgramCase{.name = "instruction_file_that_runs_itself",
+                    .args = {"/G", "LOOP.TXT"},
+                    .given = {{"LOOP.TXT", "/R\r\n/G OTHER.TXT"}, {"OTHER.TXT", "/G loop.txt"}},
+                    .out = "Error (#1), instruction file \"loop.txt\" would run itself\n",
+                    .status = 1},
+        ProgramCase{.name = "missing_instruction_file_is_skipped",
+                    .args = {"/G", "NONE.TXT", "/L"},
+                    .out = kDenied5,
+                    .status = 5},
+        ProgramCase{.name = "language_without_a_file_uses_built_in_texts",
+                    .args = {"/L"},
+                    .out = kDenied5,
+                    .status = 5,
+                    .env = {{"LANG", "fr_FR.UTF-8"}}},
+        ProgramCase{.name = "language_file_beside_the_program_replaces_its_keys",
+                    .args = {"/L", "x"},
+                    .given = {{"RESKEEP.DE", "LANGUAGE=Deutsch\r\nERROR.5=kein Zugriff auf \"$\"\n"}},
+                    .out = "Error (#5), kein Zugriff auf \"CON:\"\n",
+                    .status = 5,
+                    .env = {{"LANG", "de"}, {"VPC_PROGRAM_DIR", "."}}},
+        ProgramCase{.name = "language_file_from_nlspath",
+                    .args = {"/F", "NONE"},
+                    .given = {{"NLS/RESKEEP.EN", "ERROR=Fehler $: $\nERROR.2=\"$\" fehlt\n"}},
+                    .out = "Fehler 2: \"NONE\" fehlt\n",
+                    .status = 2,
+                    .env = {{"NLSPATH", "NLS"}}}),
+    CaseName());
+
+}  // namespace
+}  // namespace suite_test

@@ -1,0 +1,251 @@
+// RESKEEP: manages the resource block behind a file. Its arguments run left to right as a
+// small script; G runs more of them from a file.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dos_services.h"
+#include "exit_chain.h"
+#include "message_catalogue.h"
+#include "resource_file.h"
+#include "runtime_start.h"
+#include "text_output.h"
+
+#ifndef RESKEEP_BUILD_DATE
+#error "the build gives RESKEEP_BUILD_DATE, as YYYY-MM-DD"
+#endif
+
+namespace velkore::reskeep {
+namespace {
+
+using Words = std::function<ShortText(int index)>;
+
+TResourceFile* Container = nullptr;
+bool AllowCreate = false;
+bool AllowModify = false;
+bool AllowAppend = false;
+bool StripPaths = false;
+// The instruction files being run, outermost first, as full paths.
+std::vector<ShortText> g_running_files;
+
+void CloseContainer() {
+  delete Container;
+  Container = nullptr;
+}
+
+void Print(const ShortText& line) { WriteLine(line.View()); }
+
+[[noreturn]] void PrintHelp() {
+  ShortText title = MessageText("PROG.TITLE");
+  title.Append(", ");
+  AppendCapped(title, FormatMessage("PROG.VERSION", RESKEEP_BUILD_DATE));
+  Print(title);
+  Print(MessageText("PROG.DESC"));
+  Print("");
+  ShortText line;
+  for (int i = 0;; ++i) {
+    ShortText key("HELP.");
+    key.Append(IntStr(i).View());
+    if (!LookupMessage(key, line)) {
+      if (i == 0) Halt(1);
+      break;
+    }
+    const ShortText insert = i == 0 ? ProgramBaseName() : ShortText(std::string_view(&SwitchChar, 1));
+    Print(ReplaceText(line, "$", insert, true));
+  }
+  Print("");
+  Halt(0);
+}
+
+// The progress line of an import or export: the name and a percentage, rewritten in
+// place with backspaces until it reaches 100.
+ResourceProgress ProgressLine(const char* key) {
+  return [key, written = 0](const ShortText& name, int percent, std::uint32_t) mutable {
+    ShortText text = FormatMessage(key, name);
+    text.Append(' ');
+    AppendCapped(text, FormatMessage("PERCENT", IntStr(percent)));
+    if (percent != 0) {
+      const std::string erase = std::string(written, '\b') + std::string(written, ' ') +
+                                std::string(written, '\b');
+      WriteText(erase);
+    }
+    WriteText(text.View());
+    if (percent == 100) {
+      WriteLine();
+      written = 0;
+    } else {
+      written = text.Length();
+    }
+    return true;
+  };
+}
+
+// Lists the entries and their totals; the exit code (0 when the walk ended normally).
+int ListResources() {
+  ResourceEntry entry;
+  std::int32_t files = 0;
+  std::int64_t bytes = 0;
+  for (bool found = Container->FirstEntry("", entry); found && Container->GetStatus() == 0;
+       found = Container->NextEntry(entry)) {
+    ShortText line;
+    if (entry.Kind == kFileEntry) {
+      line = FormatMessage("TYPE.FILE", entry.Name);
+      line.Append(' ');
+      AppendCapped(line, FormatMessage("SIZE.FILE", IntStr(std::int32_t(entry.DataSize))));
+      ++files;
+      bytes += entry.DataSize;
+    } else {
+      line = FormatMessage("TYPE.UNKNOWN", IntStr(entry.Kind));
+      line.Append(' ');
+      AppendCapped(line, FormatMessage("SIZE.DATA", IntStr(std::int32_t(entry.Length - 6))));
+    }
+    Print(line);
+  }
+  if (Container->GetStatus() != 18) {
+    Print(ErrorMessage(Container->GetStatus(), "L"));
+    return Container->GetStatus();
+  }
+  ShortText totals = FormatMessage("COUNT.FILES", IntStr(files));
+  totals.Append(' ');
+  AppendCapped(totals, FormatMessage("BYTES.FILES", IntStr(std::int32_t(bytes))));
+  Print(totals);
+  return 0;
+}
+
+// Opens `name` as the container; the exit code.
+int OpenContainer(const ShortText& name) {
+  CloseContainer();
+  if (name.Empty() || (!AllowCreate && !FileExists(name))) {
+    Print(ErrorMessage(2, name));
+    Halt(2);
+  }
+  Container = new TResourceFile(name, new TFile());
+  Container->ReadOnly = !(AllowCreate || AllowModify || AllowAppend);
+  Container->IgnorePaths = StripPaths;
+  if (AllowAppend) Container->NoAppend = false;
+  if (Container->OpenBlock()) return 0;
+  Print(ErrorMessage(Container->GetStatus(), name));
+  return Container->GetStatus();
+}
+
+// The exit code of an operation on the container that answered `done`.
+int Outcome(bool done, const ShortText& arg) {
+  if (done) return 0;
+  Print(ErrorMessage(Container->GetStatus(), arg));
+  return Container->GetStatus();
+}
+
+int ProcessCommands(int count, const Words& word);
+
+// Runs the lines of an instruction file as commands; the exit code.
+int RunInstructions(const ShortText& name) {
+  if (name.Empty()) {
+    Print(ErrorMessage(5, "CON:"));
+    Halt(5);
+  }
+  const ShortText full = ExpandPath(name);
+  for (const ShortText& running : g_running_files) {
+    if (running == full) {
+      Print(ErrorWithDetail(1, FormatMessage("LOOP", name)));
+      return 1;
+    }
+  }
+  // Instructions are only read, so a read-only file will do.
+  TFile file;
+  const std::uint16_t saved_mode = DefaultOpenMode;
+  DefaultOpenMode = 0;
+  file.Assign(name);
+  file.Reset();
+  DefaultOpenMode = saved_mode;
+  if (file.Failed()) return 0;
+  g_running_files.push_back(full);
+  int code = 0;
+  while (code == 0 && !file.Failed() && !file.EndOfFile()) {
+    ShortText line;
+    file.ReadLine(line, 255);
+    line = Trim(line);
+    if (line.Empty()) continue;
+    ShortText program = ProgramDir();
+    AppendCapped(program, ProgramFileName());
+    std::vector<ShortText> pieces{program};
+    for (ShortText rest = line; !rest.Empty();) pieces.push_back(SplitFirst(" ", rest));
+    code = ProcessCommands(static_cast<int>(pieces.size()) - 1,
+                           [&pieces](int i) { return pieces[std::size_t(i)]; });
+  }
+  g_running_files.pop_back();
+  return code;
+}
+
+int RunOption(char option, const ShortText& text, int& i, int count, const Words& word) {
+  const auto value = [&] { return i <= count ? word(i++) : ShortText(); };
+  const bool needs_container = ShortText("EXIKLD").View().find(option) != std::string_view::npos;
+  if (needs_container && Container == nullptr) {
+    Print(ErrorMessage(5, "CON:"));
+    Halt(5);
+  }
+  switch (option) {
+    case 'R': AllowCreate = AllowModify = AllowAppend = false; return 0;
+    case 'C': AllowCreate = true; return 0;
+    case 'M': AllowModify = true; return 0;
+    case 'A': AllowAppend = AllowModify = true; return 0;
+    case 'J':
+      StripPaths = true;
+      if (Container != nullptr) Container->IgnorePaths = true;
+      return 0;
+    case 'F': return OpenContainer(value());
+    case 'L': return ListResources();
+    case 'E': {
+      const ShortText pattern = value();
+      return Outcome(Container->ExportMatching("", pattern, ProgressLine("EXPORT")), pattern);
+    }
+    case 'X': return Outcome(Container->ExportAll("", ProgressLine("EXPORT")), "X");
+    case 'I': {
+      const ShortText pattern = value();
+      return Outcome(Container->ImportFiles("", pattern, ProgressLine("IMPORT")), pattern);
+    }
+    case 'K': return Outcome(Container->RemoveAll(), "K");
+    case 'G': return RunInstructions(value());
+    case 'D': {
+      ShortText option_text(std::string_view(&SwitchChar, 1));
+      AppendCapped(option_text, text);
+      Print(FormatMessage("NOFUNC", option_text));
+      return 1;
+    }
+  }
+  ShortText option_text(std::string_view(&SwitchChar, 1));
+  AppendCapped(option_text, text);
+  Print(ErrorMessage(1, option_text));
+  return 1;
+}
+
+// Carries out word(1) to word(count); word(0) is the program's own path. The exit code.
+int ProcessCommands(int count, const Words& word) {
+  if (count == 0) PrintHelp();
+  for (int i = 0; i <= count; ++i) {
+    if (word(i) == ShortText("/?") || UpperCase(word(i)) == ShortText("/H")) PrintHelp();
+  }
+  for (int i = 1; i <= count;) {
+    const ShortText s = UpperCase(word(i));
+    if (s.Length() < 2 || s.At(1) != SwitchChar) {
+      Print(ErrorMessage(1, s));
+      return 1;
+    }
+    ++i;
+    const ShortText text = s.Sub(2, ShortText::kMaxLength);
+    if (const int code = RunOption(text.At(1), text, i, count, word); code != 0) return code;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace velkore::reskeep
+
+int main(int argc, char** argv) {
+  using namespace velkore;
+  StartRuntime(argc, argv);
+  // Every way out closes the container, so a pending trailer is written.
+  AddExitStep(reskeep::CloseContainer);
+  reskeep::LoadLanguage("");
+  const int code = reskeep::ProcessCommands(argc - 1, [argv](int i) { return ShortText(argv[i]); });
+  Halt(code);
+}

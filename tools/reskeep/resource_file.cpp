@@ -1,0 +1,537 @@
+#include "resource_file.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace velkore {
+namespace {
+
+constexpr std::uint32_t kEntryReadSize = 271;  // header, name length and the longest name
+constexpr std::uint32_t kWholeEntry = 276;     // "all of it was read", for CheckEntry
+constexpr std::uint16_t kNoBlock = 103;
+constexpr std::uint16_t kAccessDenied = 5;
+constexpr std::uint16_t kDamaged = 13;
+constexpr std::uint16_t kNoMoreEntries = 18;
+
+std::uint32_t Le32(const unsigned char* bytes) {
+  return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+         std::uint32_t(bytes[3]) << 24;
+}
+
+void PutLe16(unsigned char* bytes, std::uint16_t value) {
+  bytes[0] = static_cast<unsigned char>(value);
+  bytes[1] = static_cast<unsigned char>(value >> 8);
+}
+
+void PutLe32(unsigned char* bytes, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// Where an entry's data begins.
+std::int32_t DataPosition(const ResourceEntry& entry) {
+  return entry.Position + 17 + entry.Name.Length();
+}
+
+// The part of a name after its last directory separator or drive.
+ShortText WithoutDirectory(const ShortText& name) {
+  int cut = 0;
+  for (int i = 1; i <= name.Length(); ++i) {
+    const char c = name.At(i);
+    if (c == '\\' || c == '/' || c == ':') cut = i;
+  }
+  return name.Sub(cut + 1, ShortText::kMaxLength);
+}
+
+// A stored name made safe to extract below the target directory: a drive and leading
+// separators are dropped; a ".." part cannot be made safe, so the name is refused.
+bool ContainedName(const ShortText& stored, ShortText& name) {
+  ShortText rest = stored;
+  if (rest.At(2) == ':') rest = rest.Sub(3, ShortText::kMaxLength);
+  while (rest.At(1) == '\\' || rest.At(1) == '/') rest = rest.Sub(2, ShortText::kMaxLength);
+  ShortText parts = ReplaceText(rest, "/", "\\", true);
+  while (!parts.Empty()) {
+    if (SplitFirst("\\", parts) == ShortText("..")) return false;
+  }
+  name = rest;
+  return !name.Empty();
+}
+
+}  // namespace
+
+TResourceFile::TResourceFile(const ShortText& name, TAbstractFile* file) : TObject(ShortText()) {
+  FileName = name;
+  SetFileObject(file);
+}
+
+TResourceFile::~TResourceFile() { TearDown(); }
+
+ShortText TResourceFile::ClassName(const ShortText& query) const {
+  return ClassNameOf<TObject>(*this, "TResourceFile", query);
+}
+
+void TResourceFile::Done() {
+  if (NeedsTrailer) CloseBlock();
+  delete FileObject;
+  FileObject = nullptr;
+  TObject::Done();
+}
+
+void TResourceFile::SetFileObject(TAbstractFile* file) {
+  FileObject = file;
+  Status = 0;
+}
+
+TAbstractFile* TResourceFile::GetFileObject() { return FileObject; }
+
+bool TResourceFile::FileObjectMissing() {
+  if (FileObject != nullptr && FileObject->IsA("TAbstractFile")) return false;
+  Status = 6;
+  return true;
+}
+
+bool TResourceFile::IoFailed() {
+  Status = FileObject->LastError();
+  return Status != 0;
+}
+
+std::uint16_t TResourceFile::GetStatus() { return Status; }
+
+std::uint16_t TResourceFile::TakeStatus() {
+  const std::uint16_t status = Status;
+  Status = 0;
+  return status;
+}
+
+bool TResourceFile::CheckEntry(const ResourceEntry& entry, std::uint32_t bytes_read) {
+  if (entry.Position < 0) {
+    Status = kNoBlock;
+  } else if (bytes_read < 16) {
+    Status = kDamaged;
+  } else if (entry.Kind == 0) {
+    Status = entry.Length == static_cast<std::uint32_t>(RawStart) ? kNoMoreEntries : kDamaged;
+  } else if (bytes_read < 18 || entry.Length < 18) {
+    Status = kDamaged;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TResourceFile::LocateBlock() {
+  HasBlock = false;
+  Start = RawStart = -1;
+  if (FileObjectMissing()) return false;
+  const std::int32_t size = FileObject->FileSize();
+  if (IoFailed()) return false;
+  if (size >= kTrailerSize) {
+    unsigned char trailer[kTrailerSize];
+    FileObject->Seek(size - kTrailerSize);
+    if (!IoFailed()) FileObject->ReadChecked(trailer, kTrailerSize);
+    if (IoFailed()) return false;
+    if (trailer[0] == 0 && trailer[1] == 0 &&
+        std::string_view(reinterpret_cast<char*>(trailer + 10), 10) == Signature.View()) {
+      // The host content may have grown or shrunk since the trailer was written; the
+      // entries moved with the end of the file.
+      const std::int64_t recorded = Le32(trailer + 6);
+      const std::int64_t start = std::int64_t(Le32(trailer + 2)) - (recorded - size);
+      if (start < 0 || start > size - kTrailerSize) {
+        Status = kDamaged;
+        return false;
+      }
+      HasBlock = true;
+      RawStart = static_cast<std::int32_t>(Le32(trailer + 2));
+      Start = static_cast<std::int32_t>(start);
+    }
+  }
+  if (Start == -1) {
+    if (ReadOnly || NoAppend) {
+      Status = kAccessDenied;
+      return false;
+    }
+    Start = RawStart = size;
+    NeedsTrailer = true;
+  }
+  return true;
+}
+
+bool TResourceFile::WriteTrailer() {
+  if (FileObjectMissing()) return false;
+  if (ReadOnly) {
+    Status = kAccessDenied;
+    return false;
+  }
+  const std::int32_t size = FileObject->FileSize();
+  if (IoFailed()) return false;
+  const std::int32_t position = HasBlock ? size - kTrailerSize : size;
+  unsigned char trailer[kTrailerSize] = {};
+  PutLe32(trailer + 2, static_cast<std::uint32_t>(Start));
+  PutLe32(trailer + 6, static_cast<std::uint32_t>(position + kTrailerSize));
+  std::copy_n(Signature.View().begin(), std::min<std::size_t>(Signature.Length(), 10), trailer + 10);
+  FileObject->Seek(position);
+  if (!IoFailed()) FileObject->WriteChecked(trailer, kTrailerSize);
+  if (IoFailed()) return false;
+  HasBlock = true;
+  // The trailer now holds Start itself, which the walk recognises it by.
+  RawStart = Start;
+  return true;
+}
+
+bool TResourceFile::OpenBlock() {
+  if (FileObjectMissing()) return false;
+  if (FileName.Empty()) {
+    Status = 2;
+    return false;
+  }
+  const std::uint16_t saved_mode = DefaultOpenMode;
+  if (ReadOnly) DefaultOpenMode = 0;
+  FileObject->Assign(FileName);
+  if (!FileObject->Failed()) FileObject->Reset();
+  Status = FileObject->LastError();
+  if (Status == 2 && !ReadOnly) {
+    FileObject->Rewrite();
+    NoAppend = false;
+    Status = FileObject->LastError();
+  }
+  if (Status == 0 && !LocateBlock() && Status == 0) {
+    CloseBlock();
+    Status = kAccessDenied;
+  }
+  DefaultOpenMode = saved_mode;
+  return Status == 0;
+}
+
+bool TResourceFile::CloseBlock() {
+  if (FileObjectMissing()) {
+    Start = -1;
+    return false;
+  }
+  if (!ReadOnly && Start != -1 && NeedsTrailer) WriteTrailer();
+  FileObject->Close();
+  Start = -1;
+  HasBlock = NeedsTrailer = false;
+  const std::uint16_t close_error = FileObject->LastError();
+  if (Status == 0) Status = close_error;
+  return Status == 0;
+}
+
+bool TResourceFile::ReadEntryAt(std::int64_t position, ResourceEntry& entry) {
+  if (position > std::numeric_limits<std::int32_t>::max()) {
+    Status = kDamaged;
+    return false;
+  }
+  FileObject->Seek(static_cast<std::int32_t>(position));
+  if (IoFailed()) return false;
+  unsigned char bytes[kEntryReadSize] = {};
+  std::uint32_t done = 0;
+  FileObject->BlockRead(bytes, kEntryReadSize, done);
+  if (IoFailed()) return false;
+  // A block without a trailer (a new one, not yet closed, or one just removed) ends
+  // where the file ends.
+  if (done == 0 && !HasBlock) {
+    Status = kNoMoreEntries;
+    return false;
+  }
+  ResourceEntry candidate;
+  candidate.Position = static_cast<std::int32_t>(position);
+  candidate.Kind = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+  candidate.Length = Le32(bytes + 2);
+  candidate.Attributes = bytes[6];
+  candidate.Time = Le32(bytes + 7);
+  candidate.DataSize = Le32(bytes + 11);
+  const std::uint32_t name_length = std::min<std::uint32_t>(bytes[15], done > 16 ? done - 16 : 0);
+  candidate.Name = ShortText(std::string_view(reinterpret_cast<char*>(bytes + 16), name_length));
+  if (CheckEntry(candidate, done)) return false;
+  entry = candidate;
+  return true;
+}
+
+bool TResourceFile::FirstEntry(const ShortText&, ResourceEntry& entry) {
+  entry = ResourceEntry();
+  if (FileObjectMissing()) return false;
+  Status = 0;  // a new walk does not inherit the end of the last one
+  if (Start == -1) {
+    Status = kNoBlock;
+    return false;
+  }
+  return ReadEntryAt(Start, entry);
+}
+
+bool TResourceFile::NextEntry(ResourceEntry& entry) {
+  if (CheckEntry(entry, kWholeEntry)) return false;
+  return ReadEntryAt(std::int64_t(entry.Position) + entry.Length, entry);
+}
+
+bool TResourceFile::WalkEntries(const std::function<bool(const ResourceEntry&)>& visit) {
+  ResourceEntry entry;
+  for (bool found = FirstEntry("", entry); found; found = NextEntry(entry)) {
+    if (!visit(entry)) return true;
+  }
+  if (Status != kNoMoreEntries) return false;
+  Status = 0;
+  return true;
+}
+
+bool TResourceFile::FindEntry(const ShortText& pattern, ResourceEntry& entry) {
+  const ShortText wanted = UpperCase(pattern);
+  bool found = false;
+  WalkEntries([&](const ResourceEntry& candidate) {
+    found = candidate.Kind == kFileEntry && WildMatch(wanted, UpperCase(candidate.Name));
+    if (found) entry = candidate;
+    return !found;
+  });
+  return found;
+}
+
+bool TResourceFile::CopyData(TAbstractFile& from, TAbstractFile& to, std::uint32_t size,
+                             const ShortText& name, const ResourceProgress& progress,
+                             std::uint32_t& last_piece, bool& go_on) {
+  std::uint32_t copied = 0;
+  int last_percent = 0;
+  last_piece = 0;
+  while (copied < size) {
+    const std::uint32_t piece = std::min(kCopyBufferSize, size - copied);
+    from.ReadChecked(Buffer, piece);
+    if (from.Failed()) return false;
+    to.WriteChecked(Buffer, piece);
+    if (to.Failed()) return false;
+    copied += piece;
+    last_piece = piece;
+    const int percent = static_cast<int>(std::uint64_t(copied) * 100 / size);
+    if (percent != last_percent && percent < 100) go_on = progress(name, percent, piece) && go_on;
+    last_percent = percent;
+  }
+  return true;
+}
+
+void TResourceFile::RepairAfterFailedAppend(std::int32_t entry_start) {
+  const std::uint16_t failure = Status;
+  FileObject->Seek(entry_start);
+  if (!FileObject->Failed()) FileObject->Truncate();
+  if (!FileObject->Failed()) WriteTrailer();
+  Status = failure;
+}
+
+bool TResourceFile::AppendFile(const ShortText& source, const ShortText& name,
+                               const SearchRec& found, const ResourceProgress& progress,
+                               bool& go_on) {
+  go_on = progress(name, 0, 0) && go_on;
+  const std::int32_t size = FileObject->FileSize();
+  if (IoFailed()) return false;
+  const std::int32_t entry_start = HasBlock ? size - kTrailerSize : size;
+  FileObject->Seek(entry_start);
+  if (IoFailed()) return false;
+
+  const std::uint16_t saved_mode = DefaultOpenMode;
+  DefaultOpenMode = 0;
+  auto* input = new TFile();
+  input->Assign(source);
+  input->Reset();
+  DefaultOpenMode = saved_mode;
+
+  bool started = false;
+  std::uint32_t last_piece = 0;
+  if (!input->Failed()) {
+    started = true;
+    HasBlock = false;
+    unsigned char header[kEntryHeaderSize + 1 + 255 + 1] = {};
+    PutLe16(header, kFileEntry);
+    PutLe32(header + 2, 17 + name.Length() + found.Size);
+    header[6] = found.Attr;
+    PutLe32(header + 7, found.Time);
+    PutLe32(header + 11, found.Size);
+    header[15] = static_cast<unsigned char>(name.Length());
+    std::copy(name.View().begin(), name.View().end(), header + 16);
+    FileObject->WriteChecked(header, 17 + name.Length());
+    if (!FileObject->Failed() &&
+        CopyData(*input, *FileObject, found.Size, name, progress, last_piece, go_on)) {
+      WriteTrailer();
+    }
+  }
+  if (Status == 0) {
+    const std::uint16_t input_error = input->LastError();
+    const std::uint16_t container_error = FileObject->LastError();
+    Status = input_error != 0 ? input_error : container_error;
+  }
+  delete input;
+  if (Status != 0) {
+    // Never leave a container without its trailer: end the block behind the entries
+    // that were complete before this one.
+    if (started) RepairAfterFailedAppend(entry_start);
+    FileObject->Close();
+    FileObject->LastError();
+    Start = -1;
+    HasBlock = NeedsTrailer = false;
+    return false;
+  }
+  go_on = progress(name, 100, last_piece) && go_on;
+  return true;
+}
+
+bool TResourceFile::ImportFiles(const ShortText& dir, const ShortText& pattern,
+                                const ResourceProgress& progress) {
+  if (FileObjectMissing()) return false;
+  Status = 0;
+  ShortText search = dir.Empty() ? ShortText() : AddSlash(dir);
+  AppendCapped(search, pattern);
+  SearchRec found;
+  FindFirst(search, kAnyFile, found);
+  if (DosError != 0) {
+    Status = DosError;
+    return false;
+  }
+  if (ReadOnly) {
+    Status = kAccessDenied;
+    return false;
+  }
+  const ShortText directory = DirOf(pattern);
+  bool go_on = true;
+  while (DosError == 0 && go_on && Status == 0) {
+    if ((found.Attr & (kDirectoryAttr | 0x08)) == 0) {
+      ShortText name = IgnorePaths ? ShortText() : directory;
+      AppendCapped(name, found.Name);
+      ShortText source = directory;
+      AppendCapped(source, found.Name);
+      if (!AppendFile(source, name, found, progress, go_on)) return false;
+    }
+    FindNext(found);
+  }
+  Status = 0;
+  return go_on;
+}
+
+bool TResourceFile::ExportEntry(const ShortText& dir, const ResourceEntry& entry,
+                                const ResourceProgress& progress) {
+  if (FileObjectMissing()) return false;
+  if (Start == -1) {
+    Status = kNoBlock;
+    return false;
+  }
+  if (CheckEntry(entry, kWholeEntry)) return false;
+  if (entry.Kind != kFileEntry) {
+    Status = 1;
+    return false;
+  }
+  ShortText name;
+  if (!ContainedName(IgnorePaths ? WithoutDirectory(entry.Name) : entry.Name, name)) {
+    Status = kAccessDenied;
+    return false;
+  }
+  ShortText target = dir.Empty() ? ShortText() : AddSlash(dir);
+  AppendCapped(target, name);
+  FileObject->Seek(DataPosition(entry));
+  if (IoFailed()) return false;
+
+  bool go_on = progress(target, 0, 0);
+  const ShortText directory = DirOf(target);
+  if (!directory.Empty() && !DirExists(StripTrailingSlash(directory))) {
+    Status = MakeDirTree(StripTrailingSlash(directory));
+    if (Status != 0) return false;
+  }
+  TFile output;
+  output.Assign(target);
+  output.Rewrite();
+  std::uint32_t last_piece = 0;
+  if (output.Failed() ||
+      !CopyData(*FileObject, output, entry.DataSize, target, progress, last_piece, go_on)) {
+    const std::uint16_t container_error = FileObject->LastError();
+    const std::uint16_t output_error = output.LastError();
+    Status = container_error != 0 ? container_error : output_error;
+    return false;
+  }
+  SetFileTime(output, entry.Time);
+  output.Close();
+  Status = output.LastError();
+  if (Status != 0) return false;
+  SetFileAttr(output, entry.Attributes);
+  go_on = progress(target, 100, last_piece) && go_on;
+  return go_on;
+}
+
+bool TResourceFile::ExportMatching(const ShortText& dir, const ShortText& pattern,
+                                   const ResourceProgress& progress) {
+  const ShortText wanted = UpperCase(pattern);
+  bool exported = true;
+  const bool walked = WalkEntries([&](const ResourceEntry& entry) {
+    if (entry.Kind == kFileEntry && WildMatch(wanted, UpperCase(entry.Name))) {
+      exported = ExportEntry(dir, entry, progress);
+    }
+    return exported;
+  });
+  return walked && exported;
+}
+
+bool TResourceFile::ExportAll(const ShortText& dir, const ResourceProgress& progress) {
+  bool exported = true;
+  const bool walked = WalkEntries([&](const ResourceEntry& entry) {
+    if (entry.Kind == kFileEntry) exported = ExportEntry(dir, entry, progress);
+    return exported;
+  });
+  return walked && exported;
+}
+
+bool TResourceFile::CanWrite(const ShortText&) {
+  if (FileObjectMissing()) return false;
+  if (Start == -1) {
+    Status = kNoBlock;
+    return false;
+  }
+  if (ReadOnly) {
+    Status = kAccessDenied;
+    return false;
+  }
+  return true;
+}
+
+bool TResourceFile::RemoveAll() {
+  if (!CanWrite(FileName)) return false;
+  FileObject->Seek(Start);
+  if (!IoFailed()) FileObject->Truncate();
+  if (IoFailed()) {
+    FileObject->Close();
+    FileObject->LastError();
+    return false;
+  }
+  // The block is gone for good: closing must not start a new one.
+  HasBlock = NeedsTrailer = false;
+  return true;
+}
+
+std::int32_t TResourceFile::TotalSize(int kind) {
+  std::int64_t total = 0;
+  const bool walked = WalkEntries([&](const ResourceEntry& entry) {
+    if (kind == -1) {
+      total += entry.Length - 6;
+    } else if (entry.Kind == kind) {
+      total += kind == kFileEntry ? entry.DataSize : entry.Length - 6;
+    }
+    return true;
+  });
+  return walked ? static_cast<std::int32_t>(total) : -1;
+}
+
+std::int32_t TResourceFile::CountEntries(int kind) {
+  std::int32_t count = 0;
+  const bool walked = WalkEntries([&](const ResourceEntry& entry) {
+    if (kind == -1 || entry.Kind == kind) ++count;
+    return true;
+  });
+  return walked ? count : -1;
+}
+
+bool TResourceFile::ReadData(void* buffer, const ResourceEntry& entry) {
+  if (FileObjectMissing()) return false;
+  if (Start == -1) {
+    Status = kNoBlock;
+    return false;
+  }
+  if (CheckEntry(entry, kWholeEntry)) return false;
+  if (entry.DataSize >= 65535) {
+    Status = 8;
+    return false;
+  }
+  FileObject->Seek(DataPosition(entry));
+  if (!IoFailed()) FileObject->ReadChecked(buffer, entry.DataSize);
+  return !IoFailed();
+}
+
+}  // namespace velkore

@@ -1,0 +1,116 @@
+// Resource blocks: named files kept behind the end of any other file.
+//
+// The host file's own bytes are never touched. Behind them come the entries, one after
+// the other, and a 20-byte trailer that points back to the first entry, so a reader
+// finds the block from the end of the file:
+//
+//   entry:   Kind(2) Length(4) Attributes(1) Time(4) DataSize(4) NameLength(1) Name 0 Data
+//   trailer: 0(2) Start(4) RecordedSize(4) "XBINRSRCv2"
+//
+// All numbers are little-endian. Length runs from the start of one entry to the next;
+// a kind other than 1 (a file) is listed and skipped. When the host content changed
+// size after the trailer was written, RecordedSize tells by how much, and Start is
+// moved to match.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "dos_services.h"
+#include "file_object.h"
+#include "object.h"
+#include "short_text.h"
+
+namespace velkore {
+
+inline constexpr std::uint16_t kFileEntry = 1;
+inline constexpr int kTrailerSize = 20;
+inline constexpr int kEntryHeaderSize = 15;
+inline constexpr std::uint32_t kCopyBufferSize = 10240;
+
+struct ResourceEntry {
+  std::int32_t Position = -1;
+  std::uint16_t Kind = 0;
+  std::uint32_t Length = 0;
+  std::uint8_t Attributes = 0;
+  std::uint32_t Time = 0;
+  std::uint32_t DataSize = 0;
+  ShortText Name;
+};
+
+// Told of each step of a copy: the resource's name, the percentage done (0 to 100) and
+// the bytes moved in the last step; answers false to stop.
+using ResourceProgress =
+    std::function<bool(const ShortText& name, int percent, std::uint32_t bytes)>;
+
+class TResourceFile : public TObject {
+ public:
+  // Owns `file` from here on.
+  TResourceFile(const ShortText& name, TAbstractFile* file);
+  ~TResourceFile() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void Done() override;
+
+  virtual void SetFileObject(TAbstractFile* file);
+  virtual TAbstractFile* GetFileObject();
+  virtual bool FileObjectMissing();
+  virtual bool IoFailed();
+  // True when the entry cannot be used; Status says why (18 at the trailer).
+  virtual bool CheckEntry(const ResourceEntry& entry, std::uint32_t bytes_read);
+  virtual bool LocateBlock();
+  virtual bool WriteTrailer();
+  virtual std::uint16_t GetStatus();
+  virtual std::uint16_t TakeStatus();
+  virtual bool OpenBlock();
+  virtual bool CloseBlock();
+  virtual bool FirstEntry(const ShortText& name, ResourceEntry& entry);
+  virtual bool NextEntry(ResourceEntry& entry);
+  virtual bool FindEntry(const ShortText& pattern, ResourceEntry& entry);
+  virtual bool ImportFiles(const ShortText& dir, const ShortText& pattern,
+                           const ResourceProgress& progress);
+  virtual bool ExportEntry(const ShortText& dir, const ResourceEntry& entry,
+                           const ResourceProgress& progress);
+  virtual bool ExportMatching(const ShortText& dir, const ShortText& pattern,
+                              const ResourceProgress& progress);
+  virtual bool ExportAll(const ShortText& dir, const ResourceProgress& progress);
+  virtual bool CanWrite(const ShortText& name);
+  virtual bool RemoveAll();
+  virtual std::int32_t TotalSize(int kind);
+  virtual std::int32_t CountEntries(int kind);
+  virtual bool ReadData(void* buffer, const ResourceEntry& entry);
+
+  unsigned char Buffer[kCopyBufferSize];
+  ShortText Signature = "XBINRSRCv2";
+  TAbstractFile* FileObject = nullptr;
+  std::uint16_t Status = 0;
+  ShortText FileName;
+  bool ReadOnly = true;
+  bool NoAppend = true;
+  std::int32_t RawStart = -1;
+  std::int32_t Start = -1;
+  bool HasBlock = false;
+  bool NeedsTrailer = false;
+  bool IgnorePaths = false;
+
+ private:
+  // Reads the entry at `position` into `entry` when it checks out.
+  bool ReadEntryAt(std::int64_t position, ResourceEntry& entry);
+  // Calls `visit` for every entry until it answers false. False when the walk failed
+  // other than by running out or being stopped (Status says why); a walk that ran out
+  // leaves Status 0.
+  bool WalkEntries(const std::function<bool(const ResourceEntry&)>& visit);
+  // Appends one found file as an entry; false on an error (in Status).
+  bool AppendFile(const ShortText& source, const ShortText& name, const SearchRec& found,
+                  const ResourceProgress& progress, bool& go_on);
+  // Copies `size` bytes between open files through Buffer, telling `progress` of every
+  // new percentage; false on an error, which is left in the files. `go_on` turns false
+  // when progress answered false.
+  bool CopyData(TAbstractFile& from, TAbstractFile& to, std::uint32_t size,
+                const ShortText& name, const ResourceProgress& progress, std::uint32_t& last_piece,
+                bool& go_on);
+  // Puts a trailer behind the entries completed before an append failed at `entry_start`.
+  void RepairAfterFailedAppend(std::int32_t entry_start);
+};
+
+}  // namespace velkore
