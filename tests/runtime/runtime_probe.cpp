@@ -1,6 +1,7 @@
 // runtime_probe halt CODE: two exit steps print their names, then the program halts.
 // runtime_probe fill: allocates objects until the heap runs out.
 #include <string>
+#include <vector>
 
 #include "exit_chain.h"
 #include "object.h"
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
   }
   if (command == "fill") {
     AddExitStep([] { WriteLine("exit code " + std::to_string(ExitCode)); });
-    for (;;) new TObject("a name that takes heap");
+    // Never destroyed, so the objects stay reachable and no leak is reported at exit.
+    static auto* kept = new std::vector<TObject*>;
+    for (;;) kept->push_back(new TObject("a name that takes heap"));
   }
   Halt(0);
 }
