@@ -1,0 +1,129 @@
+#include "ansi_screen_writer.h"
+
+#include "cp437.h"
+
+namespace velkore::machine {
+namespace {
+
+// The PC numbers its colours blue = 1, green = 2, red = 4; ANSI numbers red = 1,
+// green = 2, blue = 4.
+int AnsiColor(int pc_color) { return (pc_color & 1) << 2 | (pc_color & 2) | (pc_color & 4) >> 2; }
+
+void AppendRgb(std::string& out, const char* which, const Rgb& c) {
+  out += which;
+  out += std::to_string(c.red) + ';' + std::to_string(c.green) + ';' + std::to_string(c.blue);
+}
+
+}  // namespace
+
+void AnsiScreenWriter::SetTerminalSize(int columns, int rows) {
+  terminal_columns_ = columns;
+  terminal_rows_ = rows;
+  Invalidate();
+}
+
+AnsiScreenWriter::Pen AnsiScreenWriter::PenFor(const ScreenSnapshot& s,
+                                               std::uint8_t attribute) const {
+  const int fg = attribute & 0x0F;
+  const int bg = s.blink ? (attribute >> 4 & 7) : attribute >> 4;
+  Pen pen;
+  pen.blink = s.blink && (attribute & 0x80);
+  if (depth_ == ColorDepth::kTrueColor) {
+    pen.fg = s.colors[fg];
+    pen.bg = s.colors[bg];
+  } else {
+    pen.fg_index = fg;
+    pen.bg_index = bg;
+  }
+  return pen;
+}
+
+void AnsiScreenWriter::AppendPen(std::string& out, const Pen& pen) {
+  if (pen_ && *pen_ == pen) return;
+  std::string params;
+  const auto add = [&params](const std::string& p) { params += (params.empty() ? "" : ";") + p; };
+  if (!pen_ || pen_->blink != pen.blink) add(pen.blink ? "5" : "25");
+  if (depth_ == ColorDepth::kTrueColor) {
+    if (!pen_ || pen_->fg != pen.fg) {
+      std::string p;
+      AppendRgb(p, "38;2;", pen.fg);
+      add(p);
+    }
+    if (!pen_ || pen_->bg != pen.bg) {
+      std::string p;
+      AppendRgb(p, "48;2;", pen.bg);
+      add(p);
+    }
+  } else {
+    if (!pen_ || pen_->fg_index != pen.fg_index) {
+      add(std::to_string((pen.fg_index & 8 ? 90 : 30) + AnsiColor(pen.fg_index)));
+    }
+    if (!pen_ || pen_->bg_index != pen.bg_index) {
+      add(std::to_string((pen.bg_index & 8 ? 100 : 40) + AnsiColor(pen.bg_index)));
+    }
+  }
+  out += "\x1b[" + params + "m";
+  pen_ = pen;
+}
+
+void AnsiScreenWriter::AppendMove(std::string& out, int row, int column) {
+  if (row == at_row_ && column == at_column_) return;
+  if (row == at_row_ && column > at_column_ && at_column_ >= 0 && column - at_column_ == 1) {
+    out += "\x1b[C";
+  } else {
+    out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+  }
+  at_row_ = row;
+  at_column_ = column;
+}
+
+// The hardware cursor: where the text cursor is, as an underline for a thin shape and
+// a block for one that fills half the character or more (DECSCUSR steady styles).
+void AnsiScreenWriter::AppendCursor(std::string& out, const ScreenSnapshot& s) {
+  const bool visible = s.text && s.cursor_visible && s.cursor_row < terminal_rows_ &&
+                       s.cursor_column < terminal_columns_;
+  if (visible) {
+    AppendMove(out, s.cursor_row, s.cursor_column);
+    const int style = (s.cursor_end - s.cursor_start + 1) * 2 >= s.char_height ? 2 : 4;
+    if (style != cursor_style_) out += "\x1b[" + std::to_string(style) + " q";
+    cursor_style_ = style;
+  }
+  if (visible != cursor_shown_) out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  cursor_shown_ = visible;
+}
+
+bool AnsiScreenWriter::NeedsRepaint(const ScreenSnapshot& s) const {
+  return !shown_ || shown_->text != s.text || shown_->columns != s.columns ||
+         shown_->rows != s.rows || shown_->blink != s.blink || shown_->colors != s.colors;
+}
+
+std::string AnsiScreenWriter::Update(const ScreenSnapshot& s) {
+  std::string out;
+  const bool repaint = NeedsRepaint(s);
+  if (repaint) {
+    out += "\x1b[0m\x1b[2J";
+    pen_.reset();
+    at_row_ = at_column_ = -1;
+  }
+  if (s.text) {
+    const int rows = std::min(s.rows, terminal_rows_);
+    const int columns = std::min(s.columns, terminal_columns_);
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        const std::size_t i = static_cast<std::size_t>(row * s.columns + column);
+        const std::uint16_t cell = s.cells[i];
+        if (!repaint && shown_->cells[i] == cell) continue;
+        AppendMove(out, row, column);
+        AppendPen(out, PenFor(s, static_cast<std::uint8_t>(cell >> 8)));
+        out += Cp437ToUtf8(static_cast<std::uint8_t>(cell));
+        // After the last column the terminal's cursor waits to wrap; its place is unknown.
+        at_column_ = column + 1 < terminal_columns_ ? column + 1 : -1;
+      }
+    }
+  }
+  AppendCursor(out, s);
+  shown_ = s;
+  return out;
+}
+
+}  // namespace velkore::machine

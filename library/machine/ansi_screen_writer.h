@@ -1,0 +1,51 @@
+// Turns snapshots of a text screen into the bytes an ANSI/VT terminal needs to show
+// them: after the first picture only the cells that changed, the colours only when
+// they change, the characters from code page 437 as UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "screen_snapshot.h"
+
+namespace velkore::machine {
+
+enum class ColorDepth {
+  kTrueColor,  // the DAC's colours as 24-bit RGB
+  kSixteen,    // the attribute's colour number on the terminal's own 16 colours
+};
+
+class AnsiScreenWriter {
+ public:
+  explicit AnsiScreenWriter(ColorDepth depth) : depth_(depth) {}
+
+  // Cells beyond the terminal's size are not sent.
+  void SetTerminalSize(int columns, int rows);
+  // The bytes that take the terminal from the last picture to this one.
+  std::string Update(const ScreenSnapshot& screen);
+  // Forgets what the terminal shows, so the next update repaints everything.
+  void Invalidate() { shown_.reset(); }
+
+ private:
+  struct Pen {
+    Rgb fg, bg;
+    int fg_index = -1, bg_index = -1;
+    bool blink = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+  };
+  Pen PenFor(const ScreenSnapshot& screen, std::uint8_t attribute) const;
+  void AppendPen(std::string& out, const Pen& pen);
+  void AppendMove(std::string& out, int row, int column);
+  void AppendCursor(std::string& out, const ScreenSnapshot& screen);
+  bool NeedsRepaint(const ScreenSnapshot& screen) const;
+
+  ColorDepth depth_;
+  int terminal_columns_ = 1000, terminal_rows_ = 1000;
+  std::optional<ScreenSnapshot> shown_;
+  std::optional<Pen> pen_;
+  int at_row_ = -1, at_column_ = -1;  // the terminal's cursor, -1 when unknown
+  bool cursor_shown_ = true;
+  int cursor_style_ = -1;
+};
+
+}  // namespace velkore::machine

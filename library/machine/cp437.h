@@ -1,0 +1,19 @@
+// Code page 437, the character set of the PC's video ROM, as Unicode: what each of the
+// 256 glyphs shows. The front-ends need it to put cells on a Unicode terminal, and the
+// build needs it to pick the ROM font glyphs out of the machine's console fonts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace velkore::machine {
+
+// Code 0 and FFh are blank cells (FFh is the no-break space).
+extern const std::array<char32_t, 256> kCp437ToUnicode;
+
+// The UTF-8 form of a cell's character, always one printable character: control
+// codes show their glyphs (01h is a smiling face), 0 and FFh are spaces.
+const std::string& Cp437ToUtf8(std::uint8_t code);
+
+}  // namespace velkore::machine

@@ -1,0 +1,190 @@
+#include "display.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "dos_files.h"
+#include "headless_front_end.h"
+#include "terminal_front_end.h"
+#include "timer.h"
+#include "video_bios.h"
+
+namespace velkore::machine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kRefresh = std::chrono::microseconds(1'000'000 / 70);
+
+struct Display {
+  std::unique_ptr<FrontEnd> front_end;
+  Clock::time_point last_present{};
+  std::string pending_console;  // console output not yet written
+  std::string held_console;     // console output waiting for the terminal
+};
+
+Display& TheDisplay() {
+  static Display display;
+  return display;
+}
+
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool OnTerminal() {
+  const std::string term = Setting("TERM");
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !term.empty() && term != "dumb";
+}
+
+std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
+  const std::string choice = Setting("VPC_DISPLAY");
+  const bool terminal =
+      use == DisplayUse::kFullScreen &&
+      (choice == "terminal" || ((choice.empty() || choice == "auto") && OnTerminal()));
+  if (terminal) {
+    return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO,
+                                              TerminalFrontEnd::DepthFromEnvironment());
+  }
+  return std::make_unique<HeadlessFrontEnd>(Setting("VPC_SCREEN_TEXT"), Setting("VPC_SCREEN_PNG"));
+}
+
+void WriteStdout(std::string_view bytes) {
+  std::uint32_t done = 0;
+  dos::WriteFile(dos::kStdOut, bytes.data(), static_cast<std::uint32_t>(bytes.size()), done);
+}
+
+struct ConsoleState {
+  bool sgr = false;  // standard output is a terminal that takes colours
+  bool at_line_start = true;
+  int attribute = -1;     // the colours in force on the terminal, -1 for its defaults
+  int wanted = 0x07;      // the colours the next characters should have
+};
+
+ConsoleState& Console() {
+  static ConsoleState state = [] {
+    ConsoleState s;
+    s.sgr = isatty(STDOUT_FILENO) && Setting("TERM") != "dumb";
+    return s;
+  }();
+  return state;
+}
+
+// Console bytes are gathered, as the CRT device's 128-byte buffer gathers them, and
+// go out at each line end, when the buffer fills and when the writer flushes.
+constexpr std::size_t kConsoleBuffer = 128;
+
+void Emit(std::string_view bytes) {
+  Display& d = TheDisplay();
+  d.pending_console += bytes;
+  if (d.pending_console.size() >= kConsoleBuffer) console::Flush();
+}
+
+// The PC's colour numbers on the terminal's 16 colours (SGR 30-37, 90-97, 40-47, 100-107).
+std::string Sgr(int attribute) {
+  const auto ansi = [](int c) { return (c & 1) << 2 | (c & 2) | (c & 4) >> 2; };
+  const int fg = attribute & 0x0F, bg = attribute >> 4 & 0x07;
+  return "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + ansi(fg)) + ";" +
+         std::to_string(40 + ansi(bg)) + "m";
+}
+
+void ApplyWantedAttribute() {
+  ConsoleState& c = Console();
+  if (!c.sgr || c.attribute == c.wanted) return;
+  // Light grey on black is the terminal's own default look.
+  Emit(c.wanted == 0x07 ? "\x1b[0m" : Sgr(c.wanted));
+  c.attribute = c.wanted == 0x07 ? -1 : c.wanted;
+}
+
+}  // namespace
+
+void StartDisplay(DisplayUse use) {
+  video::PowerOn();
+  UseFrontEnd(ChooseFrontEnd(use));
+}
+
+void UseFrontEnd(std::unique_ptr<FrontEnd> front_end) {
+  Display& d = TheDisplay();
+  if (d.front_end) d.front_end->Shutdown();
+  d.front_end = std::move(front_end);
+  d.last_present = {};
+}
+
+void PresentDisplay() {
+  Display& d = TheDisplay();
+  if (!d.front_end) return;
+  const auto now = Clock::now();
+  if (now - d.last_present < kRefresh) return;
+  d.last_present = now;
+  d.front_end->Present(TakeSnapshot());
+}
+
+void StopDisplay() {
+  console::Flush();
+  Display& d = TheDisplay();
+  if (!d.front_end) return;
+  if (d.front_end->HoldsTerminal()) d.front_end->Present(TakeSnapshot());
+  d.front_end->Shutdown();
+  d.front_end.reset();
+  if (!d.held_console.empty()) WriteStdout(std::exchange(d.held_console, {}));
+}
+
+void WaitForInputOrTick() {
+  Display& d = TheDisplay();
+  PresentDisplay();
+  const auto next_tick = timer::NextTick();
+  if (d.front_end) {
+    d.front_end->WaitForInput(next_tick);
+  } else {
+    HeadlessFrontEnd({}, {}).WaitForInput(next_tick);
+  }
+}
+
+namespace console {
+
+void Write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  ApplyWantedAttribute();
+  Emit(bytes);
+  Console().at_line_start = bytes.back() == '\n';
+}
+
+void SetAttribute(std::uint8_t attribute) { Console().wanted = attribute; }
+
+void ClearToLineEnd() {
+  if (!Console().sgr) return;
+  ApplyWantedAttribute();
+  Emit("\x1b[K");  // erases in the current background colour
+}
+
+void EndLine() {
+  ConsoleState& c = Console();
+  // Back to the default colours first, so the new line is not painted with them.
+  if (c.sgr && c.attribute != -1) {
+    Emit("\x1b[0m");
+    c.attribute = -1;
+  }
+  Emit("\n");
+  c.at_line_start = true;
+  Flush();
+}
+
+void Flush() {
+  Display& d = TheDisplay();
+  if (d.pending_console.empty()) return;
+  if (d.front_end && d.front_end->HoldsTerminal()) {
+    d.held_console += d.pending_console;
+  } else {
+    WriteStdout(d.pending_console);
+  }
+  d.pending_console.clear();
+}
+
+bool AtLineStart() { return Console().at_line_start; }
+
+}  // namespace console
+
+}  // namespace velkore::machine

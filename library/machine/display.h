@@ -1,0 +1,56 @@
+// The display of the virtual PC as the host shows it: which front-end, when pictures
+// are handed to it, how an idle processor waits, and the plain console stream that
+// command-line programs write to.
+//
+// The front-end is chosen by VPC_DISPLAY:
+//   auto      (the default) the terminal when standard input and output are one, else
+//             headless
+//   terminal  the ANSI/VT terminal front-end on standard output
+//   headless  no live picture; final screen dumps through VPC_SCREEN_TEXT and
+//             VPC_SCREEN_PNG (headless_front_end.h)
+// A console program always gets the headless front-end: it never takes the terminal
+// over, whatever the setting.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "front_end.h"
+
+namespace velkore::machine {
+
+enum class DisplayUse {
+  kConsole,     // a command-line program: output is a plain stream
+  kFullScreen,  // a program that owns the screen while it runs
+};
+
+// Powers the video on and opens the front-end the settings choose.
+void StartDisplay(DisplayUse use);
+// Puts another front-end in place (tests); the old one is shut down.
+void UseFrontEnd(std::unique_ptr<FrontEnd> front_end);
+// Hands the current picture to the front-end, at most 70 times a second: called where
+// a PC would have shown a change (idle steps, retrace and tick waits).
+void PresentDisplay();
+// Shows the last picture, gives the host back what the front-end took, and then writes
+// the console output that waited for the terminal.
+void StopDisplay();
+
+// The host side of a halted processor: shows the picture, then sleeps until input
+// arrives or the timer ticks.
+void WaitForInputOrTick();
+
+// The plain console stream on standard output. Colours and line clearing become SGR and
+// erase sequences when standard output is a terminal and nothing otherwise; while a
+// full-screen front-end holds that terminal the stream waits and follows once it has
+// been given back.
+namespace console {
+void Write(std::string_view bytes);
+void SetAttribute(std::uint8_t attribute);
+void ClearToLineEnd();
+void EndLine();  // also flushes
+bool AtLineStart();
+void Flush();
+}  // namespace console
+
+}  // namespace velkore::machine

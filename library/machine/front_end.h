@@ -1,0 +1,27 @@
+// What shows the virtual PC's display to the user. The machine hands each front-end
+// a snapshot of the picture and asks it to wait for input; nothing above the machine
+// knows which front-end is in use.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "screen_snapshot.h"
+
+namespace velkore::machine {
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Shows the picture; called at most once per display refresh.
+  virtual void Present(const ScreenSnapshot& screen) = 0;
+  // Sleeps until input arrives or the deadline passes, whichever is first.
+  virtual void WaitForInput(std::chrono::steady_clock::time_point deadline) = 0;
+  // Gives the host back what the front-end took (the terminal's modes and screen).
+  virtual void Shutdown() = 0;
+  // True while the front-end owns the terminal that standard output goes to, so plain
+  // console output must wait until it has given the terminal back.
+  virtual bool HoldsTerminal() const { return false; }
+};
+
+}  // namespace velkore::machine

@@ -1,0 +1,24 @@
+#include "headless_front_end.h"
+
+#include <fstream>
+#include <thread>
+
+namespace velkore::machine {
+
+HeadlessFrontEnd::HeadlessFrontEnd(std::string text_path, std::string png_path)
+    : text_path_(std::move(text_path)), png_path_(std::move(png_path)) {}
+
+void HeadlessFrontEnd::Present(const ScreenSnapshot&) {}
+
+void HeadlessFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadline) {
+  std::this_thread::sleep_until(deadline);
+}
+
+void HeadlessFrontEnd::Shutdown() {
+  if (text_path_.empty() && png_path_.empty()) return;
+  const ScreenSnapshot screen = TakeSnapshot();
+  if (!text_path_.empty()) std::ofstream(text_path_, std::ios::binary) << ScreenText(screen);
+  if (!png_path_.empty()) WritePng(RenderPicture(screen), png_path_);
+}
+
+}  // namespace velkore::machine

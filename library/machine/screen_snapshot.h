@@ -1,0 +1,56 @@
+// One picture of the display as the VGA would scan it out: what every front-end draws
+// from, so none of them reads video memory or registers on its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velkore::machine {
+
+// A colour with eight bits per component, as a host display takes it.
+struct Rgb {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct ScreenSnapshot {
+  bool text = true;
+  int columns = 80, rows = 25;
+  int char_height = 16;  // scan lines per character row
+  int cell_width = 9;    // dots per character: 9 in the VGA text modes
+  bool line_graphics = true;
+  int preset_row_scan = 0;
+  // Text: attribute x 256 + character for each cell, row by row, from the display start.
+  std::vector<std::uint16_t> cells;
+  bool blink = true;  // attribute bit 7 blinks; else it brightens the background
+  bool cursor_visible = false;
+  int cursor_row = 0, cursor_column = 0, cursor_start = 0, cursor_end = 0;
+  // The 16 text colours: each palette register's DAC entry.
+  std::array<Rgb, 16> colors{};
+  // Font block 0, 32 bytes per character.
+  std::vector<std::uint8_t> font;
+  // Mode 13h: 320 x 200 DAC indexes, and the DAC.
+  std::vector<std::uint8_t> pixels;
+  std::array<Rgb, 256> dac{};
+};
+
+ScreenSnapshot TakeSnapshot();
+
+// The characters of a text screen as UTF-8, one line per row with its trailing blanks
+// removed; empty for a graphics mode.
+std::string ScreenText(const ScreenSnapshot& screen);
+
+// The picture as 8-bit RGB triples, row by row, with the font, colours, cursor and
+// preset row scan applied; blinking characters are drawn in their visible phase.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+Picture RenderPicture(const ScreenSnapshot& screen);
+
+// Writes the picture as a PNG file; false when the file cannot be written.
+bool WritePng(const Picture& picture, const std::string& path);
+
+}  // namespace velkore::machine
