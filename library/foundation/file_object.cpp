@@ -186,30 +186,39 @@ void TFile::Assign(const ShortText& name) {
 
 ShortText TFile::DosFileName() const { return dos_name_.Sub(1, 80); }
 
-void TFile::Open(bool create) {
+void TFile::Open(OpenKind kind) {
   if (!(flags_ & kAssigned)) {
     Check(kFileNotAssigned);
     return;
   }
   if (flags_ & kOpen) Close();
   if (!Check(0)) return;
-  const std::uint16_t mode = create ? (DefaultOpenMode & ~3) | 2 : DefaultOpenMode;
+  const std::uint16_t mode = kind == OpenKind::kExisting ? DefaultOpenMode : (DefaultOpenMode & ~3) | 2;
   dos::Handle handle = 0;
   const bool opened = CallDos([&] {
-    return create ? dos::CreateFile(dos_name_.View(), 0, handle)
-                  : dos::OpenFile(dos_name_.View(), static_cast<std::uint8_t>(mode), handle);
+    switch (kind) {
+      case OpenKind::kExisting:
+        return dos::OpenFile(dos_name_.View(), static_cast<std::uint8_t>(mode), handle);
+      case OpenKind::kCreate: return dos::CreateFile(dos_name_.View(), 0, handle);
+      case OpenKind::kReplacement: return dos::CreateReplacement(dos_name_.View(), handle);
+    }
+    return dos::kInvalidFunction;
   });
   if (!opened) return;
   handle_ = handle;
   mode_ = mode;
+  replacing_ = kind == OpenKind::kReplacement;
+  write_failed_ = false;
   SetAccessFromMode(mode);
   flags_ |= kOpen;
   position_ = 0;
 }
 
-void TFile::Reset() { Open(false); }
+void TFile::Reset() { Open(OpenKind::kExisting); }
 
-void TFile::Rewrite() { Open(true); }
+void TFile::Rewrite() { Open(OpenKind::kCreate); }
+
+void TFile::RewriteReplacing() { Open(OpenKind::kReplacement); }
 
 void TFile::BlockRead(void* buffer, std::uint32_t count, std::uint32_t& done) {
   done = 0;
@@ -222,10 +231,12 @@ void TFile::BlockRead(void* buffer, std::uint32_t count, std::uint32_t& done) {
 void TFile::BlockWrite(const void* buffer, std::uint32_t count, std::uint32_t& done) {
   done = 0;
   if (!Check(AccessCode(kWritable, kFileNotOpenForOutput))) return;
-  if (CallDos([&] { return dos::WriteFile(handle_, buffer, count, done); })) {
+  const bool written = CallDos([&] { return dos::WriteFile(handle_, buffer, count, done); });
+  if (written) {
     position_ += static_cast<std::int32_t>(done);
     flags_ |= kPending;
   }
+  if (!written || done < count) write_failed_ = true;
 }
 
 void TFile::Close() {
@@ -233,6 +244,20 @@ void TFile::Close() {
   if (flags_ & kPending) {
     Flush();
     if (Failed()) return;
+  }
+  if (replacing_) {
+    // The handle is gone whichever way it ends: either the file was replaced whole, or
+    // the old one stays and the write error is reported once more.
+    flags_ &= ~kOpen;
+    position_ = 0;
+    replacing_ = false;
+    if (write_failed_) {
+      dos::AbandonReplacement(handle_);
+      HandleResult(kDiskWriteError);
+    } else {
+      HandleResult(dos::CommitReplacement(handle_));
+    }
+    return;
   }
   if (!CallDos([&] { return dos::CloseFile(handle_); })) return;
   flags_ &= ~kOpen;

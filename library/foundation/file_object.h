@@ -138,15 +138,23 @@ class TFile : public TAbstractFile {
   void Seek(std::int32_t position) override;
   void Truncate() override;
 
+  // As Rewrite, but the new content replaces the file only when Close finds every write
+  // complete; after a failed write (a full disk) Close reports 160 and the old file stays
+  // as it was. A symbolic link goes on pointing at the file; its permissions stay.
+  void RewriteReplacing();
+
   // The name as DOS holds it for the file: at most 80 characters.
   ShortText DosFileName() const;
   // The DOS handle while the file is open, for DOS calls the object does not make.
   std::uint16_t Handle() const { return handle_; }
 
  private:
-  void Open(bool create);
+  enum class OpenKind { kExisting, kCreate, kReplacement };
+  void Open(OpenKind kind);
 
   std::uint16_t handle_ = 0;
+  bool replacing_ = false;
+  bool write_failed_ = false;
   ShortText dos_name_;
 };
 

@@ -49,6 +49,8 @@ class TObject {
   virtual void Done();
 
   ShortText GetName() const;
+  // The name in place, for comparisons; valid until the name changes.
+  std::string_view NameView() const { return HeapStringView(name_); }
   // The parent's path, ".", and this object's name; just the name without a parent.
   ShortText GetPath() const;
   ShortText GetClassName() const { return ClassName(ShortText()); }

@@ -53,16 +53,21 @@ std::optional<int> DigitValue(char c, int base) {
 }
 
 // At least one digit and nothing else, with the sign applied, as long as the value fits
-// in 32 signed bits.
+// in 32 signed bits. Hexadecimal digits give the 32 bits themselves, so "$FFFFFFFE" is
+// -2: that is how negative numbers are written to settings files.
 std::optional<std::int32_t> ReadDigits(std::string_view digits, int base, bool negative) {
   if (digits.empty()) return std::nullopt;
-  constexpr std::int64_t kLimit = std::int64_t(1) << 31;
+  const std::int64_t limit = base == 16 ? std::int64_t(0xFFFFFFFF) : std::int64_t(1) << 31;
   std::int64_t magnitude = 0;
   for (char c : digits) {
     const auto digit = DigitValue(c, base);
-    if (!digit || (magnitude = magnitude * base + *digit) > kLimit) return std::nullopt;
+    if (!digit || (magnitude = magnitude * base + *digit) > limit) return std::nullopt;
   }
-  if (!negative && magnitude == kLimit) return std::nullopt;
+  if (base == 16) {
+    const auto bits = static_cast<std::uint32_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+  }
+  if (!negative && magnitude == limit) return std::nullopt;
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
@@ -401,10 +406,11 @@ HeapString NewHeapString(const ShortText& s) {
   return text;
 }
 
-ShortText HeapStringValue(const HeapString& text) {
+ShortText HeapStringValue(const HeapString& text) { return ShortText(HeapStringView(text)); }
+
+std::string_view HeapStringView(const HeapString& text) {
   if (text.block_ == nullptr) return {};
-  return ShortText(
-      std::string_view(reinterpret_cast<const char*>(text.block_) + 1, text.block_[0]));
+  return std::string_view(reinterpret_cast<const char*>(text.block_) + 1, text.block_[0]);
 }
 
 void DisposeHeapString(HeapString& text) {

@@ -91,8 +91,9 @@ ShortText BoolStr(bool value);
 bool StrToBool(const ShortText& s);
 // The one number reader of the library: optional leading spaces, an optional sign, then
 // decimal digits or "$" and hexadecimal digits, nothing after them. The value must fit in
-// 32 signed bits and is then cut to its low 16 bits ("40000" gives -25536), as the 16-bit
-// integers of DOS-era code hold it. Anything else gives 0.
+// 32 signed bits (hexadecimal digits give the 32 bits themselves, so "$FFFFFFFE" is -2)
+// and is then cut to its low 16 bits ("40000" gives -25536), as the 16-bit integers of
+// DOS-era code hold it. Anything else gives 0.
 std::int16_t StrToInt(const ShortText& s);
 ShortText GroupDigits(const ShortText& s);
 ShortText StrToHexCodes(const ShortText& s, bool char_literal_form);
@@ -124,6 +125,10 @@ class HeapString {
  private:
   friend HeapString NewHeapString(const ShortText& s);
   friend ShortText HeapStringValue(const HeapString& text);
+// The text in place, valid while the heap string is neither changed nor freed; for
+// comparisons that should not copy.
+std::string_view HeapStringView(const HeapString& text);
+  friend std::string_view HeapStringView(const HeapString& text);
   friend void DisposeHeapString(HeapString& text);
 
   // The length byte followed by the characters.
@@ -134,6 +139,9 @@ class HeapString {
 // no block can be had the program ends: there is no way to go on without the text.
 HeapString NewHeapString(const ShortText& s);
 ShortText HeapStringValue(const HeapString& text);
+// The text in place, valid while the heap string is neither changed nor freed; for
+// comparisons that should not copy.
+std::string_view HeapStringView(const HeapString& text);
 void DisposeHeapString(HeapString& text);
 
 // Wildcards: "?" stands for exactly one character, "*" (WildMatch only) for any run.

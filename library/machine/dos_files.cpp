@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <cerrno>
 #include <ctime>
 #include <string>
@@ -20,6 +21,7 @@ constexpr int kHandleCount = 255;
 struct OpenFileEntry {
   int fd = -1;
   std::string host;
+  std::string replaces;  // for a replacement: the host file it is to become
 };
 
 std::array<OpenFileEntry, kHandleCount> g_handles = [] {
@@ -33,10 +35,10 @@ OpenFileEntry* Entry(Handle handle) {
   return &g_handles[handle];
 }
 
-DosCode Adopt(int fd, const std::string& host, Handle& handle) {
+DosCode Adopt(int fd, const std::string& host, Handle& handle, const std::string& replaces = {}) {
   for (Handle h = kFirstProgramHandle; h < kHandleCount; ++h) {
     if (g_handles[h].fd < 0) {
-      g_handles[h] = {fd, host};
+      g_handles[h] = {fd, host, replaces};
       handle = h;
       return kSuccess;
     }
@@ -82,9 +84,62 @@ DosCode OpenFile(std::string_view path, std::uint8_t mode, Handle& handle) {
   return OpenHost(path, kAccess[mode & 7], 0, handle);
 }
 
+DosCode CreateReplacement(std::string_view path, Handle& handle) {
+  handle = 0;
+  const HostPath target = ResolvePath(path);
+  if (target.error != kSuccess) return target.error;
+  if (IsDirectory(target.host)) return kAccessDenied;
+  char* real = realpath(target.host.c_str(), nullptr);
+  const std::string replaces = real != nullptr ? real : target.host;
+  std::free(real);
+  const auto slash = replaces.find_last_of('/');
+  std::string temp = replaces.substr(0, slash + 1) + "." + replaces.substr(slash + 1) + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return CodeForHostError(errno, replaces);
+  const DosCode code = Adopt(fd, temp, handle, replaces);
+  if (code != kSuccess) unlink(temp.c_str());
+  return code;
+}
+
+DosCode CommitReplacement(Handle handle) {
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr || entry->replaces.empty()) return kInvalidHandle;
+  const OpenFileEntry file = *entry;
+  *entry = {};
+  // The new file takes the old one's permissions, or those a newly created file gets.
+  struct stat old;
+  if (stat(file.replaces.c_str(), &old) == 0) {
+    fchmod(file.fd, old.st_mode & 07777);
+    // Keeping the old owner needs privileges; without them the file stays the program's.
+    if (fchown(file.fd, old.st_uid, old.st_gid) != 0) errno = 0;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(file.fd, 0666 & ~mask);
+  }
+  const bool written = fsync(file.fd) == 0 || errno == EINVAL;
+  const bool closed = close(file.fd) == 0;
+  if (!written || !closed || rename(file.host.c_str(), file.replaces.c_str()) != 0) {
+    const DosCode code = written && closed ? CodeForHostError(errno, file.replaces) : kWriteFault;
+    unlink(file.host.c_str());
+    return code;
+  }
+  return kSuccess;
+}
+
+DosCode AbandonReplacement(Handle handle) {
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr || entry->replaces.empty()) return kInvalidHandle;
+  close(entry->fd);
+  unlink(entry->host.c_str());
+  *entry = {};
+  return kSuccess;
+}
+
 DosCode CloseFile(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
+  if (!entry->replaces.empty()) return AbandonReplacement(handle);
   const int result = handle < kFirstProgramHandle ? 0 : close(entry->fd);
   const int error = errno;
   if (handle >= kFirstProgramHandle) *entry = {};
@@ -267,7 +322,12 @@ std::int64_t UnpackDosTime(std::uint32_t packed) {
 
 void CloseAllFiles() {
   for (Handle h = kFirstProgramHandle; h < kHandleCount; ++h) {
-    if (g_handles[h].fd >= 0) CloseFile(h);
+    if (g_handles[h].fd < 0) continue;
+    if (g_handles[h].replaces.empty()) {
+      CloseFile(h);
+    } else {
+      AbandonReplacement(h);
+    }
   }
 }
 

@@ -55,12 +55,24 @@ DosCode SetFileTime(Handle handle, std::uint32_t packed);                    // 
 DosCode MakeDirectory(std::string_view path);                                // 39h
 DosCode RemoveDirectory(std::string_view path);                              // 3Ah
 
+// A host extension for writers that must never leave a half-written file: the new
+// content goes to a fresh file beside the one `path` names (following symbolic links, so
+// a link goes on pointing at the file it named), which takes its place only when
+// committed, with the old file's permissions. Until then, and after abandoning, the old
+// file is untouched.
+DosCode CreateReplacement(std::string_view path, Handle& handle);
+// Makes the replacement the file, and closes the handle.
+DosCode CommitReplacement(Handle handle);
+// Deletes the replacement, and closes the handle.
+DosCode AbandonReplacement(Handle handle);
+
 // Packed DOS date and time (date in the high word) from host seconds since 1970, in
 // local time, and back. Times before 1980 give 1 January 1980.
 std::uint32_t PackDosTime(std::int64_t host_seconds);
 std::int64_t UnpackDosTime(std::uint32_t packed);
 
-// Closes every handle a program opened; the exit chain calls it as DOS does at exit.
+// Closes every handle a program opened (abandoning replacements not committed); the
+// exit chain calls it as DOS does at exit.
 void CloseAllFiles();
 
 }  // namespace velkore::machine::dos

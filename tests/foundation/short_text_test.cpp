@@ -267,6 +267,10 @@ TEST(Numbers, StrToIntReadsDecimalAndDollarHexadecimal) {
       {"-2147483648", 0},
       {"-$80000000", 0},
       {"-2147483647", 1},
+      // Hexadecimal digits are the 32 bits themselves, as settings files store negatives.
+      {"$FFFFFFFF", -1},
+      {"$FFFFFFFE", -2},
+      {"$80000000", 0},
       // Invalid: the whole text gives 0.
       {"", 0},
       {" ", 0},
@@ -284,8 +288,7 @@ TEST(Numbers, StrToIntReadsDecimalAndDollarHexadecimal) {
       {"0x10", 0},
       {"2147483648", 0},
       {"-2147483649", 0},
-      {"$80000000", 0},
-      {"$FFFFFFFF", 0},
+      {"$100000000", 0},
       {"99999999999999999999", 0},
   };
   for (const auto& [text, expected] : cases)

@@ -1,0 +1,191 @@
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+#include "config_file.h"
+#include "temp_drive.h"
+
+namespace suite_test {
+namespace {
+
+using namespace velkore;
+
+// "SECTION/KEY=value|value" for every key of the tree, in order.
+std::vector<std::string> Tree(const TConfigFile& config) {
+  std::vector<std::string> keys;
+  for (const TListItem* section = config.Root.First; section; section = section->Next) {
+    if (section->First == nullptr) keys.push_back(std::string(section->NameView()) + "/");
+    for (const TListItem* key = section->First; key; key = key->Next) {
+      std::string line = std::string(section->NameView()) + "/" + std::string(key->NameView()) + "=";
+      for (const TListItem* value = key->First; value; value = value->Next) {
+        if (value != key->First) line += "|";
+        line += value->NameView();
+      }
+      keys.push_back(line);
+    }
+  }
+  return keys;
+}
+
+class ConfigFile : public TempDriveTest {
+ protected:
+  std::unique_ptr<TConfigFile> LoadText(const std::string& text, const char* name = "A.CFG") {
+    MakeFile(name, text);
+    auto config = std::make_unique<TConfigFile>("CONFIG");
+    config->SetFileName(name);
+    config->Load();
+    return config;
+  }
+};
+
+TEST_F(ConfigFile, ReadsHeadersKeysAndAppendLines) {
+  using Keys = std::vector<std::string>;
+  const struct {
+    const char* text;
+    Keys keys;
+  } cases[] = {
+      {"  [Colors]  \r\nA=1\r\n", {"*/MERGE=", "COLORS/A=1"}},
+      {"[ Colors ]\r\nA=1\r\n", {" COLORS /A=1", "*/MERGE="}},
+      {"[]\r\nA=1\r\n", {"*/MERGE="}},
+      {"[S]\r\nName = Value \r\n", {"*/MERGE=", "S/NAME= Value "}},
+      {"[S]\r\nA=B=C\r\n=x\r\nx\r\n", {"*/MERGE=", "S/A=B=C"}},
+      {"[S]\r\nKEY=1\r\nKEY+=2\r\n+=3\r\n", {"*/MERGE=", "S/KEY=1|2|3"}},
+      {"[S]\r\nKEY=1\r\nKEY+=2\r\nkey=4\r\n", {"*/MERGE=", "S/KEY=4"}},
+      {"[S]\r\nA+B=1\r\n", {"*/MERGE=", "S/A+B=1"}},
+      {"K=before any header\r\n[S]\r\n\tTAB=t\r\n", {"*/MERGE=", "S/TAB=t"}},
+      {"[S]\r\nA=1\r\n[T]\r\nB=2\r\n[s]\r\nC=3\r\n", {"*/MERGE=", "S/A=1", "S/C=3", "T/B=2"}},
+      {"[S]\r\nA=1\r\n[T]\r\n+=orphan\r\n", {"*/MERGE=", "S/A=1", "T/"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Tree(*LoadText(c.text)), c.keys) << c.text;
+  }
+}
+
+TEST_F(ConfigFile, WritesTheSortedLayoutAndReadsItBack) {
+  auto config = LoadText("[*]\r\nLANGUAGE=DEFAULT.LNG\r\n");
+  config->OpenSection("list");
+  config->SetValue("SIZE", "$10");
+  config->SetValue("ITEMS", "one");
+  config->FindKey("ITEMS")->Add(new TListItem("two"));
+  config->FindKey("ITEMS")->Add(new TListItem("three"));
+  config->OpenSection("EMPTY");
+  EXPECT_TRUE(config->GetModified()) << "Load leaves MERGE behind";
+  ASSERT_TRUE(config->Write());
+  EXPECT_FALSE(config->GetModified());
+  EXPECT_TRUE(config->GetLoaded());
+  EXPECT_EQ(ReadHostFile("A.CFG"),
+            "[*]\r\n\tLANGUAGE=DEFAULT.LNG\r\n\tMERGE=\r\n\r\n[LIST]\r\n\tITEMS=one\r\n\r\n"
+            "\t\t+=two\r\n\t\t+=three\r\n\r\n\tSIZE=$10\r\n");
+  auto written = Tree(*config);
+  std::erase(written, "EMPTY/");
+  EXPECT_EQ(Tree(*LoadText(ReadHostFile("A.CFG"), "B.CFG")), written);
+
+  TConfigFile empty("EMPTY");
+  empty.SetFileName("E.CFG");
+  empty.OpenSection("NOTHING");
+  EXPECT_TRUE(empty.Write());
+  EXPECT_EQ(ReadHostFile("E.CFG"), "") << "sections without keys write nothing";
+}
+
+TEST_F(ConfigFile, MergeChainsAndCycles) {
+  MakeFile("B.CFG", "[*]\r\nMERGE=C.CFG\r\n[S]\r\nFROM=b\r\nLIST+=b\r\n");
+  MakeFile("C.CFG", "[*]\r\nMERGE=a.cfg\r\n[S]\r\nLAST=c\r\n");
+  auto config = LoadText("[*]\r\nMERGE=B.CFG\r\n[S]\r\nFROM=a\r\nLIST=a\r\n");
+  EXPECT_EQ(Tree(*config), (std::vector<std::string>{"*/MERGE=", "S/FROM=b", "S/LAST=c",
+                                                     "S/LIST=a|b"}))
+      << "C names A again, and the chain stops there";
+  EXPECT_EQ(config->GetFileName(), ShortText("C.CFG"));
+
+  auto missing = LoadText("[*]\r\nMERGE=NONE.CFG\r\n[S]\r\nK=v\r\n");
+  EXPECT_EQ(Tree(*missing), (std::vector<std::string>{"*/MERGE=", "S/K=v"}));
+  TConfigFile none("NONE");
+  none.SetFileName("NOWHERE.CFG");
+  EXPECT_FALSE(none.Load());
+}
+
+TEST_F(ConfigFile, TypedAccessors) {
+  auto config = LoadText("[S]\r\nLIST=1, 2,3\r\nGAPS=1,,3\r\nFLAG=on\r\nODD=maybe\r\n");
+  config->OpenSection(" s ");
+  std::int16_t numbers[4] = {9, 9, 9, 9};
+  config->GetIntegers("LIST", numbers, 4);
+  EXPECT_EQ(std::vector<int>(numbers, numbers + 4), (std::vector<int>{1, 2, 3, 0}));
+  config->GetIntegers("GAPS", numbers, 3);
+  EXPECT_EQ(std::vector<int>(numbers, numbers + 3), (std::vector<int>{1, 0, 0}));
+
+  const std::int16_t written[] = {1, -1, 300, -2, 0};
+  config->SetIntegers("OUT", written, 5);
+  EXPECT_EQ(config->GetValue("OUT", ""), ShortText("$01,$FFFFFFFF,$012C,$FFFFFFFE,$00"));
+  std::int16_t back[5] = {};
+  config->GetIntegers("OUT", back, 5);
+  EXPECT_EQ(std::vector<int>(back, back + 5), (std::vector<int>{1, -1, 300, -2, 0}));
+
+  const ShortText names[] = {"OFF", "ON"};
+  EXPECT_EQ(config->GetChoice("FLAG", 0, names, 1), 1);
+  EXPECT_EQ(config->GetChoice("ODD", 0, names, 1), 0);
+  config->SetChoice("NEW", 1, names, 1);
+  EXPECT_EQ(config->GetValue("NEW", ""), ShortText("ON"));
+
+  config->SetCodes("FRAME", "AB");
+  EXPECT_EQ(config->GetValue("FRAME", ""), ShortText("$41$42"));
+  EXPECT_EQ(config->GetCodes("FRAME", ""), ShortText("AB"));
+
+  config->SetModified(false);
+  EXPECT_EQ(config->GetValue("MISSING", "x"), ShortText("x"));
+  EXPECT_FALSE(config->GetModified()) << "without AutoAdd nothing is stored";
+  config->SetAutoAdd(true);
+  EXPECT_EQ(config->GetValue("MISSING", "x"), ShortText("x"));
+  EXPECT_TRUE(config->GetModified());
+  EXPECT_NE(config->FindKey("missing"), nullptr);
+
+  config->DeleteKey("MISSING");
+  EXPECT_EQ(config->FindKey("MISSING"), nullptr);
+  config->DeleteSection();
+  EXPECT_EQ(config->Section, nullptr);
+  EXPECT_EQ(config->GetValue("LIST", "gone"), ShortText("gone"));
+}
+
+TEST_F(ConfigFile, AFailedWriteLeavesTheOldFileIntact) {
+  auto config = LoadText("[S]\r\nOLD=kept\r\n");
+  config->OpenSection("S");
+  for (int i = 0; i < 200; ++i) config->SetValue(IntStr(i), std::string(100, 'v'));
+
+  // A file size limit makes the disk look full after 1000 bytes.
+  struct rlimit old_limit;
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool written = config->Write();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(config->GetModified());
+  EXPECT_EQ(ReadHostFile("A.CFG"), "[S]\r\nOLD=kept\r\n");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root_)) ++files;
+  EXPECT_EQ(files, 1) << "no half-written file is left beside it";
+}
+
+TEST_F(ConfigFile, WritingKeepsPermissionsAndWritesThroughLinks) {
+  MakeFile("REAL/SETTINGS.CFG", "[S]\r\nA=1\r\n");
+  std::filesystem::permissions(root_ / "REAL/SETTINGS.CFG", std::filesystem::perms(0640));
+  std::filesystem::create_symlink(root_ / "REAL/SETTINGS.CFG", root_ / "LINK.CFG");
+  auto config = std::make_unique<TConfigFile>("CONFIG");
+  config->SetFileName("LINK.CFG");
+  config->FollowMerge = false;
+  ASSERT_TRUE(config->Load());
+  config->OpenSection("S");
+  config->SetValue("B", "2");
+  ASSERT_TRUE(config->Write());
+  EXPECT_TRUE(std::filesystem::is_symlink(root_ / "LINK.CFG"));
+  EXPECT_EQ(ReadHostFile("REAL/SETTINGS.CFG"), "[S]\r\n\tA=1\r\n\tB=2\r\n");
+  EXPECT_EQ(std::filesystem::status(root_ / "REAL/SETTINGS.CFG").permissions(),
+            std::filesystem::perms(0640));
+}
+
+}  // namespace
+}  // namespace suite_test
