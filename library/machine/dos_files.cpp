@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "dos_drives.h"
 
@@ -18,10 +20,20 @@ namespace {
 constexpr Handle kFirstProgramHandle = 5;
 constexpr int kHandleCount = 255;
 
+constexpr std::size_t kReadAheadBytes = 65536;
+
+// A handle's host file. Files on disk keep the DOS file pointer here and are read
+// through a read-ahead buffer, so the many small reads and seeks of DOS-era code (a
+// line at a time, step back, read again) cost no host calls while they stay inside it.
+// Streams (the standard handles, devices, pipes) are read and written directly.
 struct OpenFileEntry {
   int fd = -1;
   std::string host;
   std::string replaces;  // for a replacement: the host file it is to become
+  bool seekable = false;
+  off_t position = 0;
+  std::vector<char> ahead;  // bytes of the file from ahead_start on
+  off_t ahead_start = 0;
 };
 
 std::array<OpenFileEntry, kHandleCount> g_handles = [] {
@@ -36,9 +48,11 @@ OpenFileEntry* Entry(Handle handle) {
 }
 
 DosCode Adopt(int fd, const std::string& host, Handle& handle, const std::string& replaces = {}) {
+  struct stat info;
+  const bool seekable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   for (Handle h = kFirstProgramHandle; h < kHandleCount; ++h) {
     if (g_handles[h].fd < 0) {
-      g_handles[h] = {fd, host, replaces};
+      g_handles[h] = {fd, host, replaces, seekable, 0, {}, 0};
       handle = h;
       return kSuccess;
     }
@@ -146,30 +160,64 @@ DosCode CloseFile(Handle handle) {
   return result == 0 || error == EINTR ? kSuccess : kWriteFault;
 }
 
-DosCode ReadFile(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done) {
-  done = 0;
-  OpenFileEntry* entry = Entry(handle);
-  if (entry == nullptr) return kInvalidHandle;
-  auto* bytes = static_cast<char*>(buffer);
+namespace {
+
+DosCode ReadStream(OpenFileEntry& entry, char* bytes, std::uint32_t count, std::uint32_t& done,
+                   bool whole) {
   while (done < count) {
-    const ssize_t got = read(entry->fd, bytes + done, count - done);
+    const ssize_t got = read(entry.fd, bytes + done, count - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno == EBADF ? kAccessDenied : errno == EISDIR ? kAccessDenied : kReadFault;
+    if (got < 0) return errno == EBADF || errno == EISDIR ? kAccessDenied : kReadFault;
     if (got == 0) break;
     done += static_cast<std::uint32_t>(got);
     // Like DOS reading the console, a terminal or pipe gives what has arrived so far.
-    if (handle < kFirstProgramHandle) break;
+    if (!whole) break;
   }
   return kSuccess;
 }
 
-DosCode WriteFile(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t& done) {
-  done = 0;
-  OpenFileEntry* entry = Entry(handle);
-  if (entry == nullptr) return kInvalidHandle;
-  const auto* bytes = static_cast<const char*>(buffer);
+DosCode ReadSeekable(OpenFileEntry& entry, char* bytes, std::uint32_t count, std::uint32_t& done) {
   while (done < count) {
-    const ssize_t put = write(entry->fd, bytes + done, count - done);
+    const off_t offset = entry.position - entry.ahead_start;
+    if (offset >= 0 && offset < static_cast<off_t>(entry.ahead.size())) {
+      const std::size_t take = std::min<std::size_t>(entry.ahead.size() - offset, count - done);
+      std::copy_n(entry.ahead.data() + offset, take, bytes + done);
+      done += static_cast<std::uint32_t>(take);
+      entry.position += static_cast<off_t>(take);
+      continue;
+    }
+    entry.ahead.resize(kReadAheadBytes);
+    ssize_t got;
+    do {
+      got = pread(entry.fd, entry.ahead.data(), entry.ahead.size(), entry.position);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) entry.ahead.clear();
+    if (got < 0) return errno == EBADF || errno == EISDIR ? kAccessDenied : kReadFault;
+    if (got == 0) break;
+    entry.ahead.resize(static_cast<std::size_t>(got));
+    entry.ahead_start = entry.position;
+  }
+  return kSuccess;
+}
+
+DosCode WriteSeekable(OpenFileEntry& entry, const char* bytes, std::uint32_t count,
+                      std::uint32_t& done) {
+  entry.ahead.clear();
+  while (done < count) {
+    const ssize_t put = pwrite(entry.fd, bytes + done, count - done, entry.position);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;  // disk full
+    if (put < 0) return errno == EBADF ? kAccessDenied : kWriteFault;
+    done += static_cast<std::uint32_t>(put);
+    entry.position += put;
+  }
+  return kSuccess;
+}
+
+DosCode WriteStream(OpenFileEntry& entry, const char* bytes, std::uint32_t count,
+                    std::uint32_t& done) {
+  while (done < count) {
+    const ssize_t put = write(entry.fd, bytes + done, count - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;  // disk full
     if (put < 0) return errno == EBADF ? kAccessDenied : kWriteFault;
@@ -178,10 +226,31 @@ DosCode WriteFile(Handle handle, const void* buffer, std::uint32_t count, std::u
   return kSuccess;
 }
 
+}  // namespace
+
+DosCode ReadFile(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done) {
+  done = 0;
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  auto* bytes = static_cast<char*>(buffer);
+  if (entry->seekable) return ReadSeekable(*entry, bytes, count, done);
+  return ReadStream(*entry, bytes, count, done, handle >= kFirstProgramHandle);
+}
+
+DosCode WriteFile(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t& done) {
+  done = 0;
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  const auto* bytes = static_cast<const char*>(buffer);
+  if (entry->seekable) return WriteSeekable(*entry, bytes, count, done);
+  return WriteStream(*entry, bytes, count, done);
+}
+
 DosCode TruncateFile(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
-  const off_t position = lseek(entry->fd, 0, SEEK_CUR);
+  entry->ahead.clear();
+  const off_t position = entry->seekable ? entry->position : lseek(entry->fd, 0, SEEK_CUR);
   if (position < 0 || ftruncate(entry->fd, position) != 0) {
     return errno == EINVAL || errno == EBADF ? kAccessDenied : kWriteFault;
   }
@@ -199,12 +268,25 @@ DosCode SeekFile(Handle handle, SeekOrigin origin, std::int32_t offset, std::uin
   position = 0;
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
-  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   const auto index = static_cast<std::uint8_t>(origin);
   if (index > 2) return kInvalidFunction;
-  const off_t result = lseek(entry->fd, offset, kWhence[index]);
-  if (result < 0) return errno == ESPIPE ? kInvalidHandle : kSeekError;
-  position = static_cast<std::uint32_t>(result);
+  if (!entry->seekable) {
+    static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    const off_t result = lseek(entry->fd, offset, kWhence[index]);
+    if (result < 0) return errno == ESPIPE ? kInvalidHandle : kSeekError;
+    position = static_cast<std::uint32_t>(result);
+    return kSuccess;
+  }
+  off_t base = 0;
+  if (origin == SeekOrigin::kCurrent) base = entry->position;
+  if (origin == SeekOrigin::kEnd) {
+    struct stat info;
+    if (fstat(entry->fd, &info) != 0) return kSeekError;
+    base = info.st_size;
+  }
+  if (base + offset < 0) return kSeekError;
+  entry->position = base + offset;
+  position = static_cast<std::uint32_t>(entry->position);
   return kSuccess;
 }
 
