@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <ctime>
 #include <string>
-#include <vector>
-#include <algorithm>
+#include <memory>
 
+#include "disk_file.h"
 #include "dos_drives.h"
 
 namespace velkore::machine::dos {
@@ -20,20 +20,13 @@ namespace {
 constexpr Handle kFirstProgramHandle = 5;
 constexpr int kHandleCount = 255;
 
-constexpr std::size_t kReadAheadBytes = 65536;
-
-// A handle's host file. Files on disk keep the DOS file pointer here and are read
-// through a read-ahead buffer, so the many small reads and seeks of DOS-era code (a
-// line at a time, step back, read again) cost no host calls while they stay inside it.
-// Streams (the standard handles, devices, pipes) are read and written directly.
+// A handle's host file. Files on disk go through a DiskFile (buffers and the DOS file
+// pointer); streams (the standard handles, devices, pipes) are read and written directly.
 struct OpenFileEntry {
   int fd = -1;
   std::string host;
   std::string replaces;  // for a replacement: the host file it is to become
-  bool seekable = false;
-  off_t position = 0;
-  std::vector<char> ahead;  // bytes of the file from ahead_start on
-  off_t ahead_start = 0;
+  std::unique_ptr<DiskFile> disk;
 };
 
 std::array<OpenFileEntry, kHandleCount> g_handles = [] {
@@ -49,10 +42,13 @@ OpenFileEntry* Entry(Handle handle) {
 
 DosCode Adopt(int fd, const std::string& host, Handle& handle, const std::string& replaces = {}) {
   struct stat info;
-  const bool seekable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  std::unique_ptr<DiskFile> disk;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    disk = std::make_unique<DiskFile>(fd, (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY);
+  }
   for (Handle h = kFirstProgramHandle; h < kHandleCount; ++h) {
     if (g_handles[h].fd < 0) {
-      g_handles[h] = {fd, host, replaces, seekable, 0, {}, 0};
+      g_handles[h] = {fd, host, replaces, std::move(disk)};
       handle = h;
       return kSuccess;
     }
@@ -118,8 +114,14 @@ DosCode CreateReplacement(std::string_view path, Handle& handle) {
 DosCode CommitReplacement(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr || entry->replaces.empty()) return kInvalidHandle;
-  const OpenFileEntry file = *entry;
+  const bool flushed = entry->disk->Flush();
+  const OpenFileEntry file{entry->fd, entry->host, entry->replaces, nullptr};
   *entry = {};
+  if (!flushed) {
+    close(file.fd);
+    unlink(file.host.c_str());
+    return kWriteFault;
+  }
   // The new file takes the old one's permissions, or those a newly created file gets.
   struct stat old;
   if (stat(file.replaces.c_str(), &old) == 0) {
@@ -154,10 +156,12 @@ DosCode CloseFile(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
   if (!entry->replaces.empty()) return AbandonReplacement(handle);
-  const int result = handle < kFirstProgramHandle ? 0 : close(entry->fd);
+  if (handle < kFirstProgramHandle) return kSuccess;
+  const bool flushed = !entry->disk || entry->disk->Flush();
+  const int result = close(entry->fd);
   const int error = errno;
-  if (handle >= kFirstProgramHandle) *entry = {};
-  return result == 0 || error == EINTR ? kSuccess : kWriteFault;
+  *entry = {};
+  return flushed && (result == 0 || error == EINTR) ? kSuccess : kWriteFault;
 }
 
 namespace {
@@ -172,44 +176,6 @@ DosCode ReadStream(OpenFileEntry& entry, char* bytes, std::uint32_t count, std::
     done += static_cast<std::uint32_t>(got);
     // Like DOS reading the console, a terminal or pipe gives what has arrived so far.
     if (!whole) break;
-  }
-  return kSuccess;
-}
-
-DosCode ReadSeekable(OpenFileEntry& entry, char* bytes, std::uint32_t count, std::uint32_t& done) {
-  while (done < count) {
-    const off_t offset = entry.position - entry.ahead_start;
-    if (offset >= 0 && offset < static_cast<off_t>(entry.ahead.size())) {
-      const std::size_t take = std::min<std::size_t>(entry.ahead.size() - offset, count - done);
-      std::copy_n(entry.ahead.data() + offset, take, bytes + done);
-      done += static_cast<std::uint32_t>(take);
-      entry.position += static_cast<off_t>(take);
-      continue;
-    }
-    entry.ahead.resize(kReadAheadBytes);
-    ssize_t got;
-    do {
-      got = pread(entry.fd, entry.ahead.data(), entry.ahead.size(), entry.position);
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0) entry.ahead.clear();
-    if (got < 0) return errno == EBADF || errno == EISDIR ? kAccessDenied : kReadFault;
-    if (got == 0) break;
-    entry.ahead.resize(static_cast<std::size_t>(got));
-    entry.ahead_start = entry.position;
-  }
-  return kSuccess;
-}
-
-DosCode WriteSeekable(OpenFileEntry& entry, const char* bytes, std::uint32_t count,
-                      std::uint32_t& done) {
-  entry.ahead.clear();
-  while (done < count) {
-    const ssize_t put = pwrite(entry.fd, bytes + done, count - done, entry.position);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;  // disk full
-    if (put < 0) return errno == EBADF ? kAccessDenied : kWriteFault;
-    done += static_cast<std::uint32_t>(put);
-    entry.position += put;
   }
   return kSuccess;
 }
@@ -233,7 +199,7 @@ DosCode ReadFile(Handle handle, void* buffer, std::uint32_t count, std::uint32_t
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
   auto* bytes = static_cast<char*>(buffer);
-  if (entry->seekable) return ReadSeekable(*entry, bytes, count, done);
+  if (entry->disk) return entry->disk->Read(bytes, count, done);
   return ReadStream(*entry, bytes, count, done, handle >= kFirstProgramHandle);
 }
 
@@ -242,15 +208,15 @@ DosCode WriteFile(Handle handle, const void* buffer, std::uint32_t count, std::u
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
   const auto* bytes = static_cast<const char*>(buffer);
-  if (entry->seekable) return WriteSeekable(*entry, bytes, count, done);
+  if (entry->disk) return entry->disk->Write(bytes, count, done);
   return WriteStream(*entry, bytes, count, done);
 }
 
 DosCode TruncateFile(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
-  entry->ahead.clear();
-  const off_t position = entry->seekable ? entry->position : lseek(entry->fd, 0, SEEK_CUR);
+  if (entry->disk) return entry->disk->TruncateHere();
+  const off_t position = lseek(entry->fd, 0, SEEK_CUR);
   if (position < 0 || ftruncate(entry->fd, position) != 0) {
     return errno == EINVAL || errno == EBADF ? kAccessDenied : kWriteFault;
   }
@@ -270,23 +236,19 @@ DosCode SeekFile(Handle handle, SeekOrigin origin, std::int32_t offset, std::uin
   if (entry == nullptr) return kInvalidHandle;
   const auto index = static_cast<std::uint8_t>(origin);
   if (index > 2) return kInvalidFunction;
-  if (!entry->seekable) {
+  if (!entry->disk) {
     static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     const off_t result = lseek(entry->fd, offset, kWhence[index]);
     if (result < 0) return errno == ESPIPE ? kInvalidHandle : kSeekError;
     position = static_cast<std::uint32_t>(result);
     return kSuccess;
   }
-  off_t base = 0;
-  if (origin == SeekOrigin::kCurrent) base = entry->position;
-  if (origin == SeekOrigin::kEnd) {
-    struct stat info;
-    if (fstat(entry->fd, &info) != 0) return kSeekError;
-    base = info.st_size;
-  }
-  if (base + offset < 0) return kSeekError;
-  entry->position = base + offset;
-  position = static_cast<std::uint32_t>(entry->position);
+  DiskFile& disk = *entry->disk;
+  const off_t base = origin == SeekOrigin::kStart     ? 0
+                     : origin == SeekOrigin::kCurrent ? disk.Position()
+                                                      : disk.Size();
+  if (!disk.Seek(base + offset)) return kSeekError;
+  position = static_cast<std::uint32_t>(disk.Position());
   return kSuccess;
 }
 
@@ -342,6 +304,7 @@ DosCode GetFileTime(Handle handle, std::uint32_t& packed) {
   packed = 0;
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
+  if (entry->disk) entry->disk->Flush();
   struct stat info;
   if (fstat(entry->fd, &info) != 0) return kInvalidHandle;
   packed = PackDosTime(info.st_mtime);
@@ -351,6 +314,8 @@ DosCode GetFileTime(Handle handle, std::uint32_t& packed) {
 DosCode SetFileTime(Handle handle, std::uint32_t packed) {
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
+  // Bytes still to be written would change the time again when they go to the disk.
+  if (entry->disk) entry->disk->Flush();
   const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(UnpackDosTime(packed)), 0}};
   return futimens(entry->fd, times) == 0 ? kSuccess : kAccessDenied;
 }

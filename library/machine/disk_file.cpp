@@ -1,0 +1,113 @@
+#include "disk_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "dos_errors.h"
+
+namespace velkore::machine::dos {
+namespace {
+
+constexpr std::size_t kBufferBytes = 65536;
+
+bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+}  // namespace
+
+DiskFile::DiskFile(int fd, bool writable) : fd_(fd), writable_(writable) {
+  struct stat info;
+  if (fstat(fd, &info) == 0) size_ = info.st_size;
+}
+
+off_t DiskFile::Size() const {
+  return std::max(size_, behind_start_ + static_cast<off_t>(behind_.size()));
+}
+
+bool DiskFile::Seek(off_t position) {
+  if (position < 0) return false;
+  position_ = position;
+  return true;
+}
+
+bool DiskFile::Flush() {
+  std::size_t written = 0;
+  while (written < behind_.size() && !lost_write_) {
+    const ssize_t put =
+        pwrite(fd_, behind_.data() + written, behind_.size() - written, behind_start_ + written);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      lost_write_ = true;
+      break;
+    }
+    written += static_cast<std::size_t>(put);
+  }
+  size_ = std::max(size_, behind_start_ + static_cast<off_t>(written));
+  behind_.clear();
+  return !lost_write_;
+}
+
+std::uint16_t DiskFile::Read(char* bytes, std::uint32_t count, std::uint32_t& done) {
+  done = 0;
+  if (!behind_.empty()) Flush();
+  while (done < count) {
+    const off_t offset = position_ - ahead_start_;
+    if (offset >= 0 && offset < static_cast<off_t>(ahead_.size())) {
+      const std::size_t take = std::min<std::size_t>(ahead_.size() - offset, count - done);
+      std::copy_n(ahead_.data() + offset, take, bytes + done);
+      done += static_cast<std::uint32_t>(take);
+      position_ += static_cast<off_t>(take);
+      continue;
+    }
+    ahead_.resize(kBufferBytes);
+    ssize_t got;
+    do {
+      got = pread(fd_, ahead_.data(), ahead_.size(), position_);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) ahead_.clear();
+    if (got < 0) return errno == EBADF || errno == EISDIR ? kAccessDenied : kReadFault;
+    if (got == 0) break;
+    ahead_.resize(static_cast<std::size_t>(got));
+    ahead_start_ = position_;
+  }
+  return kSuccess;
+}
+
+std::uint16_t DiskFile::Write(const char* bytes, std::uint32_t count, std::uint32_t& done) {
+  done = 0;
+  if (!writable_) return kAccessDenied;
+  ahead_.clear();
+  if (lost_write_) return kSuccess;  // the disk is full: nothing more is written
+  const bool follows = behind_start_ + static_cast<off_t>(behind_.size()) == position_;
+  if (!behind_.empty() && (!follows || behind_.size() + count > kBufferBytes)) Flush();
+  if (behind_.empty()) behind_start_ = position_;
+  if (count < kBufferBytes) {
+    behind_.insert(behind_.end(), bytes, bytes + count);
+    done = count;
+  } else {
+    while (done < count) {
+      const ssize_t put = pwrite(fd_, bytes + done, count - done, position_ + done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && DiskFull(errno)) break;
+      if (put < 0) return errno == EBADF ? kAccessDenied : kWriteFault;
+      done += static_cast<std::uint32_t>(put);
+    }
+    size_ = std::max(size_, position_ + static_cast<off_t>(done));
+  }
+  position_ += done;
+  return kSuccess;
+}
+
+std::uint16_t DiskFile::TruncateHere() {
+  ahead_.clear();
+  Flush();
+  if (ftruncate(fd_, position_) != 0) {
+    return errno == EINVAL || errno == EBADF ? kAccessDenied : kWriteFault;
+  }
+  size_ = position_;
+  return kSuccess;
+}
+
+}  // namespace velkore::machine::dos

@@ -1,0 +1,46 @@
+// A file on disk as a DOS handle sees it: a file pointer of its own, reads through a
+// read-ahead buffer and writes gathered behind, so the many small reads, writes and
+// seeks of DOS-era code (a line at a time, step back, read again) cost no host calls
+// while they stay inside the buffers.
+//
+// DOS reports a full disk by writing fewer bytes than asked. A gathered write that does
+// not fit is only found when it goes to the disk; from then on every write reports
+// nothing written and closing reports a write fault, so the loss is never silent.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace velkore::machine::dos {
+
+class DiskFile {
+ public:
+  DiskFile(int fd, bool writable);
+
+  // Answers a DOS code, as the DOS functions do.
+  std::uint16_t Read(char* bytes, std::uint32_t count, std::uint32_t& done);
+  std::uint16_t Write(const char* bytes, std::uint32_t count, std::uint32_t& done);
+  // Moves the file pointer; false when it would go before the start.
+  bool Seek(off_t position);
+  off_t Position() const { return position_; }
+  // The size, the bytes not yet on disk included.
+  off_t Size() const;
+  std::uint16_t TruncateHere();
+  // Puts gathered bytes on the disk; false when they did not all fit (or fit before).
+  bool Flush();
+
+ private:
+  int fd_;
+  bool writable_;
+  off_t position_ = 0;
+  off_t size_ = 0;  // as this handle last knew it; DOS files are not shared while open
+  std::vector<char> ahead_;
+  off_t ahead_start_ = 0;
+  std::vector<char> behind_;
+  off_t behind_start_ = 0;
+  bool lost_write_ = false;
+};
+
+}  // namespace velkore::machine::dos
