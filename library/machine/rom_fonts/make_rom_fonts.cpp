@@ -179,9 +179,15 @@ std::optional<Glyph> FindGlyph(const std::vector<ConsoleFont>& fonts, int height
   if (const auto alias = kAliases.find(wanted[0]); alias != kAliases.end()) {
     wanted.insert(wanted.end(), alias->second.begin(), alias->second.end());
   }
+  // Some fonts list a character they draw as an empty cell; only a space may be empty.
+  const bool blank = wanted[0] == U' ' || wanted[0] == 0xA0;
   for (const auto& font : fonts) {
     for (char32_t c : wanted) {
-      if (const auto it = font.glyphs.find(c); it != font.glyphs.end()) return it->second;
+      const auto it = font.glyphs.find(c);
+      if (it == font.glyphs.end()) continue;
+      const bool empty = std::all_of(it->second.begin(), it->second.end(),
+                                     [](std::uint8_t bits) { return bits == 0; });
+      if (!empty || blank) return it->second;
     }
   }
   if (const auto own = kOwnGlyphs.find({height, code}); own != kOwnGlyphs.end()) {

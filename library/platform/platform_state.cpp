@@ -1,0 +1,72 @@
+#include "platform_state.h"
+
+#include "text_screen.h"
+
+namespace velkore {
+
+void SaveWindowState(WindowState& state) {
+  state.TextAttr = TextAttr;
+  state.FillChar = FillChar;
+  state.WindMin = WindMin;
+  state.WindMax = WindMax;
+  state.CursorX = static_cast<std::uint16_t>(WhereX());
+  state.CursorY = static_cast<std::uint16_t>(WhereY());
+  state.CursorShape = GetCursorShape();
+}
+
+void RestoreWindowState(const WindowState& state) {
+  if (state.WindMin != WindMin || state.WindMax != WindMax) {
+    Window((state.WindMin & 0xFF) + 1, (state.WindMin >> 8) + 1, (state.WindMax & 0xFF) + 1,
+           (state.WindMax >> 8) + 1);
+  }
+  GotoXY(state.CursorX, state.CursorY);
+  TextAttr = state.TextAttr;
+  FillChar = state.FillChar;
+  SetCursorShape(state.CursorShape);
+}
+
+void SavePlatformState(PlatformState& state) {
+  state.DirectVideo = DirectVideo;
+  state.UpdateCursor = UpdateCursor;
+  state.ScrollEnabled = ScrollEnabled;
+  state.ControlChars = ControlChars;
+  state.VideoMode = VideoMode;
+  state.TextAttr = TextAttr;
+  state.FillChar = FillChar;
+  state.InsertMode = InsertMode;
+  state.WindMin = WindMin;
+  state.WindMax = WindMax;
+  state.ScreenMax = ScreenMax;
+  state.FontHeightCopy = FontHeight;
+  state.FontHeight = FontHeight;
+  state.FontPointer = FontPointer;
+  state.CursorShape = GetCursorShape();
+  state.BlinkEnabled = BlinkEnabled();
+  state.WhereX = static_cast<std::uint16_t>(WhereX());
+  state.WhereY = static_cast<std::uint16_t>(WhereY());
+}
+
+void RestorePlatformState(const PlatformState& state) {
+  if (state.VideoMode != VideoMode) SetVideoMode(state.VideoMode);
+  if (state.WindMin != WindMin || state.WindMax != WindMax) {
+    WindMin = state.WindMin;
+    WindMax = state.WindMax;
+  }
+  if (state.WhereX != WhereX() || state.WhereY != WhereY()) GotoXY(state.WhereX, state.WhereY);
+  if (state.CursorShape != GetCursorShape()) SetCursorShape(state.CursorShape);
+  if (state.BlinkEnabled != BlinkEnabled()) SetBlink(state.BlinkEnabled);
+  DirectVideo = state.DirectVideo;
+  UpdateCursor = state.UpdateCursor;
+  ScrollEnabled = state.ScrollEnabled;
+  ControlChars = state.ControlChars;
+  TextAttr = state.TextAttr;
+  FillChar = state.FillChar;
+  InsertMode = state.InsertMode;
+  ScreenMax = state.ScreenMax;
+  // CharHeight stays what the BIOS reports for the screen as it now is: the user font's
+  // height says nothing about the ROM font a mode set may have loaded.
+  FontHeight = state.FontHeight;
+  FontPointer = state.FontPointer;
+}
+
+}  // namespace velkore

@@ -1,0 +1,504 @@
+#include "text_screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "bios_data_area.h"
+#include "display.h"
+#include "dos_system.h"
+#include "pc_memory.h"
+#include "video_bios.h"
+
+namespace velkore {
+
+namespace bda = machine::bda;
+namespace video = machine::video;
+
+std::uint16_t VideoMode = 0x1003;
+bool DirectVideo = true;
+std::uint16_t VideoSegment = machine::kColorTextSegment;
+std::uint8_t* ScreenPage = nullptr;
+std::uint8_t ActivePage = 0;
+std::uint16_t PageSize = 0x1000;
+std::uint16_t ScreenMax = 24 << 8 | 79;
+std::uint16_t BytesPerRow = 160;
+std::uint16_t CharHeight = 16;
+std::uint16_t ScreenCenterX = 40, ScreenCenterY = 12;
+std::uint16_t WindMin = 0, WindMax = 24 << 8 | 79;
+std::uint16_t CursorPos = 0;
+std::uint8_t TextAttr = 0x07;
+char FillChar = ' ';
+bool UpdateCursor = true;
+bool ScrollEnabled = true;
+bool ControlChars = true;
+std::uint8_t InsertMode = 1;
+std::uint8_t FontHeight = 8;
+const std::uint8_t* FontPointer = nullptr;
+std::uint16_t StartupCursorShape = 0x0607;
+
+namespace {
+
+std::uint8_t* g_draw_target = nullptr;
+PointerHooks g_pointer;
+int g_pointer_nesting = 0;
+bool g_console_echo = false;
+
+int Row(std::uint16_t pos) { return pos >> 8; }
+int Col(std::uint16_t pos) { return pos & 0xFF; }
+std::uint16_t Pack(int row, int column) { return static_cast<std::uint16_t>(row << 8 | column); }
+int Top() { return Row(WindMin); }
+int Left() { return Col(WindMin); }
+int Bottom() { return Row(WindMax); }
+int Right() { return Col(WindMax); }
+
+// Hides the mouse pointer around a change to the cells when a shown pointer could be
+// hit: only on the real screen, only when it sits in the window, and only once however
+// deeply drawing operations nest.
+class PointerGuard {
+ public:
+  PointerGuard() {
+    if (g_pointer_nesting++ == 0 && g_draw_target == ScreenPage && g_pointer.pointer_in_window &&
+        g_pointer.pointer_in_window()) {
+      g_pointer.hide();
+      hidden_ = true;
+    }
+  }
+  ~PointerGuard() {
+    --g_pointer_nesting;
+    if (hidden_) g_pointer.show();
+  }
+  PointerGuard(const PointerGuard&) = delete;
+  PointerGuard& operator=(const PointerGuard&) = delete;
+
+ private:
+  bool hidden_ = false;
+};
+
+// The cursor comes back where it was when the operation ends.
+class CursorKeeper {
+ public:
+  CursorKeeper() : saved_(CursorPos) {}
+  ~CursorKeeper() {
+    CursorPos = saved_;
+    if (UpdateCursor) SyncCursor();
+  }
+  CursorKeeper(const CursorKeeper&) = delete;
+  CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+ private:
+  std::uint16_t saved_;
+};
+
+std::uint8_t* CellAddress(int row, int column) {
+  return g_draw_target + row * BytesPerRow + column * 2;
+}
+
+// Screen-absolute, 0-based cell access.
+void PutCell(int row, int column, char c, std::uint8_t attribute) {
+  if (DirectVideo) {
+    std::uint8_t* cell = CellAddress(row, column);
+    cell[0] = static_cast<std::uint8_t>(c);
+    cell[1] = attribute;
+    return;
+  }
+  video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
+  video::WriteCell(static_cast<std::uint8_t>(c), attribute, ActivePage, 1);
+}
+
+std::uint16_t GetCell(int row, int column) {
+  if (DirectVideo) {
+    const std::uint8_t* cell = CellAddress(row, column);
+    return static_cast<std::uint16_t>(cell[1] << 8 | cell[0]);
+  }
+  video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
+  return video::ReadCell(ActivePage);
+}
+
+bool InsideWindow(int x, int y) { return x >= 1 && y >= 1 && x <= WindowWidth() && y <= WindowHeight(); }
+
+void FillArea(int top, int left, int bottom, int right) {
+  if (top > bottom || left > right) return;
+  if (DirectVideo) {
+    for (int row = top; row <= bottom; ++row) {
+      for (int column = left; column <= right; ++column) PutCell(row, column, FillChar, TextAttr);
+    }
+    return;
+  }
+  if (FillChar == ' ') {
+    video::ScrollUp(0, TextAttr, static_cast<std::uint8_t>(top), static_cast<std::uint8_t>(left),
+                    static_cast<std::uint8_t>(bottom), static_cast<std::uint8_t>(right));
+    return;
+  }
+  for (int row = top; row <= bottom; ++row) {
+    video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(left));
+    video::WriteCell(static_cast<std::uint8_t>(FillChar), TextAttr, ActivePage,
+                     static_cast<std::uint16_t>(right - left + 1));
+  }
+}
+
+void ScrollWindowUp() {
+  if (DirectVideo) {
+    const int width_bytes = (Right() - Left() + 1) * 2;
+    for (int row = Top(); row < Bottom(); ++row) {
+      std::memmove(CellAddress(row, Left()), CellAddress(row + 1, Left()), width_bytes);
+    }
+    FillArea(Bottom(), Left(), Bottom(), Right());
+    return;
+  }
+  video::ScrollUp(1, TextAttr, static_cast<std::uint8_t>(Top()), static_cast<std::uint8_t>(Left()),
+                  static_cast<std::uint8_t>(Bottom()), static_cast<std::uint8_t>(Right()));
+  if (FillChar != ' ') FillArea(Bottom(), Left(), Bottom(), Right());
+}
+
+// Moves the cursor to the next row, scrolling or wrapping to the top at the bottom.
+void AdvanceRow(int column) {
+  int row = Row(CursorPos) + 1;
+  if (row > Bottom()) {
+    if (ScrollEnabled) {
+      ScrollWindowUp();
+      row = Bottom();
+    } else {
+      row = Top();
+    }
+  }
+  CursorPos = Pack(row, column);
+}
+
+void NewLineQuietly() {
+  // Without scrolling the output goes on at the window's top left.
+  AdvanceRow(Left());
+}
+
+void AdvanceCursor() {
+  if (Col(CursorPos) + 1 > Right()) {
+    NewLineQuietly();
+  } else {
+    ++CursorPos;
+  }
+}
+
+void SyncIfWanted() {
+  if (UpdateCursor) SyncCursor();
+}
+
+void EchoEndLine() {
+  if (g_console_echo) machine::console::EndLine();
+}
+
+}  // namespace
+
+void SetPointerHooks(const PointerHooks& hooks) { g_pointer = hooks; }
+void SetConsoleEcho(bool on) { g_console_echo = on; }
+bool ConsoleEcho() { return g_console_echo; }
+
+void ReadVideoState() {
+  const std::uint8_t mode = bda::Byte(bda::kVideoMode);
+  CharHeight = bda::Word(bda::kCharHeight);
+  VideoMode = static_cast<std::uint16_t>(CharHeight << 8 | mode);
+  DirectVideo = mode <= 3 || mode == 7;
+  VideoSegment = mode == 7 ? machine::kMonoTextSegment : machine::kColorTextSegment;
+  PageSize = bda::Word(bda::kPageSize);
+  ActivePage = bda::Byte(bda::kActivePage);
+  ScreenPage = machine::RealPointer(VideoSegment, bda::Word(bda::kPageOffset));
+  g_draw_target = ScreenPage;
+  const int columns = bda::Word(bda::kColumns);
+  const int rows = bda::Byte(bda::kRowsMinusOne) + 1;
+  ScreenMax = Pack(rows - 1, columns - 1);
+  BytesPerRow = static_cast<std::uint16_t>(columns * 2);
+  ScreenCenterX = static_cast<std::uint16_t>(columns / 2);
+  ScreenCenterY = static_cast<std::uint16_t>((rows - 1) / 2);
+  WindMin = 0;
+  WindMax = ScreenMax;
+  const video::Cursor cursor = video::GetCursor(ActivePage);
+  CursorPos = Pack(std::min(int{cursor.row}, rows - 1), std::min(int{cursor.column}, columns - 1));
+}
+
+void SetVideoMode(std::uint16_t mode) {
+  video::SetMode(static_cast<std::uint8_t>(mode));
+  switch (mode >> 8) {
+    case 0x08: video::LoadRomFont(video::RomFont::k8x8, 0, true); break;
+    case 0x0E: video::LoadRomFont(video::RomFont::k8x14, 0, true); break;
+    case 0x10: video::LoadRomFont(video::RomFont::k8x16, 0, true); break;
+    case 0xFF:
+      if (FontPointer != nullptr) video::LoadUserFont(FontPointer, FontHeight, 255, 0, 0, true);
+      break;
+    default: break;
+  }
+  ReadVideoState();
+}
+
+void StartTextScreen() {
+  ReadVideoState();
+  FontPointer = machine::FarPointer(machine::dos::GetInterruptVector(0x43));
+  StartupCursorShape = GetCursorShape();
+  TextAttr = DirectVideo ? ScreenPage[(Row(ScreenMax) * BytesPerRow) + Col(ScreenMax) * 2 + 1] : 0x07;
+}
+
+void Window(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 == 0 || y1 == 0 || x2 > 128 || y2 > 128) return;
+  if (x2 > Col(ScreenMax) + 1 || y2 > Row(ScreenMax) + 1) return;
+  WindMin = Pack(y1 - 1, x1 - 1);
+  WindMax = Pack(y2 - 1, x2 - 1);
+  GotoXY(1, 1);
+}
+
+void SubWindow(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 < 1 || y1 < 1 || x2 > WindowWidth() || y2 > WindowHeight()) return;
+  Window(x1 + Left(), y1 + Top(), x2 + Left(), y2 + Top());
+}
+
+int WindowWidth() { return Right() - Left() + 1; }
+int WindowHeight() { return Bottom() - Top() + 1; }
+
+void GotoXY(int x, int y) {
+  const int width = WindowWidth(), height = WindowHeight();
+  // Wraps around the window on each axis: 0 is the last column, width + 1 the first.
+  const int column = ((x - 1) % width + width) % width;
+  const int row = ((y - 1) % height + height) % height;
+  CursorPos = Pack(Top() + row, Left() + column);
+  SyncIfWanted();
+}
+
+int WhereX() { return Col(CursorPos) - Left() + 1; }
+int WhereY() { return Row(CursorPos) - Top() + 1; }
+
+void SyncCursor() {
+  video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(Row(CursorPos)),
+                           static_cast<std::uint8_t>(Col(CursorPos)));
+}
+
+void WriteChar(char c) {
+  {
+    PointerGuard guard;
+    PutCell(Row(CursorPos), Col(CursorPos), c, TextAttr);
+    AdvanceCursor();
+  }
+  if (g_console_echo) {
+    machine::console::SetAttribute(TextAttr);
+    machine::console::Write(std::string_view(&c, 1));
+  }
+  SyncIfWanted();
+}
+
+void WriteText(const ShortText& text) {
+  PointerGuard guard;
+  for (char c : text.View()) WriteChar(c);
+}
+
+void WriteLine(const ShortText& text) {
+  WriteText(text);
+  NewLine();
+}
+
+void NewLine() {
+  {
+    PointerGuard guard;
+    NewLineQuietly();
+  }
+  EchoEndLine();
+  SyncIfWanted();
+}
+
+void LineFeed() {
+  {
+    PointerGuard guard;
+    AdvanceRow(Col(CursorPos));
+  }
+  EchoEndLine();
+  SyncIfWanted();
+}
+
+std::uint16_t ReadCell() {
+  const std::uint16_t cell = GetCell(Row(CursorPos), Col(CursorPos));
+  AdvanceCursor();
+  SyncIfWanted();
+  return cell;
+}
+
+char ReadChar() { return static_cast<char>(ReadCell() & 0xFF); }
+
+void RecolorCell() {
+  PointerGuard guard;
+  PutCell(Row(CursorPos), Col(CursorPos), static_cast<char>(GetCell(Row(CursorPos), Col(CursorPos))),
+          TextAttr);
+  AdvanceCursor();
+  SyncIfWanted();
+}
+
+void ClrScr() {
+  {
+    PointerGuard guard;
+    FillArea(Top(), Left(), Bottom(), Right());
+  }
+  if (g_console_echo && !machine::console::AtLineStart()) machine::console::EndLine();
+  CursorPos = WindMin;
+  SyncIfWanted();
+}
+
+void ClrEol() {
+  {
+    CursorKeeper keep;
+    PointerGuard guard;
+    FillArea(Row(CursorPos), Col(CursorPos), Row(CursorPos), Right());
+  }
+  if (g_console_echo) {
+    machine::console::SetAttribute(TextAttr);
+    machine::console::ClearToLineEnd();
+  }
+}
+
+void InsertLine() {
+  CursorKeeper keep;
+  PointerGuard guard;
+  const int row = Row(CursorPos);
+  if (DirectVideo) {
+    const int width_bytes = (Right() - Left() + 1) * 2;
+    for (int r = Bottom(); r > row; --r) {
+      std::memmove(CellAddress(r, Left()), CellAddress(r - 1, Left()), width_bytes);
+    }
+    FillArea(row, Left(), row, Right());
+    return;
+  }
+  video::ScrollDown(1, TextAttr, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(Left()),
+                    static_cast<std::uint8_t>(Bottom()), static_cast<std::uint8_t>(Right()));
+  if (FillChar != ' ') FillArea(row, Left(), row, Right());
+}
+
+int RectBytes(int x1, int y1, int x2, int y2) {
+  return (std::abs(x2 - x1) + 1) * (std::abs(y2 - y1) + 1) * 2 + 2;
+}
+
+void SaveRect(int x1, int y1, int x2, int y2, std::uint8_t* buffer) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  CursorKeeper keep;
+  const bool scroll = std::exchange(ScrollEnabled, false);
+  *buffer++ = static_cast<std::uint8_t>(x2 - x1);
+  *buffer++ = static_cast<std::uint8_t>(y2 - y1);
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      const std::uint16_t cell = InsideWindow(x, y)
+                                     ? GetCell(Top() + y - 1, Left() + x - 1)
+                                     : static_cast<std::uint16_t>(TextAttr << 8 |
+                                                                  static_cast<std::uint8_t>(FillChar));
+      *buffer++ = static_cast<std::uint8_t>(cell);
+      *buffer++ = static_cast<std::uint8_t>(cell >> 8);
+    }
+  }
+  ScrollEnabled = scroll;
+}
+
+void RestoreRect(int x, int y, const std::uint8_t* buffer) {
+  CursorKeeper keep;
+  PointerGuard guard;
+  const int width = buffer[0] + 1, height = buffer[1] + 1;
+  const std::uint8_t* cell = buffer + 2;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column, cell += 2) {
+      if (!InsideWindow(x + column, y + row)) continue;
+      PutCell(Top() + y + row - 1, Left() + x + column - 1, static_cast<char>(cell[0]), cell[1]);
+    }
+  }
+}
+
+void DrawBox(int x1, int y1, int x2, int y2, int style) {
+  // Top left, top right, bottom left, bottom right, horizontal, vertical.
+  static constexpr char kStyles[4][7] = {"\xDA\xBF\xC0\xD9\xC4\xB3", "\xD6\xB7\xD3\xBD\xC4\xBA",
+                                         "\xD5\xB8\xD4\xBE\xCD\xB3", "\xC9\xBB\xC8\xBC\xCD\xBA"};
+  const char* chars = kStyles[style & 3];
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  CursorKeeper keep;
+  PointerGuard guard;
+  const auto put = [](int x, int y, char c) {
+    if (InsideWindow(x, y)) PutCell(Top() + y - 1, Left() + x - 1, c, TextAttr);
+  };
+  for (int x = x1 + 1; x < x2; ++x) {
+    put(x, y1, chars[4]);
+    put(x, y2, chars[4]);
+  }
+  for (int y = y1 + 1; y < y2; ++y) {
+    put(x1, y, chars[5]);
+    put(x2, y, chars[5]);
+  }
+  put(x1, y1, chars[0]);
+  put(x2, y1, chars[1]);
+  put(x1, y2, chars[2]);
+  put(x2, y2, chars[3]);
+}
+
+void DrawShadow(int x1, int y1, int x2, int y2, bool wide) {
+  constexpr std::uint8_t kShadow = 0x08;  // dark grey on black
+  CursorKeeper keep;
+  PointerGuard guard;
+  const auto shade = [](int x, int y) {
+    if (!InsideWindow(x, y)) return;
+    const int row = Top() + y - 1, column = Left() + x - 1;
+    PutCell(row, column, static_cast<char>(GetCell(row, column)), kShadow);
+  };
+  const int depth = wide ? 2 : 1;
+  if (x2 != x1 + depth - 1) {
+    for (int y = y1 + 1; y <= y2 + 1; ++y) {
+      for (int x = x2 + 1; x <= x2 + depth; ++x) shade(x, y);
+    }
+  }
+  if (y2 != y1) {
+    for (int x = x1 + depth; x <= x2; ++x) shade(x, y2 + 1);
+  }
+}
+
+std::uint16_t GetCursorShape() { return video::GetCursor(ActivePage).shape; }
+void SetCursorShape(std::uint16_t shape) { video::SetCursorShape(shape); }
+void HideCursor() { SetCursorShape(0x2000); }
+void RestoreCursorShape() { SetCursorShape(StartupCursorShape); }
+
+void SetEditCursor() {
+  if (InsertMode == 1) {
+    SetCursorShape(static_cast<std::uint16_t>(CharHeight * 256 + CharHeight - 2));
+  } else {
+    SetCursorShape(static_cast<std::uint16_t>((CharHeight / 2) << 8 | (StartupCursorShape & 0xFF)));
+  }
+}
+
+bool BlinkEnabled() { return bda::Byte(bda::kModeControl) & bda::kModeControlBlink; }
+void SetBlink(bool on) { video::SetBlink(on); }
+
+int ScreenBytes() {
+  if ((VideoMode & 0xFF) > 7) return PageSize;
+  return (Row(ScreenMax) + 1) * (Col(ScreenMax) + 1) * 2;
+}
+
+std::uint8_t* GetDrawTarget() { return g_draw_target; }
+void SetDrawTarget(std::uint8_t* target) { g_draw_target = target; }
+
+namespace {
+
+// One block move between the drawing target and the real screen, with the mouse
+// pointer off the screen meanwhile so it is neither copied away nor overwritten.
+void CopyWithScreen(bool to_screen) {
+  if (!DirectVideo || g_draw_target == ScreenPage) return;
+  std::uint8_t* buffer = std::exchange(g_draw_target, ScreenPage);
+  {
+    PointerGuard guard;
+    const auto bytes = static_cast<std::size_t>(ScreenBytes());
+    if (to_screen) {
+      std::memcpy(ScreenPage, buffer, bytes);
+    } else {
+      std::memcpy(buffer, ScreenPage, bytes);
+    }
+  }
+  g_draw_target = buffer;
+}
+
+}  // namespace
+
+void CopyToScreen() { CopyWithScreen(true); }
+void CopyFromScreen() { CopyWithScreen(false); }
+
+}  // namespace velkore

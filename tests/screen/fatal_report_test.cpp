@@ -1,0 +1,82 @@
+// The fatal error report at the end of a whole program, on the screen (the headless
+// front-end's dump) and on standard output.
+#include <string>
+
+#include "program_runner.h"
+
+namespace suite_test {
+namespace {
+
+const std::string kApology =
+    " Sorry, but the application has suffered a severe error and has been terminated.\n";
+
+std::string Report(const std::string& code_and_text) {
+  return " ERROR: #" + code_and_text + " \n\n" + kApology;
+}
+
+// The screen after a report on a cleared 80 x 25 screen: the bar, a blank line, the
+// apology, and the rest of the 25 rows empty.
+std::string ReportScreen(const std::string& code_and_text) {
+  return " ERROR: #" + code_and_text + "\n\n" + kApology + std::string(22, '\n');
+}
+
+const Environment kDump = {{"VPC_SCREEN_TEXT", "SCREEN.TXT"}};
+
+class FatalReport : public testing::TestWithParam<ProgramCase> {};
+TEST_P(FatalReport, Run) { ExpectProgramCase(SCREEN_PROBE, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FatalReport,
+    testing::Values(
+        ProgramCase{.name = "out_of_memory_shows_bar_blank_line_and_apology",
+                    .args = {"console", "halt", "8"},
+                    .out = "probe line\n" + Report("8, \"Insufficient memory\""),
+                    .status = 8,
+                    .made = {{"SCREEN.TXT", ReportScreen("8, \"Insufficient memory\"")}},
+                    .env = kDump},
+        ProgramCase{.name = "code_f000h_plus_n_ends_quietly_with_n",
+                    .args = {"console", "halt", "61445"},
+                    .out = "probe line\n",
+                    .status = 5},
+        ProgramCase{.name = "exit_code_0_writes_nothing",
+                    .args = {"console", "halt", "0"},
+                    .out = "probe line\n",
+                    .status = 0},
+        ProgramCase{.name = "code_not_in_the_table",
+                    .args = {"console", "halt", "11"},
+                    .out = "probe line\n" + Report("11, \"unknown error code\""),
+                    .status = 11},
+        ProgramCase{.name = "bad_parameter_code_ends_with_its_low_byte",
+                    .args = {"console", "halt", "2001"},
+                    .out = "probe line\n" +
+                           Report("2001, \"Invalid or missing command line parameter\""),
+                    .status = 209},
+        ProgramCase{.name = "old_dos_is_reported_after_the_version_message",
+                    .args = {"console", "halt", "0"},
+                    .out = "This program requires DOS 4.00+. Your version says it is DOS 3.30\n" +
+                           Report("1, \"Invalid function number\""),
+                    .status = 1,
+                    .made = {{"SCREEN.TXT", ReportScreen("1, \"Invalid function number\"")}},
+                    .env = {{"VPC_DOS_VERSION", "3.30"}, {"VPC_SCREEN_TEXT", "SCREEN.TXT"}}},
+        ProgramCase{.name = "full_screen_program_reports_on_screen_and_as_lines",
+                    .args = {"full", "halt", "8"},
+                    .out = Report("8, \"Insufficient memory\""),
+                    .status = 8,
+                    .made = {{"SCREEN.TXT", ReportScreen("8, \"Insufficient memory\"")}},
+                    .env = kDump},
+        ProgramCase{.name = "a_40_column_mode_is_switched_to_80_columns",
+                    .args = {"full", "mode", "1", "8"},
+                    .out = Report("8, \"Insufficient memory\""),
+                    .status = 8,
+                    .made = {{"SCREEN.TXT", ReportScreen("8, \"Insufficient memory\"")}},
+                    .env = kDump},
+        ProgramCase{.name = "mode_13h_is_kept",
+                    .args = {"full", "mode", "13", "8"},
+                    .out = Report("8, \"Insufficient memory\""),
+                    .status = 8,
+                    .made = {{"SCREEN.TXT", ""}},  // a graphics screen has no text
+                    .env = kDump}),
+    CaseName());
+
+}  // namespace
+}  // namespace suite_test

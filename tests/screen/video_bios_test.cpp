@@ -1,0 +1,219 @@
+// The video BIOS acting on the machine's video model, seen through the BIOS data area,
+// video memory, the VGA registers and the headless front-end's dumps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "bios_data_area.h"
+#include "dos_system.h"
+#include "pc_memory.h"
+#include "rom_fonts.h"
+#include "screen_snapshot.h"
+#include "vga.h"
+#include "video_bios.h"
+#include "video_rom.h"
+
+namespace suite_test {
+namespace {
+
+using namespace velkore::machine;
+namespace bda = velkore::machine::bda;
+
+class VideoBios : public testing::Test {
+ protected:
+  void SetUp() override { video::PowerOn(); }
+};
+
+const std::uint8_t* Glyph(int block, int code) { return &vga::State().font[block][code * 32]; }
+
+TEST_F(VideoBios, RomFontsHoldCodePage437Glyphs) {
+  struct Font {
+    const std::uint8_t* bits;
+    int height;
+  };
+  for (const Font font : {Font{kRomFont8x8.data(), 8}, Font{kRomFont8x14.data(), 14},
+                          Font{kRomFont8x16.data(), 16}}) {
+    SCOPED_TRACE(font.height);
+    const auto glyph = [&](int code) { return font.bits + code * font.height; };
+    EXPECT_TRUE(std::all_of(glyph(0), glyph(1), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(glyph(' '), glyph(' ' + 1), [](std::uint8_t b) { return b == 0; }));
+    // DBh is the full block; C4h a horizontal line across the whole cell; B3h a
+    // vertical line on every scan line.
+    EXPECT_TRUE(std::all_of(glyph(0xDB), glyph(0xDC), [](std::uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(std::any_of(glyph(0xC4), glyph(0xC5), [](std::uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(std::all_of(glyph(0xB3), glyph(0xB4), [](std::uint8_t b) { return b != 0; }));
+    // Every code from 01h to FEh other than the space has dots.
+    for (int code = 1; code < 0xFF; ++code) {
+      if (code == ' ') continue;
+      EXPECT_TRUE(std::any_of(glyph(code), glyph(code + 1), [](std::uint8_t b) { return b != 0; }))
+          << "code " << code;
+    }
+  }
+  EXPECT_EQ(kRomAlternate9x16[0], 0);  // the alternate tables end at once
+}
+
+TEST_F(VideoBios, ModeSetClearsTheScreenAndLoadsTheRomFont) {
+  std::uint8_t* cells = RealPointer(kColorTextSegment, 0);
+  std::memset(cells, 0x41, 4000);
+  std::memset(vga::State().font[0].data(), 0xAA, 256 * 32);
+  video::SetMode(0x03);
+  EXPECT_EQ(cells[0], ' ');
+  EXPECT_EQ(cells[1], 0x07);
+  EXPECT_EQ(0, std::memcmp(Glyph(0, 'A'), &kRomFont8x16['A' * 16], 16));
+  EXPECT_EQ(bda::Byte(bda::kVideoMode), 3);
+  EXPECT_EQ(bda::Word(bda::kColumns), 80);
+  EXPECT_EQ(bda::Byte(bda::kRowsMinusOne), 24);
+  EXPECT_EQ(bda::Word(bda::kCharHeight), 16);
+  EXPECT_EQ(bda::Word(bda::kPageSize), 0x1000);
+  EXPECT_TRUE(bda::Byte(bda::kModeControl) & bda::kModeControlBlink);
+  // Vector 43h points at the ROM's 8 x 8 font.
+  EXPECT_EQ(0, std::memcmp(FarPointer(dos::GetInterruptVector(0x43)), kRomFont8x8.data(), 2048));
+}
+
+TEST_F(VideoBios, ModeSetWithBit7KeepsVideoMemory) {
+  RealPointer(kColorTextSegment, 0)[0] = 'Z';
+  video::SetMode(0x83);
+  EXPECT_EQ(RealPointer(kColorTextSegment, 0)[0], 'Z');
+  EXPECT_EQ(bda::Byte(bda::kVideoMode), 3);
+}
+
+TEST_F(VideoBios, UnknownModeChangesNothing) {
+  video::SetMode(0x6A);
+  EXPECT_EQ(bda::Byte(bda::kVideoMode), 3);
+}
+
+TEST_F(VideoBios, FontLoadWithRecalculationDerivesRowsFromTheHeight) {
+  struct Case {
+    video::RomFont font;
+    int height, rows, page_size;
+    std::uint16_t crtc_cursor;  // start, end lines of the emulated 0607h cursor
+  };
+  for (const Case c : {Case{video::RomFont::k8x8, 8, 50, 0x2000, 0x0607},
+                       Case{video::RomFont::k8x14, 14, 28, 0x1200, 0x0B0C},
+                       Case{video::RomFont::k8x16, 16, 25, 0x1000, 0x0D0E}}) {
+    SCOPED_TRACE(c.height);
+    video::SetMode(0x03);
+    video::LoadRomFont(c.font, 0, true);
+    EXPECT_EQ(bda::Word(bda::kCharHeight), c.height);
+    EXPECT_EQ(bda::Byte(bda::kRowsMinusOne) + 1, c.rows);
+    EXPECT_EQ(bda::Word(bda::kPageSize), c.page_size);
+    EXPECT_EQ(vga::ReadCrtc(vga::kCrtcCursorStart) << 8 | vga::ReadCrtc(vga::kCrtcCursorEnd),
+              c.crtc_cursor);
+    EXPECT_EQ(TakeSnapshot().rows, c.rows);
+  }
+}
+
+TEST_F(VideoBios, FontLoadWithoutRecalculationKeepsTheGeometry) {
+  const std::uint8_t glyph[14] = {0xFF, 0, 0xFF};
+  video::LoadUserFont(glyph, 14, 1, 'A', 0, false);
+  EXPECT_EQ(Glyph(0, 'A')[0], 0xFF);
+  EXPECT_EQ(Glyph(0, 'A')[1], 0);
+  EXPECT_EQ(0, std::memcmp(Glyph(0, 'B'), &kRomFont8x16['B' * 16], 16));
+  EXPECT_EQ(bda::Byte(bda::kRowsMinusOne), 24);
+  EXPECT_EQ(bda::Word(bda::kCharHeight), 16);
+}
+
+TEST_F(VideoBios, WriteAndReadCellsAtTheCursor) {
+  video::SetCursorPosition(0, 2, 78);
+  video::WriteCell('x', 0x1E, 0, 3);  // goes on into the next row
+  EXPECT_EQ(video::ReadCell(0), 0x1E00 | 'x');
+  video::SetCursorPosition(0, 3, 0);
+  EXPECT_EQ(video::ReadCell(0), 0x1E00 | 'x');
+  video::SetCursorPosition(0, 3, 1);
+  EXPECT_EQ(video::ReadCell(0), 0x0700 | ' ');
+  EXPECT_EQ(video::GetCursor(0).row, 3);
+  EXPECT_EQ(vga::CursorLocation(), 3 * 80 + 1);
+}
+
+TEST_F(VideoBios, ScrollUpAndDownMoveTheWindowOnly) {
+  for (std::uint8_t row = 0; row < 5; ++row) {
+    video::SetCursorPosition(0, row, 1);
+    video::WriteCell(static_cast<std::uint8_t>('0' + row), 0x07, 0, 1);
+  }
+  video::ScrollUp(1, 0x70, 1, 1, 3, 1);
+  const auto at = [](std::uint8_t row, std::uint8_t column) {
+    video::SetCursorPosition(0, row, column);
+    return video::ReadCell(0);
+  };
+  EXPECT_EQ(at(0, 1), 0x0700 | '0');
+  EXPECT_EQ(at(1, 1), 0x0700 | '2');
+  EXPECT_EQ(at(2, 1), 0x0700 | '3');
+  EXPECT_EQ(at(3, 1), 0x7000 | ' ');
+  EXPECT_EQ(at(4, 1), 0x0700 | '4');
+  video::ScrollDown(2, 0x1F, 0, 1, 4, 1);
+  EXPECT_EQ(at(0, 1), 0x1F00 | ' ');
+  EXPECT_EQ(at(1, 1), 0x1F00 | ' ');
+  EXPECT_EQ(at(2, 1), 0x0700 | '0');
+  EXPECT_EQ(at(4, 1), 0x0700 | '3');
+  video::ScrollUp(0, 0x20, 0, 0, 200, 200);  // 0 lines clears, corners are clipped
+  EXPECT_EQ(at(24, 79), 0x2000 | ' ');
+}
+
+TEST_F(VideoBios, BlinkSwitchesTheAttributeBitAndTheDataAreaFlag) {
+  video::SetBlink(false);
+  EXPECT_FALSE(vga::State().blink);
+  EXPECT_FALSE(bda::Byte(bda::kModeControl) & bda::kModeControlBlink);
+  video::SetBlink(true);
+  EXPECT_TRUE(vga::State().blink);
+  EXPECT_TRUE(bda::Byte(bda::kModeControl) & bda::kModeControlBlink);
+}
+
+TEST_F(VideoBios, DefaultPalettesOfTextAndGraphicsModes) {
+  // Text: palette 6 is brown (EGA colour 14h), 8 dark grey (38h), 15 white (3Fh).
+  const ScreenSnapshot text = TakeSnapshot();
+  EXPECT_EQ(text.colors[6], (Rgb{170, 85, 0}));
+  EXPECT_EQ(text.colors[8], (Rgb{85, 85, 85}));
+  EXPECT_EQ(text.colors[15], (Rgb{255, 255, 255}));
+  video::SetMode(0x13);
+  std::array<std::uint8_t, 3 * 4> rgb{};
+  video::GetDacBlock(30, 4, rgb.data());
+  // The end of the grey ramp, then the first hues: blue, and blue with some red.
+  EXPECT_EQ(rgb, (std::array<std::uint8_t, 12>{56, 56, 56, 63, 63, 63, 0, 0, 63, 16, 0, 63}));
+  video::GetDacBlock(248, 1, rgb.data());
+  EXPECT_EQ(rgb[0] | rgb[1] | rgb[2], 0);
+  const std::uint8_t red[3] = {63, 0, 0};
+  video::SetDacBlock(200, 1, red);
+  EXPECT_EQ(TakeSnapshot().dac[200], (Rgb{255, 0, 0}));
+}
+
+TEST_F(VideoBios, Mode13hDrawsAndReadsCharactersAsPixels) {
+  video::SetMode(0x13);
+  EXPECT_FALSE(video::IsTextMode());
+  EXPECT_EQ(video::Columns(), 40);
+  video::SetCursorPosition(0, 1, 2);
+  video::WriteCell('A', 0x0C, 0, 1);
+  EXPECT_EQ(video::ReadCell(0) & 0xFF, 'A');
+  const std::uint8_t* frame = RealPointer(kGraphicsSegment, 0);
+  int lit = 0;
+  for (int y = 8; y < 16; ++y) {
+    for (int x = 16; x < 24; ++x) lit += frame[y * 320 + x] == 0x0C;
+  }
+  EXPECT_GT(lit, 8);
+  video::ScrollUp(0, 0, 0, 0, 24, 39);
+  EXPECT_EQ(video::ReadCell(0) & 0xFF, 0);
+}
+
+TEST_F(VideoBios, PagesHaveTheirOwnCursorAndStart) {
+  video::SelectActivePage(1);
+  EXPECT_EQ(bda::Word(bda::kPageOffset), 0x1000);
+  EXPECT_EQ(vga::DisplayStart(), 0x800);
+  video::SetCursorPosition(1, 0, 5);
+  EXPECT_EQ(vga::CursorLocation(), 0x800 + 5);
+  video::SetCursorPosition(0, 9, 9);  // not the shown page: the hardware cursor stays
+  EXPECT_EQ(vga::CursorLocation(), 0x800 + 5);
+}
+
+TEST_F(VideoBios, RomIdentificationIsEmptyAfterPowerOn) {
+  rom::PutRomText(0xF000, 0xE010, "The DOSBox Team");
+  video::PowerOn();
+  EXPECT_EQ(PeekByte(0xF000, 0xE010), 0);
+  const video::FontInformation info = video::GetFontInformation(6);
+  EXPECT_EQ(0, std::memcmp(FarPointer(info.address), kRomFont8x16.data(), 4096));
+  EXPECT_EQ(info.char_height, 16);
+  EXPECT_EQ(info.rows_minus_one, 24);
+}
+
+}  // namespace
+}  // namespace suite_test
