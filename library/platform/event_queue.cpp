@@ -3,7 +3,9 @@
 namespace velkore {
 namespace {
 
-int Advance(int index) { return index == TEventQueue::kSize ? 1 : index + 1; }
+int Advance(int index) {
+  return index == TEventQueue::kSize ? 1 : index + 1;
+}
 
 }  // namespace
 

@@ -40,8 +40,8 @@ std::uint32_t ToEventReference(const void* object);
 void* FromEventReference(std::uint32_t reference);
 
 struct TMouseEventData {
-  std::uint8_t Buttons;  // bit 0 left, bit 1 right, bit 2 middle
-  std::uint8_t Double;   // 1: this press came within DoubleClickTicks of the last one
+  std::uint8_t Buttons;      // bit 0 left, bit 1 right, bit 2 middle
+  std::uint8_t Double;       // 1: this press came within DoubleClickTicks of the last one
   std::uint8_t Column, Row;  // 1-based screen cell
   std::uint16_t Unused;
 };
@@ -87,9 +87,9 @@ void ClearEvent(TEvent& e);
 // A key-table entry: 16 bytes, of which the lookup reads the first 8.
 struct TKeyTableEntry {
   std::uint16_t Key;
-  std::uint16_t Result;      // the translated key, or the command
+  std::uint16_t Result;  // the translated key, or the command
   std::uint16_t ShiftValue;
-  std::uint16_t Mode;        // low bits: 0 any shift; 2 exactly ShiftValue; 1, 3 all its bits
+  std::uint16_t Mode;  // low bits: 0 any shift; 2 exactly ShiftValue; 1, 3 all its bits
   std::uint8_t Reserved[8];
 };
 static_assert(sizeof(TKeyTableEntry) == 16);
@@ -122,6 +122,9 @@ void ClearEvents();
 void SetKeyTables(const TKeyTableEntry* translation, int translation_count,
                   const TKeyTableEntry* commands, int command_count);
 void GetCommandTable(const TKeyTableEntry*& table, int& count);
+// Gives the two key-table blocks back to the heap (the exit memory report does, so that
+// they do not count as memory in use).
+void ReleaseKeyTables();
 bool KeyPressed();
 char ReadKey();
 void MouseState(int& column, int& row, int& buttons);

@@ -1,0 +1,197 @@
+#include "host_input.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "input_script.h"
+#include "keyboard_bios.h"
+#include "mouse_driver.h"
+#include "terminal_input_parser.h"
+#include "timer.h"
+
+namespace velkore::machine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct InputSources {
+  bool settings_read = false;
+  std::optional<InputScript> script;
+  std::function<std::string()> terminal;
+  TerminalInputParser terminal_parser{false};
+  TerminalInputParser stream_parser{true};  // standard input as a plain byte stream
+  std::deque<HostInput> stream_pending;
+  bool stream_ended = false;
+  bool listening_to_console = false;
+  TerminalInputParser console_parser{false};
+};
+
+InputSources& Sources() {
+  static InputSources sources;
+  return sources;
+}
+
+void Deliver(const HostInput& input) {
+  switch (input.kind) {
+    case HostInput::Kind::kKey:
+      keyboard::Press(input.key);
+      return;
+    case HostInput::Kind::kCapsLock:
+      keyboard::ToggleCapsLock();
+      return;
+    case HostInput::Kind::kMouse:
+      mouse::Report(input.column, input.row, input.buttons);
+      return;
+  }
+}
+
+void LoadScript(std::string_view text, const char* origin) {
+  std::vector<std::string> errors;
+  Sources().script = InputScript::Parse(text, errors);
+  for (const std::string& step : errors) {
+    std::fprintf(stderr, "%s: cannot read the step \"%s\"\n", origin, step.c_str());
+  }
+}
+
+void ReadSettings() {
+  InputSources& s = Sources();
+  if (s.settings_read) return;
+  s.settings_read = true;
+  if (const char* script = std::getenv("VPC_INPUT")) {
+    LoadScript(script, "VPC_INPUT");
+  } else if (const char* path = std::getenv("VPC_INPUT_FILE")) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) std::fprintf(stderr, "VPC_INPUT_FILE: cannot read \"%s\"\n", path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    LoadScript(text.str(), "VPC_INPUT_FILE");
+  }
+}
+
+// What the descriptor holds now, without waiting; false at its end.
+bool ReadAvailable(int fd, std::string& bytes) {
+  pollfd wanted{fd, POLLIN, 0};
+  if (poll(&wanted, 1, 0) <= 0) return true;
+  std::array<char, 4096> buffer;
+  const ssize_t got = read(fd, buffer.data(), buffer.size());
+  if (got > 0) bytes.append(buffer.data(), static_cast<std::size_t>(got));
+  return got > 0 || (got < 0 && errno == EINTR);
+}
+
+// Standard input as a stream of typed keys, one key each time the program looks, so
+// that a long input is not lost in the 16-key queue.
+void PumpStream() {
+  InputSources& s = Sources();
+  if (s.stream_pending.empty() && !s.stream_ended) {
+    std::string bytes;
+    s.stream_ended = !ReadAvailable(STDIN_FILENO, bytes);
+    std::vector<HostInput> inputs;
+    s.stream_parser.Feed(bytes, Clock::now(), inputs);
+    s.stream_parser.Tick(Clock::now(), inputs, s.stream_ended);
+    s.stream_pending.insert(s.stream_pending.end(), inputs.begin(), inputs.end());
+  }
+  if (s.stream_pending.empty()) return;
+  Deliver(s.stream_pending.front());
+  s.stream_pending.pop_front();
+}
+
+void PumpBytes(TerminalInputParser& parser, const std::string& bytes) {
+  std::vector<HostInput> inputs;
+  const auto now = Clock::now();
+  parser.Feed(bytes, now, inputs);
+  parser.Tick(now, inputs);
+  for (const HostInput& input : inputs) Deliver(input);
+}
+
+// The terminal modes a listening console program found, put back at its end.
+struct ConsoleModes {
+  termios saved{};
+  std::array<int, 3> signals = {SIGINT, SIGTERM, SIGHUP};
+};
+ConsoleModes g_console;
+
+void RestoreConsoleModes() {
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_console.saved);
+}
+
+void OnEndingSignal(int signal_number) {
+  RestoreConsoleModes();
+  raise(signal_number);  // SA_RESETHAND put the default action back
+}
+
+}  // namespace
+
+void PowerOnInputDevices() {
+  keyboard::PowerOn();
+  std::uint16_t buttons = 0;
+  mouse::Reset(buttons);
+}
+
+void PumpInput() {
+  ReadSettings();
+  InputSources& s = Sources();
+  if (s.script) {
+    HostInput input;
+    if (s.script->Next(timer::TickCount(), input)) Deliver(input);
+  } else if (s.terminal) {
+    PumpBytes(s.terminal_parser, s.terminal());
+  } else if (!isatty(STDIN_FILENO)) {
+    PumpStream();
+  } else if (s.listening_to_console) {
+    std::string bytes;
+    ReadAvailable(STDIN_FILENO, bytes);
+    PumpBytes(s.console_parser, bytes);
+  }
+}
+
+bool InputEnded() {
+  ReadSettings();
+  const InputSources& s = Sources();
+  if (s.script) return s.script->Finished();
+  if (s.terminal || isatty(STDIN_FILENO)) return false;
+  return s.stream_ended && s.stream_pending.empty();
+}
+
+void ListenToConsoleKeys() {
+  InputSources& s = Sources();
+  if (s.listening_to_console || !isatty(STDIN_FILENO)) return;
+  s.listening_to_console = true;
+  if (tcgetattr(STDIN_FILENO, &g_console.saved) != 0) return;
+  std::atexit(RestoreConsoleModes);
+  for (int signal_number : g_console.signals) {
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(signal_number, &action, nullptr);
+  }
+  // Keys one by one and unechoed; Ctrl-C still ends the program, as in any shell tool.
+  termios keys = g_console.saved;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+  keys.c_cc[VMIN] = 0;
+  keys.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+}
+
+void SetTerminalKeySource(std::function<std::string()> source) {
+  Sources().terminal = std::move(source);
+}
+
+void UseInputScript(std::string_view script) {
+  Sources().settings_read = true;
+  LoadScript(script, "input script");
+}
+
+}  // namespace velkore::machine
