@@ -7,7 +7,9 @@ namespace {
 
 // The PC numbers its colours blue = 1, green = 2, red = 4; ANSI numbers red = 1,
 // green = 2, blue = 4.
-int AnsiColor(int pc_color) { return (pc_color & 1) << 2 | (pc_color & 2) | (pc_color & 4) >> 2; }
+int AnsiColor(int pc_color) {
+  return (pc_color & 1) << 2 | (pc_color & 2) | (pc_color & 4) >> 2;
+}
 
 void AppendRgb(std::string& out, const char* which, const Rgb& c) {
   out += which;

@@ -18,7 +18,9 @@ bool& PowerManagementPresent() {
 
 }  // namespace
 
-void HaltUntilInterrupt() { WaitForInputOrTick(); }
+void HaltUntilInterrupt() {
+  WaitForInputOrTick();
+}
 
 bool PowerManagementIdle() {
   if (!PowerManagementPresent()) return false;
@@ -26,6 +28,8 @@ bool PowerManagementIdle() {
   return true;
 }
 
-void SetPowerManagementBios(bool present) { PowerManagementPresent() = present; }
+void SetPowerManagementBios(bool present) {
+  PowerManagementPresent() = present;
+}
 
 }  // namespace velkore::machine

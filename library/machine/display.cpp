@@ -8,6 +8,7 @@
 
 #include "dos_files.h"
 #include "headless_front_end.h"
+#include "host_input.h"
 #include "terminal_front_end.h"
 #include "timer.h"
 #include "video_bios.h"
@@ -60,8 +61,8 @@ void WriteStdout(std::string_view bytes) {
 struct ConsoleState {
   bool sgr = false;  // standard output is a terminal that takes colours
   bool at_line_start = true;
-  int attribute = -1;     // the colours in force on the terminal, -1 for its defaults
-  int wanted = 0x07;      // the colours the next characters should have
+  int attribute = -1;  // the colours in force on the terminal, -1 for its defaults
+  int wanted = 0x07;   // the colours the next characters should have
 };
 
 ConsoleState& Console() {
@@ -111,6 +112,8 @@ void UseFrontEnd(std::unique_ptr<FrontEnd> front_end) {
   if (d.front_end) d.front_end->Shutdown();
   d.front_end = std::move(front_end);
   d.last_present = {};
+  SetFrontEndKeySource(
+      [&d](std::string& bytes) { return d.front_end && d.front_end->TakeKeyboardBytes(bytes); });
 }
 
 void PresentDisplay() {
@@ -135,6 +138,7 @@ void StopDisplay() {
 void WaitForInputOrTick() {
   Display& d = TheDisplay();
   PresentDisplay();
+  if (InputWaiting()) return;  // a processor halted with an interrupt pending goes on at once
   const auto next_tick = timer::NextTick();
   if (d.front_end) {
     d.front_end->WaitForInput(next_tick);
@@ -152,7 +156,9 @@ void Write(std::string_view bytes) {
   Console().at_line_start = bytes.back() == '\n';
 }
 
-void SetAttribute(std::uint8_t attribute) { Console().wanted = attribute; }
+void SetAttribute(std::uint8_t attribute) {
+  Console().wanted = attribute;
+}
 
 void ClearToLineEnd() {
   if (!Console().sgr) return;
@@ -183,7 +189,9 @@ void Flush() {
   d.pending_console.clear();
 }
 
-bool AtLineStart() { return Console().at_line_start; }
+bool AtLineStart() {
+  return Console().at_line_start;
+}
 
 }  // namespace console
 

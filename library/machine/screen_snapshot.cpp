@@ -112,11 +112,13 @@ Picture RenderPicture(const ScreenSnapshot& s) {
       const Rgb fg = s.colors[attribute & 0x0F], bg = s.colors[background];
       std::uint16_t bits = static_cast<std::uint16_t>(s.font[code * 32 + line] << 1);
       // The ninth dot repeats the eighth for the line-drawing characters.
-      if (s.cell_width == 9 && s.line_graphics && code >= 0xC0 && code <= 0xDF) bits |= bits >> 1 & 1;
+      if (s.cell_width == 9 && s.line_graphics && code >= 0xC0 && code <= 0xDF)
+        bits |= bits >> 1 & 1;
       const bool cursor_here = s.cursor_visible && row == s.cursor_row &&
                                column == s.cursor_column && line >= s.cursor_start &&
                                line <= s.cursor_end;
-      std::uint8_t* out = &p.rgb[static_cast<std::size_t>((y * p.width + column * s.cell_width) * 3)];
+      std::uint8_t* out =
+          &p.rgb[static_cast<std::size_t>((y * p.width + column * s.cell_width) * 3)];
       for (int x = 0; x < s.cell_width; ++x, out += 3) {
         const bool dot = cursor_here || (bits & (0x100 >> x));
         const Rgb c = dot ? fg : bg;

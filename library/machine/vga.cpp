@@ -22,9 +22,8 @@ std::uint8_t ReadInputStatus() {
   constexpr std::int64_t kFrameNs = 1'000'000'000 / 70;
   constexpr std::int64_t kLines = 449;
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const std::int64_t line =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() % kFrameNs * kLines /
-      kFrameNs;
+  const std::int64_t line = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() %
+                            kFrameNs * kLines / kFrameNs;
   std::uint8_t status = 0;
   if (line >= 400) status |= 0x01;
   if (line >= 412 && line < 414) status |= 0x08;

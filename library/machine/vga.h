@@ -18,9 +18,9 @@ inline constexpr std::uint8_t kCrtcPresetRowScan = 0x08;  // bits 0-4: lines ski
 inline constexpr std::uint8_t kCrtcMaxScanLine = 0x09;    // bits 0-4: character height - 1
 inline constexpr std::uint8_t kCrtcCursorStart = 0x0A;    // bit 5: cursor off
 inline constexpr std::uint8_t kCrtcCursorEnd = 0x0B;
-inline constexpr std::uint8_t kCrtcStartHigh = 0x0C;      // display start, in words
+inline constexpr std::uint8_t kCrtcStartHigh = 0x0C;  // display start, in words
 inline constexpr std::uint8_t kCrtcStartLow = 0x0D;
-inline constexpr std::uint8_t kCrtcCursorHigh = 0x0E;     // cursor location, in words
+inline constexpr std::uint8_t kCrtcCursorHigh = 0x0E;  // cursor location, in words
 inline constexpr std::uint8_t kCrtcCursorLow = 0x0F;
 
 inline constexpr int kFontBlocks = 8;

@@ -73,12 +73,24 @@ std::array<vga::DacColor, 256> DefaultDac256() {
         const int phase = hue / 4, step = hue % 4;
         std::uint8_t r = s[0], g = s[0], b = s[0];
         switch (phase) {
-          case 0: r = s[step], b = s[4]; break;
-          case 1: r = s[4], b = s[4 - step]; break;
-          case 2: r = s[4], g = s[step]; break;
-          case 3: r = s[4 - step], g = s[4]; break;
-          case 4: g = s[4], b = s[step]; break;
-          default: g = s[4 - step], b = s[4]; break;
+          case 0:
+            r = s[step], b = s[4];
+            break;
+          case 1:
+            r = s[4], b = s[4 - step];
+            break;
+          case 2:
+            r = s[4], g = s[step];
+            break;
+          case 3:
+            r = s[4 - step], g = s[4];
+            break;
+          case 4:
+            g = s[4], b = s[step];
+            break;
+          default:
+            g = s[4 - step], b = s[4];
+            break;
         }
         dac[next++] = {r, g, b};
       }
@@ -151,8 +163,8 @@ void ProgramCursorShape() {
 void ProgramCursorLocation() {
   const std::uint8_t page = bda::Byte(bda::kActivePage);
   const std::uint16_t position = bda::Word(bda::kCursorPositions + 2 * page);
-  const int location = bda::Word(bda::kPageOffset) / 2 + (position >> 8) * Columns() +
-                       (position & 0xFF);
+  const int location =
+      bda::Word(bda::kPageOffset) / 2 + (position >> 8) * Columns() + (position & 0xFF);
   vga::WriteCrtc(vga::kCrtcCursorHigh, static_cast<std::uint8_t>(location >> 8));
   vga::WriteCrtc(vga::kCrtcCursorLow, static_cast<std::uint8_t>(location));
 }
@@ -179,7 +191,9 @@ std::uint8_t* GraphicsPixel(int x, int y) {
   return RealPointer(kGraphicsSegment, static_cast<std::uint16_t>(y * 320 + x));
 }
 
-const std::uint8_t* GraphicsFont() { return FarPointer(dos::GetInterruptVector(0x43)); }
+const std::uint8_t* GraphicsFont() {
+  return FarPointer(dos::GetInterruptVector(0x43));
+}
 
 void DrawGraphicsChar(int row, int column, std::uint8_t character, std::uint8_t color) {
   const std::uint8_t* glyph = GraphicsFont() + character * 8;
@@ -195,7 +209,8 @@ std::uint8_t RecognizeGraphicsChar(int row, int column) {
   for (int y = 0; y < 8; ++y) {
     std::uint8_t bits = 0;
     for (int x = 0; x < 8; ++x) {
-      bits = static_cast<std::uint8_t>(bits << 1 | (*GraphicsPixel(column * 8 + x, row * 8 + y) != 0));
+      bits =
+          static_cast<std::uint8_t>(bits << 1 | (*GraphicsPixel(column * 8 + x, row * 8 + y) != 0));
     }
     pattern[y] = bits;
   }
@@ -211,8 +226,8 @@ void MoveRow(int from, int to, int left, int right, std::uint8_t attribute) {
   const std::uint8_t page = bda::Byte(bda::kActivePage);
   if (IsTextMode()) {
     for (int column = left; column <= right; ++column) {
-      *TextCell(page, to, column) =
-          from >= 0 ? *TextCell(page, from, column) : static_cast<std::uint16_t>(attribute << 8 | ' ');
+      *TextCell(page, to, column) = from >= 0 ? *TextCell(page, from, column)
+                                              : static_cast<std::uint16_t>(attribute << 8 | ' ');
     }
     return;
   }
@@ -248,9 +263,15 @@ void SetRowsForHeight(int height) {
 
 const std::uint8_t* RomFontTable(RomFont font, int& height) {
   switch (font) {
-    case RomFont::k8x14: height = 14; return RealPointer(kVideoRomSegment, rom::kFont8x14);
-    case RomFont::k8x8: height = 8; return RealPointer(kVideoRomSegment, rom::kFont8x8);
-    default: height = 16; return RealPointer(kVideoRomSegment, rom::kFont8x16);
+    case RomFont::k8x14:
+      height = 14;
+      return RealPointer(kVideoRomSegment, rom::kFont8x14);
+    case RomFont::k8x8:
+      height = 8;
+      return RealPointer(kVideoRomSegment, rom::kFont8x8);
+    default:
+      height = 16;
+      return RealPointer(kVideoRomSegment, rom::kFont8x16);
   }
 }
 
@@ -428,21 +449,44 @@ void LoadRomFont(RomFont font, std::uint8_t block, bool recalculate) {
 FontInformation GetFontInformation(std::uint8_t which) {
   std::uint32_t address = 0;
   switch (which) {
-    case 0: address = dos::GetInterruptVector(0x1F); break;
-    case 1: address = dos::GetInterruptVector(0x43); break;
-    case 2: address = rom::VideoRomAddress(rom::kFont8x14); break;
-    case 3: address = rom::VideoRomAddress(rom::kFont8x8); break;
-    case 4: address = rom::VideoRomAddress(rom::kFont8x8 + 0x400); break;
-    case 5: address = rom::VideoRomAddress(rom::kAlternate9x14); break;
-    case 6: address = rom::VideoRomAddress(rom::kFont8x16); break;
-    case 7: address = rom::VideoRomAddress(rom::kAlternate9x16); break;
-    default: break;
+    case 0:
+      address = dos::GetInterruptVector(0x1F);
+      break;
+    case 1:
+      address = dos::GetInterruptVector(0x43);
+      break;
+    case 2:
+      address = rom::VideoRomAddress(rom::kFont8x14);
+      break;
+    case 3:
+      address = rom::VideoRomAddress(rom::kFont8x8);
+      break;
+    case 4:
+      address = rom::VideoRomAddress(rom::kFont8x8 + 0x400);
+      break;
+    case 5:
+      address = rom::VideoRomAddress(rom::kAlternate9x14);
+      break;
+    case 6:
+      address = rom::VideoRomAddress(rom::kFont8x16);
+      break;
+    case 7:
+      address = rom::VideoRomAddress(rom::kAlternate9x16);
+      break;
+    default:
+      break;
   }
   return {address, bda::Word(bda::kCharHeight), bda::Byte(bda::kRowsMinusOne)};
 }
 
-bool IsTextMode() { return bda::Byte(bda::kVideoMode) != 0x13; }
-int Columns() { return bda::Word(bda::kColumns); }
-int Rows() { return bda::Byte(bda::kRowsMinusOne) + 1; }
+bool IsTextMode() {
+  return bda::Byte(bda::kVideoMode) != 0x13;
+}
+int Columns() {
+  return bda::Word(bda::kColumns);
+}
+int Rows() {
+  return bda::Byte(bda::kRowsMinusOne) + 1;
+}
 
 }  // namespace velkore::machine::video

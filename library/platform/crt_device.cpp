@@ -47,7 +47,11 @@ void WriteToCrt(std::string_view text) {
 
 }  // namespace
 
-void InstallCrtDevice() { SetTextDevice(WriteToCrt); }
-void RemoveCrtDevice() { SetTextDevice(nullptr); }
+void InstallCrtDevice() {
+  SetTextDevice(WriteToCrt);
+}
+void RemoveCrtDevice() {
+  SetTextDevice(nullptr);
+}
 
 }  // namespace velkore

@@ -77,8 +77,8 @@ void DrawLine(int x, int y, int length, int flags) {
   const auto draw = [&](int step, Part part) {
     const int cx = vertical ? x : x + step, cy = vertical ? y + step : y;
     if ((vertical ? cy : cx) > limit || cx < 1 || cy < 1) return;
-    const bool ignore = part == Part::kMiddle ? (flags & kLineMiddleIgnoresUnder)
-                                              : (flags & kLineEndsIgnoreUnder);
+    const bool ignore =
+        part == Part::kMiddle ? (flags & kLineMiddleIgnoresUnder) : (flags & kLineEndsIgnoreUnder);
     GotoXY(cx, cy);
     const std::uint8_t under = ignore ? 0 : static_cast<std::uint8_t>(ReadCell());
     GotoXY(cx, cy);

@@ -8,7 +8,7 @@ namespace velkore {
 // DrawLine flags.
 inline constexpr int kLineDouble = 1;
 inline constexpr int kLineVertical = 2;
-inline constexpr int kLineEndsIgnoreUnder = 4;    // the two end cells ignore what is there
+inline constexpr int kLineEndsIgnoreUnder = 4;     // the two end cells ignore what is there
 inline constexpr int kLineMiddleIgnoresUnder = 8;  // so do the cells between them
 
 // Draws `length` cells from (x, y), window-relative, to the right or downwards, in

@@ -13,8 +13,8 @@ bool ClearOnFatalError = true;
 
 namespace {
 
-constexpr std::uint8_t kPlain = 0x07;   // light grey on black
-constexpr std::uint8_t kBar = 0x4F;     // white on red
+constexpr std::uint8_t kPlain = 0x07;  // light grey on black
+constexpr std::uint8_t kBar = 0x4F;    // white on red
 constexpr int kQuietMark = 0xF000;
 
 void ReportFatalError() {

@@ -48,7 +48,9 @@ bool Found(const Signature& signature) {
   return false;
 }
 
-int Family() { return (MachineId & 0xF0) >> 4; }
+int Family() {
+  return (MachineId & 0xF0) >> 4;
+}
 
 }  // namespace
 
@@ -63,8 +65,12 @@ void DetectMachine() {
   }
 }
 
-bool IsDOSBox() { return Family() == 1; }
-bool IsEmulated() { return Family() != 0; }
+bool IsDOSBox() {
+  return Family() == 1;
+}
+bool IsEmulated() {
+  return Family() != 0;
+}
 
 void IdleRoutine() {
   switch (IdleMode) {

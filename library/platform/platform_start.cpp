@@ -2,6 +2,7 @@
 
 #include "crt_device.h"
 #include "dos_services.h"
+#include "events.h"
 #include "exit_chain.h"
 #include "fatal_error_report.h"
 #include "machine.h"
@@ -16,6 +17,7 @@ void StartPlatform(int argc, char** argv, machine::DisplayUse use, bool report_f
   DetectMachine();
   StartHeapAccounting();
   machine::StartDisplay(use);
+  StartEvents();
   StartTextScreen();
   SetConsoleEcho(use == machine::DisplayUse::kConsole);
   InstallCrtDevice();

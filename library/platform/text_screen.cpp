@@ -8,6 +8,7 @@
 #include "bios_data_area.h"
 #include "display.h"
 #include "dos_system.h"
+#include "events.h"
 #include "pc_memory.h"
 #include "video_bios.h"
 
@@ -45,13 +46,27 @@ PointerHooks g_pointer;
 int g_pointer_nesting = 0;
 bool g_console_echo = false;
 
-int Row(std::uint16_t pos) { return pos >> 8; }
-int Col(std::uint16_t pos) { return pos & 0xFF; }
-std::uint16_t Pack(int row, int column) { return static_cast<std::uint16_t>(row << 8 | column); }
-int Top() { return Row(WindMin); }
-int Left() { return Col(WindMin); }
-int Bottom() { return Row(WindMax); }
-int Right() { return Col(WindMax); }
+int Row(std::uint16_t pos) {
+  return pos >> 8;
+}
+int Col(std::uint16_t pos) {
+  return pos & 0xFF;
+}
+std::uint16_t Pack(int row, int column) {
+  return static_cast<std::uint16_t>(row << 8 | column);
+}
+int Top() {
+  return Row(WindMin);
+}
+int Left() {
+  return Col(WindMin);
+}
+int Bottom() {
+  return Row(WindMax);
+}
+int Right() {
+  return Col(WindMax);
+}
 
 // Hides the mouse pointer around a change to the cells when a shown pointer could be
 // hit: only on the real screen, only when it sits in the window, and only once however
@@ -103,7 +118,8 @@ void PutCell(int row, int column, char c, std::uint8_t attribute) {
     cell[1] = attribute;
     return;
   }
-  video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
+  video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(row),
+                           static_cast<std::uint8_t>(column));
   video::WriteCell(static_cast<std::uint8_t>(c), attribute, ActivePage, 1);
 }
 
@@ -112,11 +128,14 @@ std::uint16_t GetCell(int row, int column) {
     const std::uint8_t* cell = CellAddress(row, column);
     return static_cast<std::uint16_t>(cell[1] << 8 | cell[0]);
   }
-  video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
+  video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(row),
+                           static_cast<std::uint8_t>(column));
   return video::ReadCell(ActivePage);
 }
 
-bool InsideWindow(int x, int y) { return x >= 1 && y >= 1 && x <= WindowWidth() && y <= WindowHeight(); }
+bool InsideWindow(int x, int y) {
+  return x >= 1 && y >= 1 && x <= WindowWidth() && y <= WindowHeight();
+}
 
 void FillArea(int top, int left, int bottom, int right) {
   if (top > bottom || left > right) return;
@@ -132,7 +151,8 @@ void FillArea(int top, int left, int bottom, int right) {
     return;
   }
   for (int row = top; row <= bottom; ++row) {
-    video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(left));
+    video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(row),
+                             static_cast<std::uint8_t>(left));
     video::WriteCell(static_cast<std::uint8_t>(FillChar), TextAttr, ActivePage,
                      static_cast<std::uint16_t>(right - left + 1));
   }
@@ -189,9 +209,15 @@ void EchoEndLine() {
 
 }  // namespace
 
-void SetPointerHooks(const PointerHooks& hooks) { g_pointer = hooks; }
-void SetConsoleEcho(bool on) { g_console_echo = on; }
-bool ConsoleEcho() { return g_console_echo; }
+void SetPointerHooks(const PointerHooks& hooks) {
+  g_pointer = hooks;
+}
+void SetConsoleEcho(bool on) {
+  g_console_echo = on;
+}
+bool ConsoleEcho() {
+  return g_console_echo;
+}
 
 void ReadVideoState() {
   const std::uint8_t mode = bda::Byte(bda::kVideoMode);
@@ -213,18 +239,26 @@ void ReadVideoState() {
   WindMax = ScreenMax;
   const video::Cursor cursor = video::GetCursor(ActivePage);
   CursorPos = Pack(std::min(int{cursor.row}, rows - 1), std::min(int{cursor.column}, columns - 1));
+  SetupMouse();
 }
 
 void SetVideoMode(std::uint16_t mode) {
   video::SetMode(static_cast<std::uint8_t>(mode));
   switch (mode >> 8) {
-    case 0x08: video::LoadRomFont(video::RomFont::k8x8, 0, true); break;
-    case 0x0E: video::LoadRomFont(video::RomFont::k8x14, 0, true); break;
-    case 0x10: video::LoadRomFont(video::RomFont::k8x16, 0, true); break;
+    case 0x08:
+      video::LoadRomFont(video::RomFont::k8x8, 0, true);
+      break;
+    case 0x0E:
+      video::LoadRomFont(video::RomFont::k8x14, 0, true);
+      break;
+    case 0x10:
+      video::LoadRomFont(video::RomFont::k8x16, 0, true);
+      break;
     case 0xFF:
       if (FontPointer != nullptr) video::LoadUserFont(FontPointer, FontHeight, 255, 0, 0, true);
       break;
-    default: break;
+    default:
+      break;
   }
   ReadVideoState();
 }
@@ -233,7 +267,8 @@ void StartTextScreen() {
   ReadVideoState();
   FontPointer = machine::FarPointer(machine::dos::GetInterruptVector(0x43));
   StartupCursorShape = GetCursorShape();
-  TextAttr = DirectVideo ? ScreenPage[(Row(ScreenMax) * BytesPerRow) + Col(ScreenMax) * 2 + 1] : 0x07;
+  TextAttr =
+      DirectVideo ? ScreenPage[(Row(ScreenMax) * BytesPerRow) + Col(ScreenMax) * 2 + 1] : 0x07;
 }
 
 void Window(int x1, int y1, int x2, int y2) {
@@ -253,8 +288,12 @@ void SubWindow(int x1, int y1, int x2, int y2) {
   Window(x1 + Left(), y1 + Top(), x2 + Left(), y2 + Top());
 }
 
-int WindowWidth() { return Right() - Left() + 1; }
-int WindowHeight() { return Bottom() - Top() + 1; }
+int WindowWidth() {
+  return Right() - Left() + 1;
+}
+int WindowHeight() {
+  return Bottom() - Top() + 1;
+}
 
 void GotoXY(int x, int y) {
   const int width = WindowWidth(), height = WindowHeight();
@@ -265,8 +304,12 @@ void GotoXY(int x, int y) {
   SyncIfWanted();
 }
 
-int WhereX() { return Col(CursorPos) - Left() + 1; }
-int WhereY() { return Row(CursorPos) - Top() + 1; }
+int WhereX() {
+  return Col(CursorPos) - Left() + 1;
+}
+int WhereY() {
+  return Row(CursorPos) - Top() + 1;
+}
 
 void SyncCursor() {
   video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(Row(CursorPos)),
@@ -321,12 +364,14 @@ std::uint16_t ReadCell() {
   return cell;
 }
 
-char ReadChar() { return static_cast<char>(ReadCell() & 0xFF); }
+char ReadChar() {
+  return static_cast<char>(ReadCell() & 0xFF);
+}
 
 void RecolorCell() {
   PointerGuard guard;
-  PutCell(Row(CursorPos), Col(CursorPos), static_cast<char>(GetCell(Row(CursorPos), Col(CursorPos))),
-          TextAttr);
+  PutCell(Row(CursorPos), Col(CursorPos),
+          static_cast<char>(GetCell(Row(CursorPos), Col(CursorPos))), TextAttr);
   AdvanceCursor();
   SyncIfWanted();
 }
@@ -383,10 +428,10 @@ void SaveRect(int x1, int y1, int x2, int y2, std::uint8_t* buffer) {
   *buffer++ = static_cast<std::uint8_t>(y2 - y1);
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
-      const std::uint16_t cell = InsideWindow(x, y)
-                                     ? GetCell(Top() + y - 1, Left() + x - 1)
-                                     : static_cast<std::uint16_t>(TextAttr << 8 |
-                                                                  static_cast<std::uint8_t>(FillChar));
+      const std::uint16_t cell =
+          InsideWindow(x, y)
+              ? GetCell(Top() + y - 1, Left() + x - 1)
+              : static_cast<std::uint16_t>(TextAttr << 8 | static_cast<std::uint8_t>(FillChar));
       *buffer++ = static_cast<std::uint8_t>(cell);
       *buffer++ = static_cast<std::uint8_t>(cell >> 8);
     }
@@ -453,10 +498,18 @@ void DrawShadow(int x1, int y1, int x2, int y2, bool wide) {
   }
 }
 
-std::uint16_t GetCursorShape() { return video::GetCursor(ActivePage).shape; }
-void SetCursorShape(std::uint16_t shape) { video::SetCursorShape(shape); }
-void HideCursor() { SetCursorShape(0x2000); }
-void RestoreCursorShape() { SetCursorShape(StartupCursorShape); }
+std::uint16_t GetCursorShape() {
+  return video::GetCursor(ActivePage).shape;
+}
+void SetCursorShape(std::uint16_t shape) {
+  video::SetCursorShape(shape);
+}
+void HideCursor() {
+  SetCursorShape(0x2000);
+}
+void RestoreCursorShape() {
+  SetCursorShape(StartupCursorShape);
+}
 
 void SetEditCursor() {
   if (InsertMode == 1) {
@@ -466,16 +519,24 @@ void SetEditCursor() {
   }
 }
 
-bool BlinkEnabled() { return bda::Byte(bda::kModeControl) & bda::kModeControlBlink; }
-void SetBlink(bool on) { video::SetBlink(on); }
+bool BlinkEnabled() {
+  return bda::Byte(bda::kModeControl) & bda::kModeControlBlink;
+}
+void SetBlink(bool on) {
+  video::SetBlink(on);
+}
 
 int ScreenBytes() {
   if ((VideoMode & 0xFF) > 7) return PageSize;
   return (Row(ScreenMax) + 1) * (Col(ScreenMax) + 1) * 2;
 }
 
-std::uint8_t* GetDrawTarget() { return g_draw_target; }
-void SetDrawTarget(std::uint8_t* target) { g_draw_target = target; }
+std::uint8_t* GetDrawTarget() {
+  return g_draw_target;
+}
+void SetDrawTarget(std::uint8_t* target) {
+  g_draw_target = target;
+}
 
 namespace {
 
@@ -498,7 +559,11 @@ void CopyWithScreen(bool to_screen) {
 
 }  // namespace
 
-void CopyToScreen() { CopyWithScreen(true); }
-void CopyFromScreen() { CopyWithScreen(false); }
+void CopyToScreen() {
+  CopyWithScreen(true);
+}
+void CopyFromScreen() {
+  CopyWithScreen(false);
+}
 
 }  // namespace velkore

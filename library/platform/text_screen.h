@@ -31,9 +31,9 @@ extern std::uint16_t WindMin, WindMax;  // the current window, inclusive, packed
 extern std::uint16_t CursorPos;         // the text cursor, packed
 extern std::uint8_t TextAttr;
 extern char FillChar;
-extern bool UpdateCursor;   // move the hardware cursor after every operation
-extern bool ScrollEnabled;  // scroll when output passes the bottom, else wrap to the top
-extern bool ControlChars;   // the CRT device obeys CR, LF and backspace
+extern bool UpdateCursor;        // move the hardware cursor after every operation
+extern bool ScrollEnabled;       // scroll when output passes the bottom, else wrap to the top
+extern bool ControlChars;        // the CRT device obeys CR, LF and backspace
 extern std::uint8_t InsertMode;  // line editor: 1 insert, 0 overwrite
 extern std::uint8_t FontHeight;  // height of the user font a mode change may load
 extern const std::uint8_t* FontPointer;  // the user font

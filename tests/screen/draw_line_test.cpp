@@ -1,7 +1,8 @@
 // Lines that join what is already on the screen.
+#include "draw_line.h"
+
 #include <gtest/gtest.h>
 
-#include "draw_line.h"
 #include "screen_fixture.h"
 #include "text_screen.h"
 

@@ -23,7 +23,9 @@ std::string ReportScreen(const std::string& code_and_text) {
 const Environment kDump = {{"VPC_SCREEN_TEXT", "SCREEN.TXT"}};
 
 class FatalReport : public testing::TestWithParam<ProgramCase> {};
-TEST_P(FatalReport, Run) { ExpectProgramCase(SCREEN_PROBE, GetParam()); }
+TEST_P(FatalReport, Run) {
+  ExpectProgramCase(SCREEN_PROBE, GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FatalReport,
@@ -46,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
                     .args = {"console", "halt", "11"},
                     .out = "probe line\n" + Report("11, \"unknown error code\""),
                     .status = 11},
-        ProgramCase{.name = "bad_parameter_code_ends_with_its_low_byte",
-                    .args = {"console", "halt", "2001"},
-                    .out = "probe line\n" +
-                           Report("2001, \"Invalid or missing command line parameter\""),
-                    .status = 209},
+        ProgramCase{
+            .name = "bad_parameter_code_ends_with_its_low_byte",
+            .args = {"console", "halt", "2001"},
+            .out = "probe line\n" + Report("2001, \"Invalid or missing command line parameter\""),
+            .status = 209},
         ProgramCase{.name = "old_dos_is_reported_after_the_version_message",
                     .args = {"console", "halt", "0"},
                     .out = "This program requires DOS 4.00+. Your version says it is DOS 3.30\n" +

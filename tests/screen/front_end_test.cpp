@@ -95,7 +95,12 @@ class VtScreen {
       }
       std::size_t length = 1;
       const auto lead = static_cast<std::uint8_t>(bytes[i]);
-      if (lead >= 0xF0) length = 4; else if (lead >= 0xE0) length = 3; else if (lead >= 0xC0) length = 2;
+      if (lead >= 0xF0)
+        length = 4;
+      else if (lead >= 0xE0)
+        length = 3;
+      else if (lead >= 0xC0)
+        length = 2;
       cells_[row_][column_++] = bytes.substr(i, length);
       i += length;
     }

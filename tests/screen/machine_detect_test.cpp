@@ -1,8 +1,9 @@
 // Recognising an emulator by its ROM signature, and the idle step's fallbacks.
+#include "machine_detect.h"
+
 #include <gtest/gtest.h>
 
 #include "cpu_idle.h"
-#include "machine_detect.h"
 #include "video_bios.h"
 #include "video_rom.h"
 

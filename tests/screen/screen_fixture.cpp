@@ -33,12 +33,17 @@ std::string ScreenRow(int row) {
   return text.erase(text.find_last_not_of(' ') + 1);
 }
 
-std::uint8_t AttrAt(int x, int y) { return Cell(x, y)[1]; }
-char CharAt(int x, int y) { return static_cast<char>(Cell(x, y)[0]); }
+std::uint8_t AttrAt(int x, int y) {
+  return Cell(x, y)[1];
+}
+char CharAt(int x, int y) {
+  return static_cast<char>(Cell(x, y)[0]);
+}
 
 void FillScreen(char c) {
   for (int y = 1; y <= 25; ++y) {
-    for (int x = 1; x <= 80; ++x) *const_cast<std::uint8_t*>(Cell(x, y)) = static_cast<std::uint8_t>(c);
+    for (int x = 1; x <= 80; ++x)
+      *const_cast<std::uint8_t*>(Cell(x, y)) = static_cast<std::uint8_t>(c);
   }
 }
 

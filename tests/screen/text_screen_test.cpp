@@ -1,4 +1,6 @@
 // The text screen: windows, the cursor, writing, scrolling, screen areas and boxes.
+#include "text_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,6 @@
 #include "platform_state.h"
 #include "screen_fixture.h"
 #include "text_output.h"
-#include "text_screen.h"
 #include "vga.h"
 #include "video_bios.h"
 
@@ -21,9 +22,15 @@ using TextScreen = ScreenTest;
 
 // Text for the screen and text for standard output: both units name their writers
 // WriteText, one for the library's string and one for a string_view.
-void Put(const char* text) { WriteText(ShortText(text)); }
-void PutLine(const char* text) { WriteLine(ShortText(text)); }
-void Output(std::string_view text) { velkore::WriteText(text); }
+void Put(const char* text) {
+  WriteText(ShortText(text));
+}
+void PutLine(const char* text) {
+  WriteLine(ShortText(text));
+}
+void Output(std::string_view text) {
+  velkore::WriteText(text);
+}
 
 TEST_F(TextScreen, StateIsReadFromTheBios) {
   EXPECT_EQ(VideoMode, 0x1003);
@@ -64,11 +71,11 @@ TEST_F(TextScreen, WindowCornersAreSwappedAndBadOnesIgnored) {
     std::uint16_t min, max;
   };
   const std::uint16_t whole_max = 24 << 8 | 79;
-  for (const Case c : {Case{10, 5, 1, 1, 0, 4 << 8 | 9},      // reversed corners
-                       Case{0, 1, 10, 10, 0, whole_max},       // a corner 0
-                       Case{1, 1, 81, 10, 0, whole_max},       // past the screen's columns
-                       Case{1, 1, 80, 26, 0, whole_max},       // past its rows
-                       Case{1, 1, 129, 3, 0, whole_max},       // above 128
+  for (const Case c : {Case{10, 5, 1, 1, 0, 4 << 8 | 9},  // reversed corners
+                       Case{0, 1, 10, 10, 0, whole_max},  // a corner 0
+                       Case{1, 1, 81, 10, 0, whole_max},  // past the screen's columns
+                       Case{1, 1, 80, 26, 0, whole_max},  // past its rows
+                       Case{1, 1, 129, 3, 0, whole_max},  // above 128
                        Case{3, 4, 80, 25, 3 << 8 | 2, whole_max}}) {
     Window(1, 1, 80, 25);
     Window(c.x1, c.y1, c.x2, c.y2);
@@ -96,8 +103,8 @@ TEST_F(TextScreen, GotoXYWrapsAroundTheWindowOnEachAxis) {
   struct Case {
     int x, y, where_x, where_y;
   };
-  for (const Case c : {Case{0, 1, 20, 1}, Case{25, 3, 5, 3}, Case{21, 11, 1, 1},
-                       Case{5, 0, 5, 10}, Case{-1, 12, 19, 2}}) {
+  for (const Case c : {Case{0, 1, 20, 1}, Case{25, 3, 5, 3}, Case{21, 11, 1, 1}, Case{5, 0, 5, 10},
+                       Case{-1, 12, 19, 2}}) {
     GotoXY(c.x, c.y);
     EXPECT_EQ(WhereX(), c.where_x) << c.x << "," << c.y;
     EXPECT_EQ(WhereY(), c.where_y) << c.x << "," << c.y;

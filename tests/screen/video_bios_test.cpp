@@ -1,5 +1,7 @@
 // The video BIOS acting on the machine's video model, seen through the BIOS data area,
 // video memory, the VGA registers and the headless front-end's dumps.
+#include "video_bios.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "rom_fonts.h"
 #include "screen_snapshot.h"
 #include "vga.h"
-#include "video_bios.h"
 #include "video_rom.h"
 
 namespace suite_test {
@@ -26,7 +27,9 @@ class VideoBios : public testing::Test {
   void SetUp() override { video::PowerOn(); }
 };
 
-const std::uint8_t* Glyph(int block, int code) { return &vga::State().font[block][code * 32]; }
+const std::uint8_t* Glyph(int block, int code) {
+  return &vga::State().font[block][code * 32];
+}
 
 TEST_F(VideoBios, RomFontsHoldCodePage437Glyphs) {
   struct Font {

@@ -3,7 +3,8 @@
 // (3 by default) while idling, and ends. Not one of the suite's programs.
 //
 //   VPC_DISPLAY=terminal build/tools-demo/vpcdemo
-//   VPC_DISPLAY=headless VPC_SCREEN_PNG=demo.png VPC_SCREEN_TEXT=demo.txt build/tools-demo/vpcdemo 0
+//   VPC_DISPLAY=headless VPC_SCREEN_PNG=demo.png VPC_SCREEN_TEXT=demo.txt build/tools-demo/vpcdemo
+//   0
 #include <string>
 
 #include "draw_line.h"
