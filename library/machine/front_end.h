@@ -22,6 +22,9 @@ class FrontEnd {
   // True while the front-end owns the terminal that standard output goes to, so plain
   // console output must wait until it has given the terminal back.
   virtual bool HoldsTerminal() const { return false; }
+  // For a front-end that reads the keyboard from a terminal: the bytes that have
+  // arrived, taken without waiting; false while it reads no keyboard.
+  virtual bool TakeKeyboardBytes(std::string& /*bytes*/) { return false; }
 };
 
 }  // namespace velkore::machine

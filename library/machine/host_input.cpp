@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 struct InputSources {
   bool settings_read = false;
   std::optional<InputScript> script;
-  std::function<std::string()> terminal;
+  std::function<bool(std::string&)> front_end;
   TerminalInputParser terminal_parser{false};
   TerminalInputParser stream_parser{true};  // standard input as a plain byte stream
   std::deque<HostInput> stream_pending;
@@ -145,12 +145,14 @@ void PumpInput() {
   if (s.script) {
     HostInput input;
     if (s.script->Next(timer::TickCount(), input)) Deliver(input);
-  } else if (s.terminal) {
-    PumpBytes(s.terminal_parser, s.terminal());
+    return;
+  }
+  std::string bytes;
+  if (s.front_end && s.front_end(bytes)) {
+    PumpBytes(s.terminal_parser, bytes);
   } else if (!isatty(STDIN_FILENO)) {
     PumpStream();
   } else if (s.listening_to_console) {
-    std::string bytes;
     ReadAvailable(STDIN_FILENO, bytes);
     PumpBytes(s.console_parser, bytes);
   }
@@ -160,7 +162,7 @@ bool InputEnded() {
   ReadSettings();
   const InputSources& s = Sources();
   if (s.script) return s.script->Finished();
-  if (s.terminal || isatty(STDIN_FILENO)) return false;
+  if (isatty(STDIN_FILENO)) return false;
   return s.stream_ended && s.stream_pending.empty();
 }
 
@@ -185,8 +187,18 @@ void ListenToConsoleKeys() {
   tcsetattr(STDIN_FILENO, TCSANOW, &keys);
 }
 
-void SetTerminalKeySource(std::function<std::string()> source) {
-  Sources().terminal = std::move(source);
+void SetFrontEndKeySource(std::function<bool(std::string&)> source) {
+  Sources().front_end = std::move(source);
+}
+
+bool InputWaiting() {
+  ReadSettings();
+  InputSources& s = Sources();
+  if (s.script) return s.script->Ready(timer::TickCount());
+  if (isatty(STDIN_FILENO)) return false;
+  if (!s.stream_pending.empty()) return true;
+  pollfd wanted{STDIN_FILENO, POLLIN, 0};
+  return !s.stream_ended && poll(&wanted, 1, 0) > 0;
 }
 
 void UseInputScript(std::string_view script) {

@@ -29,9 +29,12 @@ bool InputEnded();
 // A console program that waits for a key reads it from the terminal from then on.
 void ListenToConsoleKeys();
 
-// The front-end that has the terminal gives its keyboard bytes through this; an empty
-// function when none has.
-void SetTerminalKeySource(std::function<std::string()> source);
+// The display asks its front-end for keyboard bytes through this (FrontEnd::
+// TakeKeyboardBytes); the source answers false while the front-end reads no keyboard.
+void SetFrontEndKeySource(std::function<bool(std::string&)> source);
+
+// True when input is there to be pumped in now, so a halted processor wakes at once.
+bool InputWaiting();
 
 // Plays this script from now on, whatever the settings say (tests).
 void UseInputScript(std::string_view script);

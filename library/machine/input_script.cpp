@@ -153,6 +153,17 @@ InputScript InputScript::Parse(std::string_view text, std::vector<std::string>& 
   return script;
 }
 
+bool InputScript::Ready(std::uint32_t now_ticks) const {
+  for (std::size_t i = next_; i < steps_.size(); ++i) {
+    if (steps_[i].wait_ticks == 0) return true;
+    // A wait not begun yet begins now; one that is running may be over.
+    if (i != next_ || !waiting_) return false;
+    if (now_ticks >= wait_started_ && now_ticks - wait_started_ < steps_[i].wait_ticks)
+      return false;
+  }
+  return false;
+}
+
 bool InputScript::Next(std::uint32_t now_ticks, HostInput& input) {
   while (next_ < steps_.size()) {
     const Step& step = steps_[next_];

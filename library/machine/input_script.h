@@ -37,6 +37,8 @@ class InputScript {
   // script has played out.
   bool Next(std::uint32_t now_ticks, HostInput& input);
   bool Finished() const { return next_ == steps_.size(); }
+  // Whether Next would give an input now.
+  bool Ready(std::uint32_t now_ticks) const;
 
  private:
   struct Step {

@@ -16,12 +16,13 @@
 namespace velkore::machine {
 namespace {
 
-// Colours and attributes off, cursor shown in the terminal's default style, main screen.
-constexpr char kRestoreSequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
-constexpr char kTakeOverSequence[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+// Colours and attributes off, cursor shown in the terminal's default style, main screen;
+// mouse reports (every motion, SGR form) off.
+constexpr char kRestoreSequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l\x1b[?1003l\x1b[?1006l";
+constexpr char kTakeOverSequence[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J\x1b[?1003h\x1b[?1006h";
 
-constexpr std::array<int, 8> kRestoringSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGSEGV,
-                                                  SIGBUS,  SIGFPE,  SIGILL,  SIGABRT};
+constexpr std::array<int, 8> kRestoringSignals = {SIGINT, SIGTERM, SIGHUP, SIGSEGV,
+                                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 
 // What a signal handler needs, set before the handlers go in; the handler itself only
 // makes async-signal-safe calls.
@@ -36,7 +37,9 @@ SavedTerminal g_saved;
 void RestoreTerminal() {
   ssize_t ignored = write(g_saved.output_fd, kRestoreSequence, sizeof kRestoreSequence - 1);
   (void)ignored;
-  if (g_saved.have_modes) tcsetattr(g_saved.input_fd, TCSANOW, &g_saved.modes);
+  // TCSAFLUSH drops the input not yet read, so mouse reports sent before reporting went
+  // off do not land in the shell.
+  if (g_saved.have_modes) tcsetattr(g_saved.input_fd, TCSAFLUSH, &g_saved.modes);
 }
 
 void OnFatalSignal(int signal_number) {
@@ -69,7 +72,9 @@ void RemoveHandlers() {
 TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd, ColorDepth depth)
     : input_fd_(input_fd), output_fd_(output_fd), writer_(depth) {}
 
-TerminalFrontEnd::~TerminalFrontEnd() { Shutdown(); }
+TerminalFrontEnd::~TerminalFrontEnd() {
+  Shutdown();
+}
 
 ColorDepth TerminalFrontEnd::DepthFromEnvironment() {
   const char* colorterm = std::getenv("COLORTERM");
@@ -95,8 +100,9 @@ void TerminalFrontEnd::TakeOver() {
   InstallHandlers();
   if (g_saved.have_modes) {
     termios raw = g_saved.modes;
-    // Keys come one by one and unechoed; Ctrl+C still raises SIGINT.
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+    // Keys come one by one and unechoed; Ctrl+C arrives as a byte, so that the program
+    // can take it as its break key.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
@@ -133,7 +139,16 @@ void TerminalFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadli
   }
 }
 
-std::string TerminalFrontEnd::TakeInput() { return std::exchange(input_, {}); }
+std::string TerminalFrontEnd::TakeInput() {
+  return std::exchange(input_, {});
+}
+
+bool TerminalFrontEnd::TakeKeyboardBytes(std::string& bytes) {
+  if (!active_) return false;
+  WaitForInput(std::chrono::steady_clock::now());
+  bytes = TakeInput();
+  return true;
+}
 
 void TerminalFrontEnd::Shutdown() {
   if (!active_) return;

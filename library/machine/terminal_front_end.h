@@ -23,6 +23,7 @@ class TerminalFrontEnd : public FrontEnd {
   void WaitForInput(std::chrono::steady_clock::time_point deadline) override;
   void Shutdown() override;
   bool HoldsTerminal() const override { return active_; }
+  bool TakeKeyboardBytes(std::string& bytes) override;
 
   // Bytes that arrived while waiting, kept for the keyboard to take.
   std::string TakeInput();
