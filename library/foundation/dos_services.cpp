@@ -102,10 +102,10 @@ void DosStartupCheck() {
   const std::uint16_t version = dos::GetVersion();
   if (version == 0xFFFF) return;
   if ((version & 0xFF) < 4) {
-    WriteText("This program requires ");
-    WriteText(DosVersionText(4).View());
-    WriteText("+. Your version says it is ");
-    WriteLine(DosVersionText(version).View());
+    WriteOutput("This program requires ");
+    WriteOutput(DosVersionText(4).View());
+    WriteOutput("+. Your version says it is ");
+    WriteOutputLine(DosVersionText(version).View());
     Halt(kExitOldDos);
   }
   const ShortText setting = GetEnv("SWITCHCHAR");

@@ -15,12 +15,12 @@ TextDevice g_device = WriteToDos;
 
 }  // namespace
 
-void WriteText(std::string_view text) {
+void WriteOutput(std::string_view text) {
   if (!text.empty()) g_device(text);
 }
 
-void WriteLine(std::string_view text) {
-  WriteText(text);
+void WriteOutputLine(std::string_view text) {
+  WriteOutput(text);
   g_device("\n");
 }
 

@@ -8,9 +8,9 @@ namespace velkore {
 
 using TextDevice = void (*)(std::string_view text);
 
-void WriteText(std::string_view text);
+void WriteOutput(std::string_view text);
 // The text and a line end.
-void WriteLine(std::string_view text = {});
+void WriteOutputLine(std::string_view text = {});
 
 // Sends all later output to `device`; nullptr puts DOS standard output back.
 void SetTextDevice(TextDevice device);

@@ -56,9 +56,7 @@ void SyncCursor();
 
 // Writing and reading at the cursor, in TextAttr.
 void WriteChar(char c);
-// Control characters in the text are drawn, not obeyed. (Standard output's WriteText
-// and WriteLine of text_output.h take a string_view; these take the library's string,
-// so a literal meant for the screen is written ShortText("...") where both are in view.)
+// Control characters in the text are drawn, not obeyed.
 void WriteText(const ShortText& text);
 void WriteLine(const ShortText& text);
 void NewLine();

@@ -14,14 +14,14 @@ int main(int argc, char** argv) {
   StartRuntime(argc, argv);
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "halt" && argc > 2) {
-    AddExitStep([] { WriteLine("first step added, last to run"); });
+    AddExitStep([] { WriteOutputLine("first step added, last to run"); });
     AddExitStep([] {
-      WriteLine("last step added, first to run, exit code " + std::to_string(ExitCode));
+      WriteOutputLine("last step added, first to run, exit code " + std::to_string(ExitCode));
     });
     Halt(std::stoi(argv[2]));
   }
   if (command == "fill") {
-    AddExitStep([] { WriteLine("exit code " + std::to_string(ExitCode)); });
+    AddExitStep([] { WriteOutputLine("exit code " + std::to_string(ExitCode)); });
     // Never destroyed, so the objects stay reachable and no leak is reported at exit.
     static auto* kept = new std::vector<TObject*>;
     for (;;) kept->push_back(new TObject("a name that takes heap"));

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
                 true);
   const std::string command = argc > 2 ? argv[2] : "";
   if (command == "halt" && argc > 3) {
-    WriteLine(std::string_view("probe line"));  // standard output, through the CRT device
+    WriteOutputLine("probe line");  // standard output, through the CRT device
     Halt(std::stoi(argv[3]));
   }
   if (command == "mode" && argc > 4) {

@@ -20,8 +20,6 @@ using namespace velkore;
 
 using TextScreen = ScreenTest;
 
-// Text for the screen and text for standard output: both units name their writers
-// WriteText, one for the library's string and one for a string_view.
 void Put(const char* text) {
   WriteText(ShortText(text));
 }
@@ -29,7 +27,7 @@ void PutLine(const char* text) {
   WriteLine(ShortText(text));
 }
 void Output(std::string_view text) {
-  velkore::WriteText(text);
+  WriteOutput(text);
 }
 
 TEST_F(TextScreen, StateIsReadFromTheBios) {

@@ -33,7 +33,7 @@ void CloseContainer() {
   Container = nullptr;
 }
 
-void Print(const ShortText& line) { WriteLine(line.View()); }
+void Print(const ShortText& line) { WriteOutputLine(line.View()); }
 
 [[noreturn]] void PrintHelp() {
   ShortText title = MessageText("PROG.TITLE");
@@ -67,11 +67,11 @@ ResourceProgress ProgressLine(const char* key) {
     if (percent != 0) {
       const std::string erase = std::string(written, '\b') + std::string(written, ' ') +
                                 std::string(written, '\b');
-      WriteText(erase);
+      WriteOutput(erase);
     }
-    WriteText(text.View());
+    WriteOutput(text.View());
     if (percent == 100) {
-      WriteLine();
+      WriteOutputLine();
       written = 0;
     } else {
       written = text.Length();
