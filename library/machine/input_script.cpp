@@ -62,7 +62,10 @@ bool ParseKey(std::string_view token, Keystroke& key) {
   const std::string name = Upper(token);
   NamedKey named{};
   if (token.size() == 1) {
-    key = keyboard::CharacterKey(static_cast<std::uint8_t>(token[0]), modifiers);
+    // "Ctrl+Q" means the Q key: with modifiers a letter's case says nothing.
+    const auto c = static_cast<unsigned char>(token[0]);
+    key = keyboard::CharacterKey(static_cast<std::uint8_t>(modifiers != 0 ? std::tolower(c) : c),
+                                 modifiers);
   } else if (name == "SPACE") {
     key = keyboard::CharacterKey(' ', modifiers);
   } else if (NamedKeyByName(name, named)) {
