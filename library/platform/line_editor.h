@@ -1,0 +1,34 @@
+// The one-line editor on the event queue: a field of a given width at the cursor, the
+// text scrolling inside it between arrow markers (11h left, 10h right), typing in insert
+// or overwrite mode (InsertMode), the editing commands of the key map, and the mouse
+// placing the cursor. The standard input device reads its lines through it, and the
+// edit control of the windowing framework uses it. One editor runs at a time.
+#pragma once
+
+#include "events.h"
+#include "short_text.h"
+
+namespace velkore {
+
+// The Info of the commands EditLinePosting hands on when they carry none (null at
+// start-up); the caller sets it beforehand.
+extern const void* CommandTarget;
+
+// Edits `text` in place. `start` begins a new edit (the cursor at the text's end) at the
+// cursor; false continues the last one. True when the edit ended with Enter, Return, Tab
+// or Untab (the last two only with TabEndsEdit); `ev` is the event that ended it. When
+// no input can come any more (scripted or redirected input has ended) the edit ends as
+// with Enter, `ev` empty.
+bool EditLine(ShortText& text, bool start, int max_length, int width, TEvent& ev);
+
+// Waits until no button is down, clears the events and edits from the start; a command
+// other than Enter and Return that ends the edit is put back in the posted queue for
+// the program (with CommandTarget as its Info when it carries none).
+bool EditLinePosting(ShortText& text, int max_length, int width);
+
+// The standard input device's line read: an edit field from the cursor to the window's
+// edge; the text with CR LF goes into `buffer` (at most size - 2 characters before
+// them). Gives the number of bytes placed, 0 for a size below 2.
+int ReadInputLine(char* buffer, int size);
+
+}  // namespace velkore
