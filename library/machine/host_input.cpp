@@ -28,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 struct InputSources {
   bool settings_read = false;
+  bool stdin_is_terminal = isatty(STDIN_FILENO) != 0;
   std::optional<InputScript> script;
   std::function<bool(std::string&)> front_end;
   TerminalInputParser terminal_parser{false};
@@ -150,7 +151,7 @@ void PumpInput() {
   std::string bytes;
   if (s.front_end && s.front_end(bytes)) {
     PumpBytes(s.terminal_parser, bytes);
-  } else if (!isatty(STDIN_FILENO)) {
+  } else if (!s.stdin_is_terminal) {
     PumpStream();
   } else if (s.listening_to_console) {
     ReadAvailable(STDIN_FILENO, bytes);
@@ -162,13 +163,13 @@ bool InputEnded() {
   ReadSettings();
   const InputSources& s = Sources();
   if (s.script) return s.script->Finished();
-  if (isatty(STDIN_FILENO)) return false;
+  if (s.stdin_is_terminal) return false;
   return s.stream_ended && s.stream_pending.empty();
 }
 
 void ListenToConsoleKeys() {
   InputSources& s = Sources();
-  if (s.listening_to_console || !isatty(STDIN_FILENO)) return;
+  if (s.listening_to_console || !s.stdin_is_terminal) return;
   s.listening_to_console = true;
   if (tcgetattr(STDIN_FILENO, &g_console.saved) != 0) return;
   std::atexit(RestoreConsoleModes);
@@ -195,7 +196,7 @@ bool InputWaiting() {
   ReadSettings();
   InputSources& s = Sources();
   if (s.script) return s.script->Ready(timer::TickCount());
-  if (isatty(STDIN_FILENO)) return false;
+  if (s.stdin_is_terminal) return false;
   if (!s.stream_pending.empty()) return true;
   pollfd wanted{STDIN_FILENO, POLLIN, 0};
   return !s.stream_ended && poll(&wanted, 1, 0) > 0;

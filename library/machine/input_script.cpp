@@ -31,8 +31,9 @@ bool NamedKeyByName(const std::string& name, NamedKey& key) {
         {"PGDN", NamedKey::kPageDown}, {"INS", NamedKey::kInsert},
         {"DEL", NamedKey::kDelete}};
     for (int f = 1; f <= 12; ++f) {
-      names.emplace("F" + std::to_string(f),
-                    static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + f - 1));
+      std::string name = "F";
+      name += std::to_string(f);
+      names.emplace(name, static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + f - 1));
     }
     return names;
   }();

@@ -126,8 +126,10 @@ void TerminalFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadli
     std::this_thread::sleep_until(deadline);
     return;
   }
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
+  // Rounded up: a wait cut short of the deadline would come straight back, and the caller
+  // would spin through the last millisecond before each tick.
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   pollfd wanted{input_fd_, POLLIN, 0};
   if (poll(&wanted, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) <= 0) return;
   char buffer[256];
