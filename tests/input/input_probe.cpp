@@ -6,7 +6,10 @@
 //   wait        prints what WaitInputText without events names, in brackets, until the
 //               input has ended
 //   waitevents  the same with events, once
+//   terminal N FILE   full-screen (on the terminal front-end when there is a terminal):
+//               writes the first N events to FILE
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "command_table.h"
@@ -39,12 +42,13 @@ std::string Describe(const TEvent& e) {
          std::to_string(e.Mouse.Row);
 }
 
-void PrintEvents(int count) {
+template <typename Print>
+void PrintEvents(int count, Print print) {
   for (int seen = 0; seen < count;) {
     TEvent e;
     GetEvent(e);
     if (e.What != EventNone) {
-      WriteOutputLine(Describe(e));
+      print(Describe(e));
       ++seen;
     } else if (machine::InputEnded()) {
       return;
@@ -55,12 +59,18 @@ void PrintEvents(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartPlatform(argc, argv, machine::DisplayUse::kConsole, true);
+  const std::string command = argc > 1 ? argv[1] : "";
+  StartPlatform(
+      argc, argv,
+      command == "terminal" ? machine::DisplayUse::kFullScreen : machine::DisplayUse::kConsole,
+      true);
   InstallBuiltInKeyTables();
   BreakPassThrough = false;
-  const std::string command = argc > 1 ? argv[1] : "";
   if (command == "events" && argc > 2) {
-    PrintEvents(std::stoi(argv[2]));
+    PrintEvents(std::stoi(argv[2]), [](const std::string& line) { WriteOutputLine(line); });
+  } else if (command == "terminal" && argc > 3) {
+    std::ofstream log(argv[3]);
+    PrintEvents(std::stoi(argv[2]), [&log](const std::string& line) { log << line << '\n'; });
   } else if (command == "wait") {
     for (ShortText text = WaitInputText(false); !text.Empty(); text = WaitInputText(false)) {
       WriteOutputLine("[" + std::string(text.View()) + "]");
