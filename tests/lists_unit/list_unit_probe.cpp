@@ -16,6 +16,9 @@
 
 using namespace velkore;
 
+// The block kept to the end: reachable from here, so the leak checker lets it be.
+void* g_kept_block = nullptr;
+
 int main(int argc, char** argv) {
   StartPlatform(argc, argv, machine::DisplayUse::kConsole, true);
   StartListUnit();
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "leak") {
     WriteOutput("unfinished");
-    machine::HeapAllocate(16);
+    g_kept_block = machine::HeapAllocate(16);
     MemoryAvailable(0);
   } else if (command == "low") {
     void* block = machine::HeapAllocate(static_cast<std::size_t>(FreeMemoryNow() - 4096));
