@@ -20,6 +20,16 @@ TListItem* NewItem(const ShortText& name, bool sorted) {
   return item;
 }
 
+// Adds a new named child and leaves the list's cursor on it. A failed Find left the
+// cursor empty; without this the next lookup would walk from the first child, and a
+// file read in name order would cost a walk per line.
+TListItem* AddNamed(TListItem& list, const ShortText& name, bool sorted) {
+  TListItem* item = NewItem(name, sorted);
+  list.Add(item);
+  list.Current = item;
+  return item;
+}
+
 // "[NAME]": the text between "[" and the first "]", which stands at position 3 or later.
 bool SectionHeader(const ShortText& line, ShortText& name) {
   if (line.At(1) != '[') return false;
@@ -66,10 +76,7 @@ void TConfigFile::ReadLine(const ShortText& line, TListItem*& section, TListItem
   ShortText name;
   if (SectionHeader(line, name)) {
     section = Root.Find(name);
-    if (section == nullptr) {
-      section = NewItem(name, true);
-      Root.Add(section);
-    }
+    if (section == nullptr) section = AddNamed(Root, name, true);
     // An append line without a key name never reaches back into the section before.
     key = nullptr;
     return;
@@ -81,10 +88,7 @@ void TConfigFile::ReadLine(const ShortText& line, TListItem*& section, TListItem
   name = KeyName(line.Sub(1, append ? equals - 2 : equals - 1));
   if (!name.Empty()) {
     key = section->Find(name);
-    if (key == nullptr) {
-      key = NewItem(name, false);
-      section->Add(key);
-    }
+    if (key == nullptr) key = AddNamed(*section, name, false);
   }
   if (key == nullptr) return;
   if (!append) key->Clear();
@@ -182,9 +186,7 @@ void TConfigFile::OpenSection(const ShortText& name) {
   const ShortText wanted = KeyName(name);
   if (Section != nullptr && Section->NameView() == wanted.View()) return;
   Section = Root.Find(wanted);
-  if (Section != nullptr) return;
-  Root.Add(NewItem(wanted, true));
-  Section = Root.Find(wanted);
+  if (Section == nullptr) Section = AddNamed(Root, wanted, true);
 }
 
 TListItem* TConfigFile::FindKey(const ShortText& key) {
@@ -203,10 +205,7 @@ ShortText TConfigFile::GetValue(const ShortText& key, const ShortText& default_v
 void TConfigFile::SetValue(const ShortText& key, const ShortText& value) {
   if (Section == nullptr) return;
   TListItem* item = FindKey(key);
-  if (item == nullptr) {
-    item = NewItem(KeyName(key), false);
-    Section->Add(item);
-  }
+  if (item == nullptr) item = AddNamed(*Section, KeyName(key), false);
   item->Clear();
   item->Add(NewItem(value, false));
   Modified = true;

@@ -178,6 +178,15 @@ void EndLine() {
   Flush();
 }
 
+void ReturnToLineStart() {
+  if (Console().sgr) {
+    Emit("\r");
+    Console().at_line_start = true;
+  } else if (!Console().at_line_start) {
+    EndLine();
+  }
+}
+
 void Flush() {
   Display& d = TheDisplay();
   if (d.pending_console.empty()) return;

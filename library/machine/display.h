@@ -49,6 +49,9 @@ void Write(std::string_view bytes);
 void SetAttribute(std::uint8_t attribute);
 void ClearToLineEnd();
 void EndLine();  // also flushes
+// Back to the start of the line to write it over: a carriage return on a terminal; in a
+// pipe, where nothing can be written over, the line is ended instead.
+void ReturnToLineStart();
 bool AtLineStart();
 void Flush();
 }  // namespace console

@@ -300,7 +300,12 @@ void GotoXY(int x, int y) {
   // Wraps around the window on each axis: 0 is the last column, width + 1 the first.
   const int column = ((x - 1) % width + width) % width;
   const int row = ((y - 1) % height + height) % height;
-  CursorPos = Pack(Top() + row, Left() + column);
+  const std::uint16_t target = Pack(Top() + row, Left() + column);
+  // A return to the start of the same line, to write it over, reaches the console stream.
+  if (g_console_echo && target != CursorPos && Row(target) == Row(CursorPos) && column == 0) {
+    machine::console::ReturnToLineStart();
+  }
+  CursorPos = target;
   SyncIfWanted();
 }
 

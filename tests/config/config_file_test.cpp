@@ -189,3 +189,41 @@ TEST_F(ConfigFile, WritingKeepsPermissionsAndWritesThroughLinks) {
 
 }  // namespace
 }  // namespace suite_test
+
+namespace suite_test {
+namespace {
+
+TEST_F(ConfigFile, OddInputNeverBreaksTheReader) {
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) % 256);
+  // Keys in name order: a sorted list walks linearly, so a big file out of order is slow.
+  std::string many_keys = "[BIG]\r\n";
+  for (int key = 0; many_keys.size() < 10 * 1024 * 1024; ++key) {
+    char name[16];
+    std::snprintf(name, sizeof name, "KEY%08d=", key);
+    many_keys += name + std::string(40, 'v') + "\r\n";
+  }
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a 1000-character line", "[S]\r\nLONG=" + std::string(1000, 'x') + "\r\nNEXT=1\r\n"},
+      {"binary garbage", garbage},
+      {"a header without ']'", "[OPEN\r\nA=1\r\n"},
+      {"lines without CR", "[S]\nA=1\nB=2"},
+      {"ten megabytes of keys", many_keys},
+  };
+  for (const auto& c : cases) {
+    auto config = LoadText(c.text);
+    EXPECT_TRUE(config->GetLoaded()) << c.what;
+    config->SetFileName("BACK.CFG");
+    EXPECT_TRUE(config->Write()) << c.what;
+  }
+  auto config = LoadText("[S]\r\nLONG=" + std::string(1000, 'x') + "\r\nNEXT=1\r\n");
+  config->OpenSection("S");
+  EXPECT_EQ(config->GetValue("LONG", "").Length(), 250) << "a line is cut at 255 characters";
+  EXPECT_EQ(config->GetValue("NEXT", ""), ShortText("1")) << "and the next line is read whole";
+}
+
+}  // namespace
+}  // namespace suite_test

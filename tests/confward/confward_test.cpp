@@ -1,0 +1,138 @@
+#include <string>
+
+#include "program_runner.h"
+
+namespace suite_test {
+namespace {
+
+const std::string kNotSaved = "Warning there changes to not saved.\n";
+
+// The fatal error report as it reaches a pipe.
+std::string Fatal(int code, const std::string& text) {
+  return " ERROR: #" + std::to_string(code) + ", \"" + text +
+         "\" \n\n Sorry, but the application has suffered a severe error and has been "
+         "terminated.\n";
+}
+
+const std::string kBadParameter = Fatal(2001, "Invalid or missing command line parameter");
+
+// The help screen on a 25-line screen: 23 lines, the pause, the rest.
+const std::string kHelp =
+    "Usage: CONFWARD FILE [options...]\n"
+    "\n"
+    "Vantorel Configuration File Toolkit (CONFWARD) is for manipulating Korvane\n"
+    "text based data files. These files are similar to windows INI files and\n"
+    "may also be edited using a simple text editor.\n"
+    "\n"
+    "    V, VERBOSE   +/- set verbose level.\n"
+    "    H, HELP      Display this help screen.\n"
+    "    #, COMMENT   Mostly only useful in files for commenting.\n"
+    "\n"
+    "    R, READ      Read/merge FILENAME into the current data.\n"
+    "    W, WRITE     Write changes to output file now.\n"
+    "    O, OUTPUT    Set output FILENAME.\n"
+    "    M, AUTOMERGE +/- set auto merging state.\n"
+    "\n"
+    "    S, SECTION   Select section NAME.\n"
+    "    K, KEY       Select key NAME.\n"
+    "    D, DATA      Set DATA for key.\n"
+    "    A, APPEND    Append DATA to key.\n"
+    "    U, UNSELECT  Unselect section and key\n"
+    "    X, EXPORT    Export selection.\n"
+    "    E, ERASE     Erase selection.\n"
+    "    P, PRINT     Print selection to display.\n"
+    "press a key to continue\n"
+    "    L, LIST      List sections, keys or values.\n"
+    "\n"
+    "    F, FILE      Process FILENAME line command line options.\n"
+    "       PAUSE     Pause processing and wait for keypress.\n"
+    "       STOP      Stop processing and quit.\n";
+
+class Confward : public testing::TestWithParam<ProgramCase> {};
+TEST_P(Confward, Run) { ExpectProgramCase("confward", GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Confward,
+    testing::Values(
+        ProgramCase{.name = "without_arguments_prints_help_pausing_once",
+                    .out = kHelp,
+                    .input = "x"},
+        ProgramCase{.name = "pause_takes_a_key_from_standard_input",
+                    .args = {"/PAUSE", "/V"},
+                    .out = "press a key to continue\nVerbose TRUE\n",
+                    .input = "x"},
+        ProgramCase{.name = "pause_at_the_end_of_input_goes_on",
+                    .args = {"/PAUSE", "/V"},
+                    .out = "press a key to continue\nVerbose TRUE\n"},
+        ProgramCase{.name = "new_file_is_named_first_and_written_later",
+                    .args = {"NEW.CFG", "/S", "MAIN", "/K", "SIZE", "/D", "10", "/W"},
+                    .out = "File not found: NEW.CFG\n",
+                    .made = {{"NEW.CFG", "[MAIN]\r\n\tSIZE=10\r\n"}}},
+        ProgramCase{.name = "second_file_merges_into_the_first",
+                    .args = {"A.CFG", "B.CFG", "/W"},
+                    .given = {{"A.CFG", "[S]\r\nA=1\r\nB=old\r\n"}, {"B.CFG", "[S]\r\nB=new\r\n[T]\r\nC=3\r\n"}},
+                    .made = {{"A.CFG", "[S]\r\n\tA=1\r\n\tB=new\r\n\r\n[T]\r\n\tC=3\r\n"}}},
+        ProgramCase{.name = "verbose_reports_every_step",
+                    .args = {"/V", "A.CFG", "/S", "/K", "/K", "X", "/D", "1", "/O", "out.cfg", "/W"},
+                    .given = {{"A.CFG", "[S]\r\nA=1\r\n"}},
+                    .out = "Verbose TRUE\nReading A.CFG\nCreate section \"/K\"\nSelect key \"X\"\n"
+                           "Setting data \"1\"\nSet output to OUT.CFG\nWriting OUT.CFG\n",
+                    .made = {{"OUT.CFG", "[/K]\r\n\tX=1\r\n\r\n[S]\r\n\tA=1\r\n"}}},
+        ProgramCase{.name = "quoted_words_join_with_single_spaces",
+                    .args = {"/S", "A", "/K", "B", "/D", "\"two", "words\"", "/P"},
+                    .out = "     B=two words\n" + kNotSaved},
+        ProgramCase{.name = "verbose_off", .args = {"/VERBOSE-"}, .out = "Verbose FALSE\n"},
+        ProgramCase{.name = "plus_on_an_option_without_it", .args = {"/H+"},
+                    .out = Fatal(1, "Invalid function number"), .status = 1},
+        ProgramCase{.name = "unknown_option", .args = {"/X1"}, .out = kBadParameter, .status = 209},
+        ProgramCase{.name = "data_without_a_section_changes_nothing",
+                    .args = {"/K", "X", "/D", "Y"}},
+        ProgramCase{.name = "data_without_a_key", .args = {"/S", "A", "/D", "Y"},
+                    .out = kBadParameter, .status = 209},
+        ProgramCase{.name = "append_and_print",
+                    .args = {"/S", "A", "/K", "X", "/A", "1", "/A", "2", "/P"},
+                    .out = "     X=1\n          +=2\n" + kNotSaved},
+        ProgramCase{.name = "list_after_unselect_lists_sections",
+                    .args = {"/S", "NOPE", "/U", "/L", "/O", "E.CFG", "/W"},
+                    .out = "[NOPE]\n",
+                    .made = {{"E.CFG", ""}}},
+        ProgramCase{.name = "list_of_a_missing_key_is_quiet",
+                    .args = {"/S", "A", "/K", "NONE", "/L"}},
+        ProgramCase{.name = "print_of_a_missing_key_always_speaks",
+                    .args = {"/S", "A", "/K", "NONE", "/P"},
+                    .out = "Key NONE not present.\n"},
+        ProgramCase{.name = "print_and_list_of_nothing", .args = {"/P", "/L"},
+                    .out = "File  is empty.\nFile  is empty.\n"},
+        ProgramCase{.name = "options_file_with_a_quote_across_lines",
+                    .args = {"/F", "OPTS.TXT", "/P"},
+                    .given = {{"OPTS.TXT", "/S MAIN /K NAME /D \"Big\r\nBox\"\r\n"}},
+                    .out = "[MAIN]\n     NAME=Big Box\n" + kNotSaved},
+        ProgramCase{.name = "options_file_inside_an_options_file",
+                    .args = {"/F", "OPTS.TXT"},
+                    .given = {{"OPTS.TXT", "/F OPTS.TXT\r\n"}},
+                    .out = Fatal(5, "File access denied"), .status = 5},
+        ProgramCase{.name = "export_appends_the_selection",
+                    .args = {"/S", "A", "/K", "X", "/D", "1", "/U", "/O", "OUT.CFG", "/X", "/X"},
+                    .out = kNotSaved,
+                    .made = {{"OUT.CFG", "[A]\r\n     X=1\r\n[A]\r\n     X=1\r\n"}}},
+        ProgramCase{.name = "erase_key_section_and_everything",
+                    .args = {"A.CFG", "/S", "S", "/K", "A", "/E", "/P", "/S", "T", "/E", "/L", "/E", "/L", "/V", "/E"},
+                    .given = {{"A.CFG", "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\n"}},
+                    .out = "[S]\n     B=2\n[S]\nFile A.CFG is empty.\nVerbose TRUE\nRemoving all data.\n" + kNotSaved},
+        ProgramCase{.name = "comments_show_in_runs_when_verbose",
+                    .args = {"/V", "/#", "one", "/#", "two", "/K", "X", "/#", "three"},
+                    .out = "Verbose TRUE\n\nComment: one\n         two\nSelect key \"X\"\n\nComment: three\n"},
+        ProgramCase{.name = "stop_ends_without_writing",
+                    .args = {"/V", "/S", "A", "/K", "B", "/D", "1", "/STOP", "/W"},
+                    .out = "Verbose TRUE\nCreate section \"A\"\nSelect key \"B\"\nSetting data \"1\"\n"
+                           "***** Stop command issued.\n"},
+        ProgramCase{.name = "write_that_fails",
+                    .args = {"/S", "A", "/K", "B", "/D", "1", "/O", "NODIR/X.CFG", "/W"},
+                    .out = Fatal(101, "Disk write error"), .status = 101},
+        ProgramCase{.name = "unclosed_quote", .args = {"/S", "\"A"}, .out = kBadParameter, .status = 209},
+        ProgramCase{.name = "option_without_its_value", .args = {"/S"}, .out = kBadParameter, .status = 209},
+        ProgramCase{.name = "short_argument", .args = {"x"}, .out = kBadParameter, .status = 209}),
+    CaseName());
+
+}  // namespace
+}  // namespace suite_test

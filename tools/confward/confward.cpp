@@ -1,0 +1,452 @@
+// CONFWARD: reads, changes, prints and writes settings files from the command line. Its
+// arguments run strictly left to right as a small script.
+#include "config_file.h"
+#include "dos_services.h"
+#include "events.h"
+#include "exit_chain.h"
+#include "file_object.h"
+#include "option_table.h"
+#include "platform_start.h"
+#include "text_output.h"
+#include "text_screen.h"
+
+namespace velkore::confward {
+namespace {
+
+constexpr char kQuote = '"';
+
+// The program state.
+TConfigFile* Config = nullptr;
+TFile* ExportFile = nullptr;
+TFile* OptionsFile = nullptr;
+bool Verbose = false;
+const OptionRow* PendingOption = nullptr;
+bool SwitchState = true;
+ShortText SelectedSection;
+ShortText SelectedKey;
+bool CommentRun = false;
+ShortText ArgumentBuffer;
+int PageLines = 0;
+
+void ProcessArgument(const ShortText& argument);
+
+void Print(const ShortText& line) { WriteOutputLine(line.View()); }
+
+void Report(const ShortText& message) {
+  if (Verbose) Print(message);
+}
+
+// `lead` followed by the name in quotes.
+ShortText Quoted(const char* lead, const ShortText& name) {
+  ShortText text(lead);
+  text.Append(kQuote);
+  AppendCapped(text, name);
+  text.Append(kQuote);
+  return text;
+}
+
+ShortText Joined(const char* lead, const ShortText& name, const char* tail = "") {
+  ShortText text(lead);
+  AppendCapped(text, name);
+  AppendCapped(text, tail);
+  return text;
+}
+
+void DestroyObjects() {
+  delete Config;
+  delete ExportFile;
+  delete OptionsFile;
+  Config = nullptr;
+  ExportFile = OptionsFile = nullptr;
+}
+
+// Ends the program with `code`; unwritten changes are lost.
+[[noreturn]] void Fail(int code) {
+  DestroyObjects();
+  Halt(code);
+}
+
+void ResetSelection() {
+  PendingOption = nullptr;
+  SwitchState = true;
+  SelectedSection = ShortText();
+  SelectedKey = ShortText();
+  CommentRun = false;
+}
+
+// Shows the prompt and waits for a key or a mouse button; the prompt is then erased.
+void PauseForKey() {
+  WriteOutput("press a key to continue");
+  WaitInputText(false);
+  GotoXY(1, WhereY());
+  ClrEol();
+}
+
+void PrintHelpLine(const ShortText& line) {
+  ++PageLines;
+  if (PageLines == (WindMax >> 8)) {
+    PauseForKey();
+    PageLines = 1;
+  }
+  Print(line);
+}
+
+void PrintHelp() {
+  for (const char* line :
+       {"Usage: CONFWARD FILE [options...]", "",
+        "Vantorel Configuration File Toolkit (CONFWARD) is for manipulating Korvane",
+        "text based data files. These files are similar to windows INI files and",
+        "may also be edited using a simple text editor."}) {
+    PrintHelpLine(line);
+  }
+  bool last_empty = false;
+  for (const OptionRow& row : OptionTable()) {
+    const bool empty = row.option == Option::kNone;
+    if (empty && last_empty) continue;
+    PrintHelpLine(empty ? ShortText() : HelpLine(row));
+    last_empty = empty;
+  }
+}
+
+// The key's lines of the PRINT and EXPORT layout.
+void KeyLines(const TListItem& key, void (*out)(const ShortText&)) {
+  if (key.First == nullptr) {
+    out(Joined("", key.GetName(), "="));
+    return;
+  }
+  ShortText line = Joined("     ", key.GetName(), "=");
+  AppendCapped(line, key.First->GetName());
+  out(line);
+  for (const TListItem* value = key.First->Next; value != nullptr; value = value->Next) {
+    out(Joined("          +=", value->GetName()));
+  }
+}
+
+void SectionLines(const TListItem& section, void (*out)(const ShortText&)) {
+  out(Joined("[", section.GetName(), "]"));
+  for (const TListItem* key = section.First; key != nullptr; key = key->Next) KeyLines(*key, out);
+}
+
+// Makes the selected section current again after showing others; none when none is
+// selected.
+void RestoreSection() {
+  if (SelectedSection.Empty()) {
+    Config->Section = nullptr;
+  } else {
+    Config->OpenSection(SelectedSection);
+  }
+}
+
+// PRINT and EXPORT: the selected key, else the selected section, else everything.
+// `missing_key` and `no_data` are the messages for a key that is not there (shown only
+// when `missing_always` or Verbose) and for an empty tree.
+void ShowSelection(void (*out)(const ShortText&), const char* missing_key, bool missing_always,
+                   const ShortText& no_data) {
+  if (!SelectedKey.Empty()) {
+    if (const TListItem* key = Config->FindKey(SelectedKey)) {
+      KeyLines(*key, out);
+    } else if (missing_always || Verbose) {
+      Print(Joined(missing_key, SelectedKey, " not present."));
+    }
+  } else if (!SelectedSection.Empty()) {
+    Config->OpenSection(SelectedSection);
+    SectionLines(*Config->Section, out);
+  } else if (Config->Root.First == nullptr) {
+    Print(no_data);
+  } else {
+    for (TListItem* section = Config->Root.First; section != nullptr; section = section->Next) {
+      Config->Section = section;
+      SectionLines(*section, out);
+    }
+  }
+  RestoreSection();
+}
+
+void ExportLine(const ShortText& line) {
+  const ShortText name = Config->FileName.Empty() ? ShortText("NONAME.CFG") : Config->FileName;
+  if (!(ExportFile->FileName() == name)) Report(Joined("Export Filename is ", name));
+  ExportFile->Assign(name);
+  if (FileExists(name)) {
+    ExportFile->Reset();
+    ExportFile->SeekToEnd();
+  } else {
+    ExportFile->Rewrite();
+  }
+  ExportFile->WriteLine(line);
+  // The objects are left as they are: the program ends at once.
+  if (const std::uint16_t code = ExportFile->LastError(); code != 0) Halt(code);
+  ExportFile->Close();
+}
+
+ShortText FileEmpty() { return Joined("File ", Config->FileName, " is empty."); }
+
+void List() {
+  if (!SelectedKey.Empty()) {
+    if (const TListItem* key = Config->FindKey(SelectedKey)) {
+      for (const TListItem* value = key->First; value != nullptr; value = value->Next) {
+        Print(value->GetName());
+      }
+    } else {
+      Report(Joined("Key ", SelectedKey, " not present."));
+    }
+  } else if (!SelectedSection.Empty()) {
+    Config->OpenSection(SelectedSection);
+    for (const TListItem* key = Config->Section->First; key != nullptr; key = key->Next) {
+      Print(key->GetName());
+    }
+  } else if (Config->Root.First == nullptr) {
+    Print(FileEmpty());
+  } else {
+    for (const TListItem* section = Config->Root.First; section != nullptr; section = section->Next) {
+      Print(Joined("[", section->GetName(), "]"));
+    }
+  }
+  RestoreSection();
+}
+
+void Read(const ShortText& value) {
+  const ShortText name = UpperCase(value);
+  ShortText remembered = Config->FileName;
+  if (remembered.Empty()) {
+    remembered = name;
+    Config->FileName = name;
+  }
+  if (!FileExists(name)) {
+    Print(Joined("File not found: ", name));
+    return;
+  }
+  Config->FileName = name;
+  Report(Joined("Reading ", name));
+  const bool had_sections = Config->Root.First != nullptr;
+  if (!Config->Load()) Fail(100);
+  Config->FileName = remembered;
+  if (had_sections) Config->Modified = true;
+}
+
+void Erase() {
+  if (!SelectedKey.Empty()) {
+    Config->DeleteKey(SelectedKey);
+    Report(Quoted("Removing key ", SelectedKey));
+    SelectedKey = ShortText();
+  } else if (!SelectedSection.Empty()) {
+    Config->OpenSection(SelectedSection);
+    Config->DeleteSection();
+    Report(Quoted("Removing section ", SelectedSection));
+    ResetSelection();
+  } else {
+    Report("Removing all data.");
+    Config->Clear();
+    ResetSelection();
+  }
+}
+
+void RequireKey() {
+  if (SelectedKey.Empty()) Fail(kExitBadParameter);
+}
+
+void Append(const ShortText& value) {
+  RequireKey();
+  if (TListItem* key = Config->FindKey(SelectedKey)) {
+    key->Add(new TListItem(value));
+  } else {
+    Config->SetValue(SelectedKey, value);
+  }
+  Config->Modified = true;
+  Report(Quoted("Appending ", value));
+}
+
+// Adds a word to the argument being collected, and processes the argument once it is
+// whole: at once when it does not start with a quote character, else when it ends with
+// one. A lone quote character closes itself on the command line, not in options files.
+void CollectWord(const ShortText& word, bool lone_quote_closes) {
+  ArgumentBuffer.Append(' ');
+  AppendCapped(ArgumentBuffer, word);
+  ArgumentBuffer = Trim(ArgumentBuffer);
+  const int length = ArgumentBuffer.Length();
+  ShortText argument;
+  if (ArgumentBuffer.At(1) != kQuote) {
+    argument = ArgumentBuffer;
+  } else if (ArgumentBuffer.At(length) == kQuote && (length > 1 || lone_quote_closes)) {
+    argument = length > 1 ? ArgumentBuffer.Sub(2, length - 2) : ShortText();
+  } else {
+    return;
+  }
+  ArgumentBuffer = ShortText();
+  ProcessArgument(argument);
+}
+
+// Feeds the words of a line of an options file to the argument collector.
+void CollectWords(const ShortText& line) {
+  ShortText rest = line;
+  while (!rest.Empty()) {
+    const ShortText word = Trim(SplitFirst(" ", rest));
+    if (!word.Empty()) CollectWord(word, false);
+  }
+}
+
+void ProcessOptionsFile(const ShortText& name) {
+  ArgumentBuffer = ShortText();
+  Report(Joined("Parse options from ", name));
+  // The object is shared: a nested FILE meets the open file in Assign and ends with 5.
+  OptionsFile->Assign(name);
+  if (!OptionsFile->Failed()) OptionsFile->Reset();
+  if (const std::uint16_t code = OptionsFile->LastError(); code != 0) {
+    OptionsFile->Close();
+    Fail(code);
+  }
+  while (!OptionsFile->EndOfFile()) {
+    ShortText line;
+    OptionsFile->ReadLine(line, 255);
+    if (const std::uint16_t code = OptionsFile->LastError(); code != 0) Fail(code);
+    CollectWords(line);
+  }
+  if (!ArgumentBuffer.Empty()) {
+    const ShortText argument = ArgumentBuffer;
+    ArgumentBuffer = ShortText();
+    ProcessArgument(argument);
+  }
+  OptionsFile->Close();
+}
+
+void CarryOut(Option option, const ShortText& value) {
+  switch (option) {
+    case Option::kNone: break;
+    case Option::kVerbose:
+      Verbose = SwitchState;
+      Print(Joined("Verbose ", BoolStr(SwitchState)));
+      break;
+    case Option::kHelp:
+      Report("Print help text.");
+      PrintHelp();
+      break;
+    case Option::kComment:
+      if (Verbose) {
+        if (!CommentRun) {
+          Print("");
+          Print(Joined("Comment: ", value));
+        } else {
+          Print(Joined("         ", value));
+        }
+      }
+      CommentRun = true;
+      break;
+    case Option::kRead: Read(value); break;
+    case Option::kWrite:
+      if (Config->FileName.Empty()) Config->FileName = "NONAME.CFG";
+      Report(Joined("Writing ", Config->FileName));
+      if (!Config->Write()) Fail(101);
+      break;
+    case Option::kOutput:
+      Config->FileName = UpperCase(value);
+      Report(Joined("Set output to ", Config->FileName));
+      break;
+    case Option::kAutoMerge:
+      Config->FollowMerge = SwitchState;
+      Report(Joined("Automerge ", BoolStr(SwitchState)));
+      break;
+    case Option::kSection: {
+      SelectedKey = ShortText();
+      SelectedSection = UpperCase(value);
+      const bool exists = Config->Root.Find(UpperCase(Trim(SelectedSection))) != nullptr;
+      Report(Quoted(exists ? "Select section " : "Create section ", SelectedSection));
+      Config->OpenSection(SelectedSection);
+      break;
+    }
+    case Option::kKey:
+      SelectedKey = UpperCase(value);
+      Report(Quoted("Select key ", SelectedKey));
+      break;
+    case Option::kData:
+      RequireKey();
+      Config->SetValue(SelectedKey, value);
+      Report(Quoted("Setting data ", value));
+      break;
+    case Option::kAppend: Append(value); break;
+    case Option::kUnselect:
+      ResetSelection();
+      Report("Unselecting section and key");
+      break;
+    case Option::kExport:
+      ShowSelection(ExportLine, "Export Key ", false, "Export no data.");
+      break;
+    case Option::kErase: Erase(); break;
+    case Option::kPrint: ShowSelection(Print, "Key ", true, FileEmpty()); break;
+    case Option::kList: List(); break;
+    case Option::kFile:
+      ResetSelection();
+      ProcessOptionsFile(value);
+      ResetSelection();
+      break;
+    case Option::kPause: PauseForKey(); break;
+    case Option::kStop:
+      if (Verbose) WriteOutput("***** ");
+      Print("Stop command issued.");
+      Fail(0);
+  }
+}
+
+void ProcessArgument(const ShortText& argument) {
+  if (PendingOption != nullptr) {
+    const Option option = PendingOption->option;
+    PendingOption = nullptr;
+    CarryOut(option, argument);
+    return;
+  }
+  if (argument.Length() >= 2 && argument.At(1) != SwitchChar) {
+    CarryOut(Option::kRead, argument);
+    return;
+  }
+  if (argument.At(1) != SwitchChar) Fail(kExitBadParameter);
+  ShortText name = UpperCase(argument.Sub(2, ShortText::kMaxLength));
+  bool marked = false;
+  if (name.At(name.Length()) == '+') {
+    name = name.Sub(1, name.Length() - 1);
+    marked = true;
+  }
+  SwitchState = true;
+  if (name.At(name.Length()) == '-') {
+    name = name.Sub(1, name.Length() - 1);
+    SwitchState = false;
+    marked = true;
+  }
+  const OptionRow* row = FindOption(name);
+  if (row == nullptr) Fail(kExitBadParameter);
+  if (marked && !row->plus_minus) Fail(1);
+  if (row->option != Option::kComment) CommentRun = false;
+  if (row->takes_value) {
+    PendingOption = row;
+  } else {
+    CarryOut(row->option, ShortText());
+  }
+}
+
+int Run(int argc, char** argv) {
+  Config = new TConfigFile("");
+  ExportFile = new TFile();
+  OptionsFile = new TFile();
+  Config->Clear();
+  Config->FileName = ShortText();
+  Config->ClearOnLoad = false;
+  Config->FollowMerge = false;
+  ResetSelection();
+  Verbose = false;
+  if (argc < 2) {
+    PrintHelp();
+    Fail(0);
+  }
+  // A quoted argument may span several parameters.
+  for (int i = 1; i < argc; ++i) CollectWord(ShortText(argv[i]), true);
+  if (!ArgumentBuffer.Empty() || PendingOption != nullptr) Fail(kExitBadParameter);
+  if (Config->Modified) Print("Warning there changes to not saved.");
+  DestroyObjects();
+  return 0;
+}
+
+}  // namespace
+}  // namespace velkore::confward
+
+int main(int argc, char** argv) {
+  using namespace velkore;
+  StartPlatform(argc, argv, machine::DisplayUse::kConsole, true);
+  Halt(confward::Run(argc, argv));
+}
