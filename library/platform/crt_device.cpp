@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "display.h"
+#include "line_editor.h"
+#include "text_input.h"
 #include "text_output.h"
 #include "text_screen.h"
 
@@ -49,9 +51,11 @@ void WriteToCrt(std::string_view text) {
 
 void InstallCrtDevice() {
   SetTextDevice(WriteToCrt);
+  SetInputDevice(ReadInputLine);
 }
 void RemoveCrtDevice() {
   SetTextDevice(nullptr);
+  SetInputDevice(nullptr);
 }
 
 }  // namespace velkore

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "display.h"
 #include "host_input.h"
 #include "platform_state.h"
 #include "text_screen.h"
@@ -313,15 +314,23 @@ bool EditLinePosting(ShortText& text, int max_length, int width) {
 }
 
 int ReadInputLine(char* buffer, int size) {
-  if (size < 2) return 0;
+  // Nothing typed and nothing more to come: the end of the input, as DOS reports it.
+  // (KeyPressed first: it brings waiting input in, and so learns of the input's end.)
+  if (size < 2 || (!KeyPressed() && machine::InputEnded())) return 0;
   const int max_length = std::min(size - 2, ShortText::kMaxLength);
   const std::uint16_t shape = GetCursorShape();
   HideCursor();
   const int width = WindowWidth() - WhereX() + (ScrollEnabled ? 0 : 1);
+  // The console stream gets the line once, as a terminal echoes what was typed, not
+  // every drawing of the field.
+  const bool echo = ConsoleEcho();
+  SetConsoleEcho(false);
   ShortText text;
   TEvent ev;
   for (bool start = true; !EditLine(text, start, max_length, width, ev); start = false) {
   }
+  SetConsoleEcho(echo);
+  if (echo) machine::console::Write(text.View());
   SetCursorShape(shape);
   NewLine();
   std::string line = Bytes(text.Sub(1, max_length));

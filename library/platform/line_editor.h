@@ -28,7 +28,8 @@ bool EditLinePosting(ShortText& text, int max_length, int width);
 
 // The standard input device's line read: an edit field from the cursor to the window's
 // edge; the text with CR LF goes into `buffer` (at most size - 2 characters before
-// them). Gives the number of bytes placed, 0 for a size below 2.
+// them). Gives the number of bytes placed; 0 for a size below 2, and when no key waits
+// and none can come any more (scripted or redirected input has ended).
 int ReadInputLine(char* buffer, int size);
 
 }  // namespace velkore

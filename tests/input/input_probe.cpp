@@ -6,6 +6,7 @@
 //   wait        prints what WaitInputText without events names, in brackets, until the
 //               input has ended
 //   waitevents  the same with events, once
+//   lines       reads standard input's lines and prints each in angle brackets
 //   terminal N FILE   full-screen (on the terminal front-end when there is a terminal):
 //               writes the first N events to FILE
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "exit_chain.h"
 #include "host_input.h"
 #include "platform_start.h"
+#include "text_input.h"
 #include "text_output.h"
 
 using namespace velkore;
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
   } else if (command == "wait") {
     for (ShortText text = WaitInputText(false); !text.Empty(); text = WaitInputText(false)) {
       WriteOutputLine("[" + std::string(text.View()) + "]");
+    }
+  } else if (command == "lines") {
+    for (ShortText line; ReadInputText(line);) {
+      WriteOutputLine("<" + std::string(line.View()) + ">");
     }
   } else if (command == "waitevents") {
     WriteOutputLine("[" + std::string(WaitInputText(true).View()) + "]");
