@@ -79,9 +79,10 @@ TEST(TListItem, FindUsesAndMovesTheCursor) {
   EXPECT_EQ(list.Current, nullptr) << "a failed Find forgets the cursor";
   EXPECT_EQ(list.Find("b"), nullptr) << "names are compared exactly";
 
-  list.Find("E");
-  list.Remove(list.Current);
+  TListItem* e = list.Find("E");
+  list.Remove(e);
   EXPECT_EQ(list.Current, nullptr) << "removing the last child moves the cursor past it";
+  delete e;
   TListItem* c = list.Find("C");
   list.Remove(c);
   EXPECT_EQ(list.Current->GetName(), ShortText("D"));
