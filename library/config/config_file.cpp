@@ -1,6 +1,8 @@
 #include "config_file.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos_services.h"
@@ -31,11 +33,12 @@ TListItem* AddNamed(TListItem& list, const ShortText& name, bool sorted) {
 }
 
 // "[NAME]": the text between "[" and the first "]", which stands at position 3 or later.
-bool SectionHeader(const ShortText& line, ShortText& name) {
-  if (line.At(1) != '[') return false;
-  const int close = PosFrom("]", line, 1);
-  if (close < 3) return false;
-  name = UpperCase(line.Sub(2, close - 2));
+// Lines are taken apart in place; only the names and values kept become texts.
+bool SectionHeader(std::string_view line, ShortText& name) {
+  if (line.empty() || line.front() != '[') return false;
+  const std::size_t close = line.find(']');
+  if (close == std::string_view::npos || close < 2) return false;
+  name = UpperCase(ShortText(line.substr(1, close - 1)));
   return true;
 }
 
@@ -72,7 +75,7 @@ bool TConfigFile::GetLoaded() { return Loaded; }
 bool TConfigFile::GetAutoAdd() { return AutoAdd; }
 void TConfigFile::SetAutoAdd(bool value) { AutoAdd = value; }
 
-void TConfigFile::ReadLine(const ShortText& line, TListItem*& section, TListItem*& key) {
+void TConfigFile::ReadLine(std::string_view line, TListItem*& section, TListItem*& key) {
   ShortText name;
   if (SectionHeader(line, name)) {
     section = Root.Find(name);
@@ -81,18 +84,18 @@ void TConfigFile::ReadLine(const ShortText& line, TListItem*& section, TListItem
     key = nullptr;
     return;
   }
-  const int equals = PosFrom("=", line, 1);
-  if (equals < 2 || section == nullptr) return;
-  const bool append = PosFrom("+", line, 1) == equals - 1;
-  const ShortText value = line.Sub(equals + 1, ShortText::kMaxLength);
-  name = KeyName(line.Sub(1, append ? equals - 2 : equals - 1));
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos || equals < 1 || section == nullptr) return;
+  const bool append = line.find('+') == equals - 1;
+  const std::string_view value = line.substr(equals + 1);
+  name = KeyName(ShortText(line.substr(0, append ? equals - 1 : equals)));
   if (!name.Empty()) {
     key = section->Find(name);
     if (key == nullptr) key = AddNamed(*section, name, false);
   }
   if (key == nullptr) return;
   if (!append) key->Clear();
-  key->Add(NewItem(value, false));
+  key->Add(NewItem(ShortText(value), false));
 }
 
 bool TConfigFile::Read() {
@@ -110,8 +113,9 @@ bool TConfigFile::Read() {
   while (!file.EndOfFile() && !file.Failed()) {
     ShortText line;
     file.ReadLine(line, kLineLimit);
-    line = TrimLeft(line);
-    if (!line.Empty()) ReadLine(line, section, key);
+    std::string_view text = line.View();
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    if (!text.empty()) ReadLine(text, section, key);
   }
   Loaded = true;
   return true;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "list_item.h"
 #include "object.h"
@@ -63,7 +64,7 @@ class TConfigFile : public TPersistent {
 
  private:
   // Parses one line of a file being read, with the reader's current section and key.
-  void ReadLine(const ShortText& line, TListItem*& section, TListItem*& key);
+  void ReadLine(std::string_view line, TListItem*& section, TListItem*& key);
 };
 
 }  // namespace velkore
