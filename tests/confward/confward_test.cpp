@@ -131,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                     .out = Fatal(101, "Disk write error"), .status = 101},
         ProgramCase{.name = "unclosed_quote", .args = {"/S", "\"A"}, .out = kBadParameter, .status = 209},
         ProgramCase{.name = "option_without_its_value", .args = {"/S"}, .out = kBadParameter, .status = 209},
+        ProgramCase{.name = "memory_report_when_the_heap_ran_low",
+                    .args = {"/S", "A", "/K", "B", "/D", "1"},
+                    .out = kNotSaved + "MEMORY USED 2454, FREE 31338\nSTATE, LOW 31338/31338\n",
+                    .env = {{"VPC_HEAP_KB", "33"}}},
         ProgramCase{.name = "short_argument", .args = {"x"}, .out = kBadParameter, .status = 209}),
     CaseName());
 

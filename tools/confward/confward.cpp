@@ -5,6 +5,7 @@
 #include "events.h"
 #include "exit_chain.h"
 #include "file_object.h"
+#include "list_unit_start.h"
 #include "option_table.h"
 #include "platform_start.h"
 #include "text_output.h"
@@ -448,5 +449,6 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace velkore;
   StartPlatform(argc, argv, machine::DisplayUse::kConsole, true);
+  StartListUnit();
   Halt(confward::Run(argc, argv));
 }
