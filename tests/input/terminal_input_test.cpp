@@ -6,9 +6,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +34,18 @@ bool ReadUntil(int master, const std::string& marker, std::string& output) {
   return output.find(marker) != std::string::npos;
 }
 
+// The child's status once it has ended; one that has not ended within 5 s is killed.
+int WaitOrKill(pid_t child) {
+  int status = 0;
+  for (int i = 0; i < 500; ++i) {
+    if (waitpid(child, &status, WNOHANG) == child) return status;
+    usleep(10'000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return status;
+}
+
 TEST(TerminalInput, TypedKeysBreakKeyAndMouseArriveAsEvents) {
   const std::filesystem::path log =
       std::filesystem::temp_directory_path() / ("input_probe_" + std::to_string(getpid()));
@@ -49,8 +64,7 @@ TEST(TerminalInput, TypedKeysBreakKeyAndMouseArriveAsEvents) {
   const std::string typed = "a\x1b[A\x03\x1b[<0;5;3M\x1b[<0;5;3m";
   ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   ReadUntil(master, "\x1b[?1049l", output);  // the terminal given back
-  int status = 0;
-  waitpid(child, &status, 0);
+  const int status = WaitOrKill(child);
   close(master);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   std::ifstream file(log);
@@ -65,6 +79,51 @@ TEST(TerminalInput, TypedKeysBreakKeyAndMouseArriveAsEvents) {
             "mouse 0002 b0 d0 5,3\n"
             "key 0061 shift 0000\n"
             "command 0112\n");
+}
+
+// The console stream's text without its SGR sequences.
+std::string WithoutSgr(const std::string& text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b') {
+      i = text.find('m', i);
+      if (i == std::string::npos) break;
+    } else {
+      plain += text[i];
+    }
+  }
+  return plain;
+}
+
+TEST(TerminalInput, ConsoleProgramTakesAKeyFromItsTerminalAndGivesTheTerminalBack) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(master);
+    login_tty(slave);  // its controlling terminal, so that Ctrl-C raises SIGINT
+    execl(INPUT_PROBE, INPUT_PROBE, "wait", nullptr);
+    _exit(127);
+  }
+  // Until the program listens, a typed key would wait for a line end.
+  termios modes{};
+  for (int i = 0; i < 200 && (tcgetattr(slave, &modes), modes.c_lflag & ICANON); ++i) {
+    usleep(10'000);
+  }
+  ASSERT_FALSE(modes.c_lflag & (ICANON | ECHO));
+  std::string output;
+  ASSERT_EQ(write(master, "k", 1), 1);
+  EXPECT_TRUE(ReadUntil(master, "\n", output));
+  EXPECT_EQ(WithoutSgr(output), "[k]\r\n");  // the terminal turns LF into CR LF
+  ASSERT_EQ(write(master, "\x03", 1), 1);  // Ctrl-C ends it as any shell tool
+  const int status = WaitOrKill(child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  tcgetattr(slave, &modes);
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  close(master);
+  close(slave);
 }
 
 }  // namespace
