@@ -36,6 +36,7 @@ struct InputSources {
   std::deque<HostInput> stream_pending;
   bool stream_ended = false;
   bool listening_to_console = false;
+  bool console_hung_up = false;  // the terminal went away: no key can come any more
   TerminalInputParser console_parser{false};
 };
 
@@ -153,8 +154,8 @@ void PumpInput() {
     PumpBytes(s.terminal_parser, bytes);
   } else if (!s.stdin_is_terminal) {
     PumpStream();
-  } else if (s.listening_to_console) {
-    ReadAvailable(STDIN_FILENO, bytes);
+  } else if (s.listening_to_console && !s.console_hung_up) {
+    s.console_hung_up = !ReadAvailable(STDIN_FILENO, bytes);
     PumpBytes(s.console_parser, bytes);
   }
 }
@@ -163,7 +164,7 @@ bool InputEnded() {
   ReadSettings();
   const InputSources& s = Sources();
   if (s.script) return s.script->Finished();
-  if (s.stdin_is_terminal) return false;
+  if (s.stdin_is_terminal) return s.console_hung_up;
   return s.stream_ended && s.stream_pending.empty();
 }
 
