@@ -1,5 +1,6 @@
 #include "platform_state.h"
 
+#include "events.h"
 #include "text_screen.h"
 
 namespace velkore {
@@ -44,6 +45,15 @@ void SavePlatformState(PlatformState& state) {
   state.BlinkEnabled = BlinkEnabled();
   state.WhereX = static_cast<std::uint16_t>(WhereX());
   state.WhereY = static_cast<std::uint16_t>(WhereY());
+  state.BreakPassThrough = BreakPassThrough;
+  state.PrintScreenPassThrough = PrintScreenPassThrough;
+  state.SysReqPassThrough = SysReqPassThrough;
+  state.MouseReset = MouseReset;
+  state.ExtendedKeyboard = ExtendedKeyboard;
+  state.TabEndsEdit = TabEndsEdit;
+  state.MousePresent = MousePresent;
+  state.MouseShift = MouseShift;
+  state.DoubleClickTicks = DoubleClickTicks;
 }
 
 void RestorePlatformState(const PlatformState& state) {
@@ -67,6 +77,15 @@ void RestorePlatformState(const PlatformState& state) {
   // height says nothing about the ROM font a mode set may have loaded.
   FontHeight = state.FontHeight;
   FontPointer = state.FontPointer;
+  BreakPassThrough = state.BreakPassThrough;
+  PrintScreenPassThrough = state.PrintScreenPassThrough;
+  SysReqPassThrough = state.SysReqPassThrough;
+  MouseReset = state.MouseReset;
+  ExtendedKeyboard = state.ExtendedKeyboard;
+  TabEndsEdit = state.TabEndsEdit;
+  MousePresent = state.MousePresent;
+  MouseShift = state.MouseShift;
+  DoubleClickTicks = static_cast<std::uint16_t>(state.DoubleClickTicks);
 }
 
 }  // namespace velkore

@@ -15,6 +15,7 @@
 #include "mouse_driver.h"
 #include "object.h"
 #include "pc_memory.h"
+#include "platform_state.h"
 #include "text_screen.h"
 #include "video_bios.h"
 
@@ -224,6 +225,22 @@ TEST_F(EventsTest, FullPostedQueueRefusesTheEvent) {
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(PutSystemEvent(20, static_cast<std::uint32_t>(i)));
   EXPECT_FALSE(PutSystemEvent(20, 16));
   for (std::uint32_t i = 0; i < 16; ++i) EXPECT_EQ(Next().System.Data(), i);
+}
+
+TEST_F(EventsTest, PlatformStateCarriesTheInputSwitches) {
+  PlatformState state;
+  SavePlatformState(state);
+  BreakPassThrough = PrintScreenPassThrough = SysReqPassThrough = false;
+  MouseReset = ExtendedKeyboard = MousePresent = false;
+  TabEndsEdit = true;
+  MouseShift = 0x0404;
+  DoubleClickTicks = 9;
+  RestorePlatformState(state);
+  EXPECT_TRUE(BreakPassThrough && PrintScreenPassThrough && SysReqPassThrough);
+  EXPECT_TRUE(MouseReset && ExtendedKeyboard && MousePresent);
+  EXPECT_FALSE(TabEndsEdit);
+  EXPECT_EQ(MouseShift, 0x0303);
+  EXPECT_EQ(DoubleClickTicks, 4);
 }
 
 // --- Mouse -----------------------------------------------------------------------
