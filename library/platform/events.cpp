@@ -251,7 +251,8 @@ void RunIdleHook() {
   if (IdleHook != nullptr) IdleHook();
 }
 
-// True when something waits to be read: the pump first brings host input in.
+// The first event of the posted queue, else the keyboard's, else the third's; false
+// when all three are empty.
 bool TakeNext(TEvent& e) {
   EventLayer& layer = Layer();
   return layer.posted.Take(e) || layer.keyboard.Take(e) || layer.third.Take(e);

@@ -118,6 +118,8 @@ bool PutCommand(std::uint16_t command, const void* info);
 bool PutSystemEvent(std::uint16_t code, std::uint32_t data);
 bool PostDelayed(const TEvent& e, std::uint32_t ms);
 bool PostDelayedSystem(std::uint16_t code, std::uint32_t data, std::uint32_t ms);
+// Drops what has come in; host input still on its way (a script's next step, keys not
+// yet read from the terminal) is left for the next GetEvent.
 void ClearEvents();
 void SetKeyTables(const TKeyTableEntry* translation, int translation_count,
                   const TKeyTableEntry* commands, int command_count);
