@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Processor time of a program idling in its event loop for SECONDS (default 10): with the
-# headless front-end and standard input at its end, with standard input an open pipe
-# that never delivers, and with the terminal front-end on a pseudo-terminal. BUILD names
-# another build directory than build/.
+# Processor time of a program idling in its event loop, per second over SECONDS (default
+# 10) with its start-up taken off: with the headless front-end and standard input at its
+# end, with standard input an open pipe that never delivers, and with the terminal
+# front-end on a pseudo-terminal. BUILD names another build directory than build/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 program=${BUILD:-$top/build}/bench/idle_loop
@@ -13,28 +13,33 @@ import os, pty, resource, subprocess, sys, time
 
 program, seconds = sys.argv[1], sys.argv[2]
 
-def report(label, run):
+def cpu_of(run, seconds):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    start = time.perf_counter()
-    run()
-    wall = time.perf_counter() - start
+    run(seconds)
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    print(f"{label:<44} {cpu * 1000:7.1f} ms CPU in {wall:5.1f} s = {cpu / wall * 100:5.2f} % of a core")
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
-def headless(stdin):
+# The start-up alone (a run of 0 seconds) is taken off, so the figure is the idling.
+def report(label, run):
+    start_up = cpu_of(run, "0")
+    total = cpu_of(run, seconds)
+    idle = max(total - start_up, 0.0) / float(seconds)
+    print(f"{label:<44} start-up {start_up * 1000:5.1f} ms, idle {idle * 1000:5.2f} ms CPU a second"
+          f" = {idle * 100:5.2f} % of a core")
+
+def headless(stdin, seconds):
     env = dict(os.environ, VPC_DISPLAY="headless")
     subprocess.run([program, seconds], stdin=stdin, stdout=subprocess.DEVNULL, env=env, check=True)
 
-def open_pipe():
+def open_pipe(seconds):
     read_end, write_end = os.pipe()
     try:
-        headless(read_end)
+        headless(read_end, seconds)
     finally:
         os.close(read_end)
         os.close(write_end)
 
-def terminal():
+def terminal(seconds):
     pid, fd = pty.fork()
     if pid == 0:
         os.environ.update(VPC_DISPLAY="terminal", TERM="xterm-256color")
@@ -47,7 +52,7 @@ def terminal():
             break
     os.waitpid(pid, 0)
 
-report("headless, standard input at its end", lambda: headless(subprocess.DEVNULL))
+report("headless, standard input at its end", lambda seconds: headless(subprocess.DEVNULL, seconds))
 report("headless, standard input an idle pipe", open_pipe)
 report("terminal front-end on a pseudo-terminal", terminal)
 PY
