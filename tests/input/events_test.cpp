@@ -294,6 +294,27 @@ TEST_F(EventsTest, SetMousePosPutsThePointerOnTheCellsTopLeftPixel) {
   EXPECT_EQ(state.y, 96);
 }
 
+struct ModeCase {
+  std::uint16_t mode;
+  std::uint16_t shift;
+  int column, row;  // where a report of the cell 21,7 comes back
+};
+
+TEST_F(EventsTest, ShiftsFollowTheVideoModeSoCellsComeBackAsReported) {
+  const ModeCase cases[] = {
+      {0x03, 0x0303, 21, 7}, {0x01, 0x0304, 21, 7}, {0x07, 0x0303, 21, 7}, {0x13, 0x0304, 21, 7}};
+  for (const ModeCase& c : cases) {
+    SetVideoMode(c.mode);  // reads the video state, which sets the mouse up
+    EXPECT_EQ(MouseShift, c.shift) << "mode " << c.mode;
+    machine::mouse::Report(21, 7, 0);
+    int column = 0, row = 0, buttons = 0;
+    MouseState(column, row, buttons);
+    EXPECT_EQ(column, c.column) << "mode " << c.mode;
+    EXPECT_EQ(row, c.row) << "mode " << c.mode;
+  }
+  SetVideoMode(0x03);
+}
+
 // --- Delayed events ----------------------------------------------------------------
 
 std::vector<std::uint32_t> DeliveredData(int ticks) {
