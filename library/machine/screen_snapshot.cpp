@@ -7,6 +7,7 @@
 
 #include "bios_data_area.h"
 #include "cp437.h"
+#include "mouse_driver.h"
 #include "pc_memory.h"
 #include "vga.h"
 #include "video_bios.h"
@@ -61,6 +62,14 @@ ScreenSnapshot TakeSnapshot() {
   for (std::size_t i = 0; i < s.cells.size(); ++i) {
     const auto offset = static_cast<std::uint16_t>((vga::DisplayStart() + i) * 2 & 0x7FFF);
     s.cells[i] = PeekWord(segment, offset);
+  }
+  // The mouse driver's software text pointer: the cell under it is shown as
+  // (cell AND screen mask) XOR pointer mask, without changing video memory.
+  const mouse::Pointer pointer = mouse::PointerForPicture();
+  if (pointer.shown && pointer.column < s.columns && pointer.row < s.rows) {
+    std::uint16_t& cell =
+        s.cells[static_cast<std::size_t>(pointer.row * s.columns + pointer.column)];
+    cell = static_cast<std::uint16_t>((cell & pointer.screen_mask) ^ pointer.pointer_mask);
   }
   s.font.assign(vga.font[0].begin(), vga.font[0].end());
   FillCursor(s);

@@ -16,6 +16,7 @@
 #include "object.h"
 #include "pc_memory.h"
 #include "platform_state.h"
+#include "screen_snapshot.h"
 #include "text_screen.h"
 #include "video_bios.h"
 
@@ -313,6 +314,17 @@ TEST_F(EventsTest, ShiftsFollowTheVideoModeSoCellsComeBackAsReported) {
     EXPECT_EQ(row, c.row) << "mode " << c.mode;
   }
   SetVideoMode(0x03);
+}
+
+TEST_F(EventsTest, ShownPointerInvertsTheCellInThePictureOnly) {
+  machine::PokeWord(machine::kColorTextSegment, (1 * 80 + 4) * 2, 0x9E41);  // blinking 'A'
+  machine::mouse::Report(5, 2, 0);
+  // The screen mask drops the blink bit, the pointer mask turns the colours round.
+  EXPECT_EQ(machine::TakeSnapshot().cells[1 * 80 + 4], 0x6141);
+  EXPECT_EQ(machine::PeekWord(machine::kColorTextSegment, (1 * 80 + 4) * 2), 0x9E41);
+  HideMouse();
+  EXPECT_EQ(machine::TakeSnapshot().cells[1 * 80 + 4], 0x9E41);
+  ShowMouse();
 }
 
 // --- Delayed events ----------------------------------------------------------------
