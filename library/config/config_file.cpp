@@ -100,12 +100,9 @@ void TConfigFile::ReadLine(std::string_view line, TListItem*& section, TListItem
 
 bool TConfigFile::Read() {
   // Reading never needs write access, so a read-only settings file reads as well.
-  const std::uint16_t saved_mode = DefaultOpenMode;
-  DefaultOpenMode = 0;
   TFile file;
   file.Assign(FileName);
-  file.Reset();
-  DefaultOpenMode = saved_mode;
+  file.ResetReadOnly();
   if (file.LastError() != 0) return false;
 
   TListItem* section = nullptr;

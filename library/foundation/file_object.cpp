@@ -157,6 +157,13 @@ void TAbstractFile::ReadLine(ShortText& s, int max_length) {
   }
 }
 
+void TAbstractFile::ResetReadOnly() {
+  const std::uint16_t saved_mode = DefaultOpenMode;
+  DefaultOpenMode = 0;
+  Reset();
+  DefaultOpenMode = saved_mode;
+}
+
 bool TAbstractFile::SeekToEnd() {
   const std::int32_t size = FileSize();
   if (Failed()) return false;

@@ -82,6 +82,9 @@ class TAbstractFile : public TObject {
   // is skipped, so the next call starts on the next line.
   void ReadLine(ShortText& s, int max_length);
   bool SeekToEnd();
+  // Reset with the open mode 0 (read only) for this call alone; for files that are only
+  // read, so that a read-only file opens too.
+  void ResetReadOnly();
 
   std::int32_t Position() const { return position_; }
   std::uint16_t Mode() const { return mode_; }

@@ -95,11 +95,8 @@ bool FindBuiltIn(const ShortText& key, ShortText& value) {
 bool LoadLanguageFile(const ShortText& path) {
   if (!FileExists(path)) return false;
   TFile file;
-  const std::uint16_t saved_mode = DefaultOpenMode;
-  DefaultOpenMode = 0;
   file.Assign(path);
-  file.Reset();
-  DefaultOpenMode = saved_mode;
+  file.ResetReadOnly();
   const std::int32_t size = file.FileSize();
   if (file.Failed() || size < 0 || std::uint32_t(size) > kLargestLanguageFile ||
       LargestBlockNow() - kKeepFree < size) {

@@ -152,11 +152,8 @@ int RunInstructions(const ShortText& name) {
   }
   // Instructions are only read, so a read-only file will do.
   TFile file;
-  const std::uint16_t saved_mode = DefaultOpenMode;
-  DefaultOpenMode = 0;
   file.Assign(name);
-  file.Reset();
-  DefaultOpenMode = saved_mode;
+  file.ResetReadOnly();
   if (file.Failed()) return 0;
   g_running_files.push_back(full);
   int code = 0;

@@ -321,12 +321,9 @@ bool TResourceFile::AppendFile(const ShortText& source, const ShortText& name,
   FileObject->Seek(entry_start);
   if (IoFailed()) return false;
 
-  const std::uint16_t saved_mode = DefaultOpenMode;
-  DefaultOpenMode = 0;
   auto* input = new TFile();
   input->Assign(source);
-  input->Reset();
-  DefaultOpenMode = saved_mode;
+  input->ResetReadOnly();
 
   bool started = false;
   std::uint32_t last_piece = 0;
