@@ -162,6 +162,9 @@ bool TConfigFile::Write() {
     for (TListItem* key = section->First; key != nullptr; key = key->Next) {
       ShortText line("\t");
       AppendCapped(line, key->GetName());
+      // A name ending in "+" would read back as an append line: a space keeps them apart
+      // (names are trimmed when read, so it reads back as the same key).
+      if (key->NameView().ends_with('+')) AppendCapped(line, " ");
       AppendCapped(line, "=");
       if (key->First != nullptr) AppendCapped(line, key->First->GetName());
       file.WriteLine(line);

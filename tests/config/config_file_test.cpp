@@ -82,6 +82,13 @@ TEST_F(ConfigFile, WritesTheSortedLayoutAndReadsItBack) {
   std::erase(written, "EMPTY/");
   EXPECT_EQ(Tree(*LoadText(ReadHostFile("A.CFG"), "B.CFG")), written);
 
+  auto plus = LoadText("[S]\r\nA+ =1\r\n", "PLUS.CFG");
+  ASSERT_TRUE(plus->Write());
+  EXPECT_EQ(ReadHostFile("PLUS.CFG"), "[*]\r\n\tMERGE=\r\n\r\n[S]\r\n\tA+ =1\r\n")
+      << "a name ending in '+' is kept apart from its '='";
+  EXPECT_EQ(Tree(*LoadText(ReadHostFile("PLUS.CFG"), "PLUS2.CFG")),
+            (std::vector<std::string>{"*/MERGE=", "S/A+=1"}));
+
   TConfigFile empty("EMPTY");
   empty.SetFileName("E.CFG");
   empty.OpenSection("NOTHING");
