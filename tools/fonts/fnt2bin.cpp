@@ -9,17 +9,13 @@ namespace velkore::fonts {
 namespace {
 
 int Run(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '\0') {
-    PrintLine("Please Specify a Velkore font file to convert.");
-    return kToolSuccess;
+  FontFileReader reader;
+  int exit_code = kToolSuccess;
+  if (!OpenNamedFont(argc, argv, "Please Specify a Velkore font file to convert.", reader,
+                     exit_code)) {
+    return exit_code;
   }
   const std::string input = argv[1];
-
-  FontFileReader reader;
-  if (!reader.Open(input)) {
-    PrintLine(kOpenFontFailed);
-    return kToolFailure;
-  }
   FontHeader header;
   const auto print_line = [](std::string_view line) { PrintLine(line); };
   if (const auto error = reader.ReadHeader(kMaxToolHeight, print_line, header);

@@ -25,6 +25,21 @@ void PrintQuotedName(std::string_view lead_in, std::string_view name) {
   PrintLine(std::string(lead_in) + '"' + std::string(name) + "\".");
 }
 
+bool OpenNamedFont(int argc, char** argv, std::string_view usage, FontFileReader& reader,
+                   int& exit_code) {
+  if (argc < 2 || argv[1][0] == '\0') {
+    PrintLine(usage);
+    exit_code = kToolSuccess;
+    return false;
+  }
+  if (!reader.Open(argv[1])) {
+    PrintLine(kOpenFontFailed);
+    exit_code = kToolFailure;
+    return false;
+  }
+  return true;
+}
+
 void PrintDimensions(const FontHeader& header) {
   PrintLine("Font dimensions: " + std::to_string(header.width) + "x" +
             std::to_string(header.height));

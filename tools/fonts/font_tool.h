@@ -34,6 +34,13 @@ int ReportError(std::string_view message);
 // "Reading raw font file "NAME"." and its kin: a lead-in, the quoted name, a full stop.
 void PrintQuotedName(std::string_view lead_in, std::string_view name);
 
+// How a tool that reads a font file starts: with no file named, it prints `usage` and
+// ends with success; a file that cannot be opened ends it with the open message. True
+// when the reader is open on argument 1 and the tool goes on; otherwise `exit_code`
+// says how it ends.
+bool OpenNamedFont(int argc, char** argv, std::string_view usage, FontFileReader& reader,
+                   int& exit_code);
+
 // The "Font dimensions: 8x16" and "Font size: 4096" lines.
 void PrintDimensions(const FontHeader& header);
 

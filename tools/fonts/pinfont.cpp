@@ -74,17 +74,13 @@ void PrintAdvice(int height) {
 }
 
 int Run(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '\0') {
-    PrintLine("Please Specify a Velkore font file use for making a TSR.");
-    return kToolSuccess;
+  FontFileReader reader;
+  int exit_code = kToolSuccess;
+  if (!OpenNamedFont(argc, argv, "Please Specify a Velkore font file use for making a TSR.",
+                     reader, exit_code)) {
+    return exit_code;
   }
   const std::string input = argv[1];
-
-  FontFileReader reader;
-  if (!reader.Open(input)) {
-    PrintLine(kOpenFontFailed);
-    return kToolFailure;
-  }
   FontHeader header;
   std::vector<std::string> lines;
   const auto keep_line = [&lines](std::string_view line) {
