@@ -114,7 +114,8 @@ void DosStartupCheck() {
 
 ShortText ProgramFileName() {
   const ShortText path(dos::ProgramPath());
-  return path.Sub(LastPos("\\", path) + 1, ShortText::kMaxLength);
+  const int slash = LastPos("\\", path);
+  return slash == 0 ? ShortText() : path.Sub(slash + 1, ShortText::kMaxLength);
 }
 
 ShortText ProgramBaseName() {

@@ -47,6 +47,8 @@ std::uint32_t TickCount() {
   return ticks;
 }
 
+std::int64_t RunningTicks() { return TicksSinceStart(Clock::now()); }
+
 Clock::time_point NextTick() {
   const std::int64_t next = TicksSinceStart(Clock::now()) + 1;
   // The first moment at which `next` ticks have passed, rounded up to a microsecond.

@@ -11,6 +11,10 @@ namespace velkore::machine::timer {
 // The tick count as the BIOS data area holds it, brought up to date first.
 std::uint32_t TickCount();
 
+// Ticks since the machine started, never wrapping at midnight: for deadlines that may
+// fall into the next day.
+std::int64_t RunningTicks();
+
 // When the next tick comes.
 std::chrono::steady_clock::time_point NextTick();
 

@@ -17,7 +17,9 @@ constexpr std::int32_t kNodeBytes = 20;  // the node's size on the PC
 
 struct DelayedEvent {
   TEvent event;
-  std::uint32_t due;
+  // The tick it is due at, counted from the machine's start: the BIOS's count starts
+  // again at midnight, which would hold an event posted just before it for a day.
+  std::int64_t due;
   DelayedEvent* prev = nullptr;
   DelayedEvent* next = nullptr;
 };
@@ -64,7 +66,7 @@ void ReleaseDue() {
   Scheduler& s = TheScheduler();
   if (s.replaced_hook != nullptr) s.replaced_hook();
   DelayedEvent* head = s.head;
-  if (head == nullptr || head->due > machine::timer::TickCount()) return;
+  if (head == nullptr || head->due > machine::timer::RunningTicks()) return;
   s.head = head->next;
   (s.head != nullptr ? s.head->prev : s.tail) = nullptr;
   PutEvent(head->event);
@@ -86,7 +88,7 @@ bool PostDelayed(const TEvent& e, std::uint32_t ms) {
   void* block = machine::HeapAllocate(sizeof(DelayedEvent));
   if (block == nullptr) return false;
   MemoryAvailable(0);
-  Insert(new (block) DelayedEvent{e, machine::timer::TickCount() + ms / kMillisecondsPerTick});
+  Insert(new (block) DelayedEvent{e, machine::timer::RunningTicks() + ms / kMillisecondsPerTick});
   return true;
 }
 

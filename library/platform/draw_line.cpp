@@ -71,12 +71,12 @@ void DrawLine(int x, int y, int length, int flags) {
   if (length < 1) return;
   const bool vertical = flags & kLineVertical;
   const std::uint8_t style = (flags & kLineDouble) ? 2 : 1;
-  const int limit = vertical ? WindowHeight() : WindowWidth();
   const std::uint16_t saved_cursor = CursorPos;
   const std::uint8_t saved_attr = TextAttr;
   const auto draw = [&](int step, Part part) {
     const int cx = vertical ? x : x + step, cy = vertical ? y + step : y;
-    if ((vertical ? cy : cx) > limit || cx < 1 || cy < 1) return;
+    // Nothing is drawn outside the window, across the line as well as along it.
+    if (cx < 1 || cy < 1 || cx > WindowWidth() || cy > WindowHeight()) return;
     const bool ignore =
         part == Part::kMiddle ? (flags & kLineMiddleIgnoresUnder) : (flags & kLineEndsIgnoreUnder);
     GotoXY(cx, cy);

@@ -371,10 +371,14 @@ void ClearEvents() {
 void SetKeyTables(const TKeyTableEntry* translation, int translation_count,
                   const TKeyTableEntry* commands, int command_count) {
   EventLayer& layer = Layer();
+  // Copied before the old tables go, so a table read from GetCommandTable can be given
+  // back in.
+  auto new_translation = CopyTable(translation, translation_count);
+  auto new_commands = CopyTable(commands, command_count);
   FreeTable(layer.translation);
   FreeTable(layer.commands);
-  layer.translation = CopyTable(translation, translation_count);
-  layer.commands = CopyTable(commands, command_count);
+  layer.translation = new_translation;
+  layer.commands = new_commands;
 }
 
 void GetCommandTable(const TKeyTableEntry*& table, int& count) {
@@ -406,6 +410,9 @@ char ReadKey() {
     machine::HaltUntilInterrupt();
   }
   layer.keyboard.Take(e);
+  // A key the command table turned into a command carries no key code any more: it
+  // reads as 0, and no scan code is kept for a second call that would not wait.
+  if (e.What != EventKey) return 0;
   const std::uint16_t key = e.Keyboard.Key;
   if ((key & 0xFF) == 0) {
     layer.read_key_scan_pending = true;

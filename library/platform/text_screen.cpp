@@ -274,7 +274,8 @@ void StartTextScreen() {
 void Window(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  if (x1 == 0 || y1 == 0 || x2 > 128 || y2 > 128) return;
+  // Corners are bytes on the PC: a negative one is above 128 there.
+  if (x1 < 1 || y1 < 1 || x2 > 128 || y2 > 128) return;
   if (x2 > Col(ScreenMax) + 1 || y2 > Row(ScreenMax) + 1) return;
   WindMin = Pack(y1 - 1, x1 - 1);
   WindMax = Pack(y2 - 1, x2 - 1);

@@ -158,6 +158,14 @@ TEST_F(EventsTest, ReadKeyGivesZeroThenTheScanCode) {
   EXPECT_EQ(ReadKey(), 0x1A);  // no input can come any more
 }
 
+TEST_F(EventsTest, ReadKeyOfAKeyTurnedCommandKeepsNoScanCode) {
+  InstallBuiltInKeyTables();
+  Type(0x1C0D);  // Enter, which the built-in table makes a command
+  Type(0x1E61);
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), 'a') << "the next call waits for the next key";
+}
+
 // --- Break, print screen, system request and the delivery order -------------------
 
 TEST_F(EventsTest, ThreeBreaksBeforeAGetEventAreOneEventWithCountThree) {

@@ -70,6 +70,10 @@ TEST_F(DrawLineTest, StopsAtTheWindowEdgeWithoutScrolling) {
   EXPECT_EQ(ScreenRow(1), "");
   DrawLine(1, 1, 1, kLineDouble);  // one cell: the end drawn over the start
   EXPECT_EQ(static_cast<std::uint8_t>(CharAt(1, 1)), 0xCD);
+  DrawLine(1, 7, 5, 0);  // a row below the window: nothing is drawn, nothing wraps
+  EXPECT_EQ(ScreenRow(1), "\xCD");
+  EXPECT_EQ(ScreenRow(2), "");
+  EXPECT_EQ(ScreenRow(7), "");
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ TEST_F(TextScreen, WindowCornersAreSwappedAndBadOnesIgnored) {
                        Case{1, 1, 81, 10, 0, whole_max},  // past the screen's columns
                        Case{1, 1, 80, 26, 0, whole_max},  // past its rows
                        Case{1, 1, 129, 3, 0, whole_max},  // above 128
+                       Case{-1, 1, 10, 10, 0, whole_max},  // negative: above 128 as a byte
                        Case{3, 4, 80, 25, 3 << 8 | 2, whole_max}}) {
     Window(1, 1, 80, 25);
     Window(c.x1, c.y1, c.x2, c.y2);
