@@ -135,6 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
                     .args = {"/S", "A", "/K", "B", "/D", "1"},
                     .out = kNotSaved + "MEMORY USED 2454, FREE 31338\nSTATE, LOW 31338/31338\n",
                     .env = {{"VPC_HEAP_KB", "33"}}},
+        ProgramCase{.name = "erase_of_a_section_after_read_deletes_nothing",
+                    .args = {"/S", "A", "T.CFG", "/E", "/O", "OUT.CFG", "/W"},
+                    .given = {{"T.CFG", "[A]\r\nX=1\r\n[B]\r\nY=2\r\n"}},
+                    .made = {{"OUT.CFG", "[A]\r\n\tX=1\r\n\r\n[B]\r\n\tY=2\r\n"}}},
+        ProgramCase{.name = "printing_a_key_after_unselect_keeps_the_section",
+                    .args = {"U.CFG", "/S", "A", "/U", "/K", "X", "/P", "/D", "5", "/P", "/W"},
+                    .given = {{"U.CFG", "[A]\r\nX=1\r\n"}},
+                    .out = "     X=1\n     X=5\n",
+                    .made = {{"U.CFG", "[A]\r\n\tX=5\r\n"}}},
         ProgramCase{.name = "short_argument", .args = {"x"}, .out = kBadParameter, .status = 209}),
     CaseName());
 

@@ -128,8 +128,8 @@ void SectionLines(const TListItem& section, void (*out)(const ShortText&)) {
   for (const TListItem* key = section.First; key != nullptr; key = key->Next) KeyLines(*key, out);
 }
 
-// Makes the selected section current again after showing others; none when none is
-// selected.
+// Makes the selected section current again after showing a section; none when none is
+// selected. Showing a key or listing section names leaves the current section alone.
 void RestoreSection() {
   if (SelectedSection.Empty()) {
     Config->Section = nullptr;
@@ -152,6 +152,7 @@ void ShowSelection(void (*out)(const ShortText&), const char* missing_key, bool 
   } else if (!SelectedSection.Empty()) {
     Config->OpenSection(SelectedSection);
     SectionLines(*Config->Section, out);
+    RestoreSection();
   } else if (Config->Root.First == nullptr) {
     Print(no_data);
   } else {
@@ -159,8 +160,8 @@ void ShowSelection(void (*out)(const ShortText&), const char* missing_key, bool 
       Config->Section = section;
       SectionLines(*section, out);
     }
+    RestoreSection();
   }
-  RestoreSection();
 }
 
 void ExportLine(const ShortText& line) {
@@ -195,6 +196,7 @@ void List() {
     for (const TListItem* key = Config->Section->First; key != nullptr; key = key->Next) {
       Print(key->GetName());
     }
+    RestoreSection();
   } else if (Config->Root.First == nullptr) {
     Print(FileEmpty());
   } else {
@@ -202,7 +204,6 @@ void List() {
       Print(Joined("[", section->GetName(), "]"));
     }
   }
-  RestoreSection();
 }
 
 void Read(const ShortText& value) {
@@ -230,7 +231,7 @@ void Erase() {
     Report(Quoted("Removing key ", SelectedKey));
     SelectedKey = ShortText();
   } else if (!SelectedSection.Empty()) {
-    Config->OpenSection(SelectedSection);
+    // The current section goes; after a READ there is none, and nothing is deleted.
     Config->DeleteSection();
     Report(Quoted("Removing section ", SelectedSection));
     ResetSelection();
