@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display.h"
+#include "interrupt_time.h"
 
 namespace velkore::machine {
 namespace {

@@ -4,23 +4,27 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "dos_files.h"
 #include "headless_front_end.h"
 #include "host_input.h"
+#include "machine_clock.h"
 #include "terminal_front_end.h"
-#include "timer.h"
 #include "video_bios.h"
 
 namespace velkore::machine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kRefresh = std::chrono::microseconds(1'000'000 / 70);
+// Presents come at most once per frame of the machine's clock; when that runs faster than
+// the host's, at most this often in host time.
+constexpr auto kShortestPresentGap = std::chrono::microseconds(1'000'000 / 140);
 
 struct Display {
   std::unique_ptr<FrontEnd> front_end;
+  std::int64_t last_frame = -1;
   Clock::time_point last_present{};
   std::string pending_console;  // console output not yet written
   std::string held_console;     // console output waiting for the terminal
@@ -111,18 +115,47 @@ void UseFrontEnd(std::unique_ptr<FrontEnd> front_end) {
   Display& d = TheDisplay();
   if (d.front_end) d.front_end->Shutdown();
   d.front_end = std::move(front_end);
+  d.last_frame = -1;
   d.last_present = {};
-  SetFrontEndKeySource(
-      [&d](std::string& bytes) { return d.front_end && d.front_end->TakeKeyboardBytes(bytes); });
+  SetFrontEndInputSource([&d](std::vector<HostInput>& inputs) {
+    return d.front_end && d.front_end->TakeInput(inputs);
+  });
 }
 
 void PresentDisplay() {
   Display& d = TheDisplay();
   if (!d.front_end) return;
+  const std::int64_t frame = clock::FramesAt(clock::Now());
   const auto now = Clock::now();
-  if (now - d.last_present < kRefresh) return;
+  if (frame == d.last_frame || now - d.last_present < kShortestPresentGap) return;
+  d.last_frame = frame;
   d.last_present = now;
   d.front_end->Present(TakeSnapshot());
+}
+
+void WaitForHostInput(Clock::time_point deadline) {
+  Display& d = TheDisplay();
+  if (d.front_end) {
+    d.front_end->WaitForInput(deadline);
+  } else {
+    std::this_thread::sleep_until(deadline);
+  }
+}
+
+void SoundSpeaker(double hertz) {
+  Display& d = TheDisplay();
+  if (d.front_end) d.front_end->Sound(hertz);
+}
+
+bool DumpScreen(const std::string& name) {
+  const std::string directory = Setting("VPC_DUMP_DIR");
+  const std::string base = directory.empty() ? name : directory + "/" + name;
+  const auto ends_with = [&name](std::string_view suffix) {
+    return name.size() > suffix.size() && name.ends_with(suffix);
+  };
+  if (ends_with(".txt")) return WriteScreenFiles(TakeSnapshot(), base, {});
+  if (ends_with(".png")) return WriteScreenFiles(TakeSnapshot(), {}, base);
+  return WriteScreenFiles(TakeSnapshot(), base + ".txt", base + ".png");
 }
 
 void StopDisplay() {
@@ -133,18 +166,6 @@ void StopDisplay() {
   d.front_end->Shutdown();
   d.front_end.reset();
   if (!d.held_console.empty()) WriteStdout(std::exchange(d.held_console, {}));
-}
-
-void WaitForInputOrTick() {
-  Display& d = TheDisplay();
-  PresentDisplay();
-  if (InputWaiting()) return;  // a processor halted with an interrupt pending goes on at once
-  const auto next_tick = timer::NextTick();
-  if (d.front_end) {
-    d.front_end->WaitForInput(next_tick);
-  } else {
-    HeadlessFrontEnd({}, {}).WaitForInput(next_tick);
-  }
 }
 
 namespace console {

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "front_end.h"
@@ -29,16 +31,22 @@ enum class DisplayUse {
 void StartDisplay(DisplayUse use);
 // Puts another front-end in place (tests); the old one is shut down.
 void UseFrontEnd(std::unique_ptr<FrontEnd> front_end);
-// Hands the current picture to the front-end, at most 70 times a second: called where
-// a PC would have shown a change (idle steps, retrace and tick waits).
+// Hands the current picture to the front-end, at most once a frame of the machine's
+// clock (and at most 140 times a second of the host's): called at every frame edge and
+// where a PC would have shown a change at once (idle steps and waits).
 void PresentDisplay();
+// The host side of every wait: the front-end sleeps until input arrives or the host
+// clock reaches `deadline`.
+void WaitForHostInput(std::chrono::steady_clock::time_point deadline);
+// The speaker sounds at `hertz` (0: silent); the front-end makes it heard.
+void SoundSpeaker(double hertz);
+// Writes the screen as it is now to files: "NAME" gives NAME.txt and NAME.png,
+// "NAME.txt" or "NAME.png" only that one, in the directory VPC_DUMP_DIR names (else the
+// current one). Failures are reported on standard error; false when one happened.
+bool DumpScreen(const std::string& name);
 // Shows the last picture, gives the host back what the front-end took, and then writes
 // the console output that waited for the terminal.
 void StopDisplay();
-
-// The host side of a halted processor: shows the picture, then sleeps until input
-// arrives or the timer ticks.
-void WaitForInputOrTick();
 
 // The plain console stream on standard output. Colours and line clearing become SGR and
 // erase sequences when standard output is a terminal and nothing otherwise; while a

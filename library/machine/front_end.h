@@ -4,8 +4,9 @@
 #pragma once
 
 #include <chrono>
-#include <string>
+#include <vector>
 
+#include "host_input_event.h"
 #include "screen_snapshot.h"
 
 namespace velkore::machine {
@@ -22,9 +23,11 @@ class FrontEnd {
   // True while the front-end owns the terminal that standard output goes to, so plain
   // console output must wait until it has given the terminal back.
   virtual bool HoldsTerminal() const { return false; }
-  // For a front-end that reads the keyboard from a terminal: the bytes that have
-  // arrived, taken without waiting; false while it reads no keyboard.
-  virtual bool TakeKeyboardBytes(std::string& /*bytes*/) { return false; }
+  // The keys, mouse changes and view events that have arrived, taken without waiting
+  // and added to `inputs`; false while the front-end reads no input of its own.
+  virtual bool TakeInput(std::vector<HostInput>& /*inputs*/) { return false; }
+  // The speaker: a square wave of `hertz`, or silence for 0.
+  virtual void Sound(double /*hertz*/) {}
 };
 
 }  // namespace velkore::machine

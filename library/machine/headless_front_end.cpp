@@ -1,6 +1,5 @@
 #include "headless_front_end.h"
 
-#include <fstream>
 #include <thread>
 
 namespace velkore::machine {
@@ -16,9 +15,7 @@ void HeadlessFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadli
 
 void HeadlessFrontEnd::Shutdown() {
   if (text_path_.empty() && png_path_.empty()) return;
-  const ScreenSnapshot screen = TakeSnapshot();
-  if (!text_path_.empty()) std::ofstream(text_path_, std::ios::binary) << ScreenText(screen);
-  if (!png_path_.empty()) WritePng(RenderPicture(screen), png_path_);
+  WriteScreenFiles(TakeSnapshot(), text_path_, png_path_);
 }
 
 }  // namespace velkore::machine

@@ -15,7 +15,9 @@
 #include <sstream>
 #include <vector>
 
+#include "display.h"
 #include "input_script.h"
+#include "interrupt_time.h"
 #include "keyboard_bios.h"
 #include "mouse_driver.h"
 #include "terminal_input_parser.h"
@@ -30,8 +32,7 @@ struct InputSources {
   bool settings_read = false;
   bool stdin_is_terminal = isatty(STDIN_FILENO) != 0;
   std::optional<InputScript> script;
-  std::function<bool(std::string&)> front_end;
-  TerminalInputParser terminal_parser{false};
+  std::function<bool(std::vector<HostInput>&)> front_end;
   TerminalInputParser stream_parser{true};  // standard input as a plain byte stream
   std::deque<HostInput> stream_pending;
   bool stream_ended = false;
@@ -54,7 +55,22 @@ void Deliver(const HostInput& input) {
       keyboard::ToggleCapsLock();
       return;
     case HostInput::Kind::kMouse:
-      mouse::Report(input.column, input.row, input.buttons);
+      mouse::Report(input.x, input.y, input.buttons);
+      return;
+    case HostInput::Kind::kMouseCell:
+      mouse::ReportCell(input.x, input.y, input.buttons);
+      return;
+    case HostInput::Kind::kWheel:
+      mouse::ReportWheel(input.wheel);
+      return;
+    case HostInput::Kind::kResize:
+      return;  // the front-end has fitted the picture to its view already
+    case HostInput::Kind::kClose:
+      // Closing the view is the user hanging up: the program ends as it would then.
+      raise(SIGHUP);
+      return;
+    case HostInput::Kind::kDump:
+      if (Sources().script) DumpScreen(Sources().script->DumpName(input));
       return;
   }
 }
@@ -133,6 +149,14 @@ void OnEndingSignal(int signal_number) {
   raise(signal_number);  // SA_RESETHAND put the default action back
 }
 
+bool TakeFrontEndInput() {
+  InputSources& s = Sources();
+  std::vector<HostInput> inputs;
+  if (!s.front_end || !s.front_end(inputs)) return false;
+  for (const HostInput& input : inputs) Deliver(input);
+  return true;
+}
+
 }  // namespace
 
 void PowerOnInputDevices() {
@@ -141,20 +165,25 @@ void PowerOnInputDevices() {
   mouse::Reset(buttons);
 }
 
+void PumpFrontEndInput() {
+  ReadSettings();
+  if (!Sources().script) TakeFrontEndInput();
+}
+
 void PumpInput() {
   ReadSettings();
   InputSources& s = Sources();
+  ServiceInterrupts();
   if (s.script) {
     HostInput input;
     if (s.script->Next(timer::TickCount(), input)) Deliver(input);
     return;
   }
-  std::string bytes;
-  if (s.front_end && s.front_end(bytes)) {
-    PumpBytes(s.terminal_parser, bytes);
-  } else if (!s.stdin_is_terminal) {
+  if (TakeFrontEndInput()) return;
+  if (!s.stdin_is_terminal) {
     PumpStream();
   } else if (s.listening_to_console && !s.console_hung_up) {
+    std::string bytes;
     s.console_hung_up = !ReadAvailable(STDIN_FILENO, bytes);
     PumpBytes(s.console_parser, bytes);
   }
@@ -189,7 +218,7 @@ void ListenToConsoleKeys() {
   tcsetattr(STDIN_FILENO, TCSANOW, &keys);
 }
 
-void SetFrontEndKeySource(std::function<bool(std::string&)> source) {
+void SetFrontEndInputSource(std::function<bool(std::vector<HostInput>&)> source) {
   Sources().front_end = std::move(source);
 }
 

@@ -1,19 +1,24 @@
 // The host's input on its way into the PC. Where it comes from:
 //   - the script of VPC_INPUT (the steps themselves) or VPC_INPUT_FILE (a file of
 //     them), when either is set (input_script.h);
-//   - else the terminal, while a front-end has taken it over (its raw bytes);
+//   - else the front-end, while it reads input of its own (a terminal it has taken
+//     over, later a window): keys, mouse, wheel, resize and close, already decoded;
 //   - else standard input when it is not a terminal: its bytes are typed keys, a line
 //     end is Enter;
 //   - else, once a program has asked for it (ListenToConsoleKeys), the terminal that
 //     standard input is, without echo or line editing, until the program ends.
 // There are no threads: the PC's "interrupt time" is PumpInput, which GetEvent, the
-// idle step and every wait call first. Keys go through the keyboard controller
-// (interrupt 09h), mouse changes through the mouse driver's event handler.
+// idle step and every wait call first, and the frame edges of interrupt_time.h, which
+// take the front-end's input whatever the program does. Keys go through the keyboard
+// controller (interrupt 09h), mouse changes through the mouse driver's event handler.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "host_input_event.h"
 
 namespace velkore::machine {
 
@@ -21,6 +26,10 @@ namespace velkore::machine {
 void PowerOnInputDevices();
 
 void PumpInput();
+// Only the front-end's input, as it arrives at a frame edge: the user's keys reach the
+// BIOS (and Ctrl-Break and Ctrl-C their interrupts) while the program is busy. Script
+// steps and piped input still wait until the program looks.
+void PumpFrontEndInput();
 
 // True when no more input can come: the script has played out, or standard input
 // (when it gives the keys) has ended. A program waiting for a key stops waiting then.
@@ -29,9 +38,9 @@ bool InputEnded();
 // A console program that waits for a key reads it from the terminal from then on.
 void ListenToConsoleKeys();
 
-// The display asks its front-end for keyboard bytes through this (FrontEnd::
-// TakeKeyboardBytes); the source answers false while the front-end reads no keyboard.
-void SetFrontEndKeySource(std::function<bool(std::string&)> source);
+// The display asks its front-end for input through this (FrontEnd::TakeInput); the
+// source answers false while the front-end reads no input of its own.
+void SetFrontEndInputSource(std::function<bool(std::vector<HostInput>&)> source);
 
 // True when input is there to be pumped in now, so a halted processor wakes at once.
 bool InputWaiting();

@@ -129,14 +129,19 @@ InputScript InputScript::Parse(std::string_view text, std::vector<std::string>& 
       const bool have_numbers =
           colon != std::string_view::npos && ParseNumbers(token.substr(colon + 1), numbers);
       Keystroke key;
-      if (verb == "WAIT" && have_numbers && numbers.size() == 1) {
+      if (verb == "DUMP" && colon != std::string_view::npos && colon + 1 < token.size()) {
+        HostInput dump{HostInput::Kind::kDump};
+        dump.x = static_cast<int>(script.dump_names_.size());
+        script.dump_names_.emplace_back(token.substr(colon + 1));
+        add(dump);
+      } else if (verb == "WAIT" && have_numbers && numbers.size() == 1) {
         script.steps_.push_back(Step{{}, static_cast<std::uint32_t>(std::max(numbers[0], 1))});
       } else if (verb == "MOUSE" && have_numbers && (numbers.size() == 2 || numbers.size() == 3)) {
-        add(HostInput::Mouse(numbers[0], numbers[1],
+        add(HostInput::MouseCell(numbers[0], numbers[1],
                              static_cast<std::uint16_t>(numbers.size() == 3 ? numbers[2] : 0)));
       } else if (verb == "CLICK" && have_numbers && numbers.size() == 2) {
-        add(HostInput::Mouse(numbers[0], numbers[1], 1));
-        add(HostInput::Mouse(numbers[0], numbers[1], 0));
+        add(HostInput::MouseCell(numbers[0], numbers[1], 1));
+        add(HostInput::MouseCell(numbers[0], numbers[1], 0));
       } else if (upper == "CAPSLOCK") {
         add(HostInput{HostInput::Kind::kCapsLock});
       } else if (upper == "BREAK") {
@@ -155,6 +160,10 @@ InputScript InputScript::Parse(std::string_view text, std::vector<std::string>& 
     }
   }
   return script;
+}
+
+const std::string& InputScript::DumpName(const HostInput& dump) const {
+  return dump_names_.at(static_cast<std::size_t>(dump.x));
 }
 
 bool InputScript::Ready(std::uint32_t now_ticks) const {

@@ -14,6 +14,9 @@
 //                          (bit 0 left, 1 right, 2 middle; default none)
 //   click:C,R              the left button pressed and released over that cell
 //   wait:N                 nothing for N timer ticks (18.2 a second)
+//   dump:NAME              writes the screen as it is at that moment to NAME.txt and
+//                          NAME.png ("dump:NAME.txt" or "dump:NAME.png" only that one),
+//                          in the directory VPC_DUMP_DIR names, else the current one
 //
 // Key names are matched without regard to case. The program takes one step each time
 // it looks for input, as a typist who keeps pace with it; "wait" holds the rest back.
@@ -39,12 +42,15 @@ class InputScript {
   bool Finished() const { return next_ == steps_.size(); }
   // Whether Next would give an input now.
   bool Ready(std::uint32_t now_ticks) const;
+  // The file name of a dump step that Next gave.
+  const std::string& DumpName(const HostInput& dump) const;
 
  private:
   struct Step {
     HostInput input{};
     std::uint32_t wait_ticks = 0;  // a pause instead of input when non-zero
   };
+  std::vector<std::string> dump_names_;
   std::vector<Step> steps_;
   std::size_t next_ = 0;
   bool waiting_ = false;

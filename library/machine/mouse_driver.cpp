@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "video_bios.h"
 
@@ -23,6 +24,7 @@ struct Driver {
   EventHandler handler = nullptr;
   std::uint16_t mask = 0;
   std::uint16_t screen_mask = 0x7FFF, pointer_mask = 0x7F00;
+  int wheel = 0;
 };
 
 Driver& TheDriver() {
@@ -68,6 +70,7 @@ std::uint16_t Reset(std::uint16_t& buttons) {
   d.mask = 0;
   d.screen_mask = 0x7FFF;
   d.pointer_mask = 0x7F00;
+  d.wheel = 0;
   d.state.x = static_cast<std::uint16_t>(kVirtualWidth / 2);
   d.state.y = static_cast<std::uint16_t>(VirtualHeight() / 2);
   buttons = kButtonCount;
@@ -116,11 +119,29 @@ Pointer PointerForPicture() {
   return pointer;
 }
 
-void Report(int column, int row, std::uint16_t buttons) {
+Size VirtualScreen() {
+  return {kVirtualWidth, VirtualHeight()};
+}
+
+void ReportCell(int column, int row, std::uint16_t buttons) {
+  Report((std::clamp(column, 1, std::max(video::Columns(), 1)) - 1) * PixelsPerColumn(),
+         (std::clamp(row, 1, std::max(video::Rows(), 1)) - 1) * kPixelsPerRow, buttons);
+}
+
+void ReportWheel(int notches) {
+  Driver& d = TheDriver();
+  if (d.installed) d.wheel = std::clamp(d.wheel + notches, -32768, 32767);
+}
+
+std::int16_t TakeWheel() {
+  return static_cast<std::int16_t>(std::exchange(TheDriver().wheel, 0));
+}
+
+void Report(int x, int y, std::uint16_t buttons) {
   Driver& d = TheDriver();
   if (!d.installed) return;
-  const int x = std::clamp(column - 1, 0, video::Columns() - 1) * PixelsPerColumn();
-  const int y = std::clamp(row - 1, 0, video::Rows() - 1) * kPixelsPerRow;
+  x = std::clamp(x, 0, kVirtualWidth - 1);
+  y = std::clamp(y, 0, VirtualHeight() - 1);
   std::uint16_t conditions = ButtonConditions(d.state.buttons, buttons);
   if (x != d.state.x || y != d.state.y) conditions |= kMoved;
   d.state = State{buttons, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};

@@ -2,7 +2,7 @@
 // its virtual screen (640 wide in every mode, 8 rows of pixels to a text row) and the
 // buttons (bit 0 left, bit 1 right, bit 2 middle), shows a text pointer by masks, and
 // calls the program's event handler on the changes it asked for. The front-ends report
-// the host mouse in screen cells.
+// the host mouse in the pixels of that virtual screen.
 #pragma once
 
 #include <cstdint>
@@ -50,8 +50,20 @@ struct Pointer {
 };
 Pointer PointerForPicture();
 
-// The host side: the mouse is over the cell (1-based) of the PC's screen with these
-// buttons held.
-void Report(int column, int row, std::uint16_t buttons);
+// The virtual screen: 640 pixels wide in every mode, 8 rows of pixels to a text row.
+struct Size {
+  int width = 0, height = 0;
+};
+Size VirtualScreen();
+
+// The host side: the mouse is at pixel (x, y) of the virtual screen (clamped to it) with
+// these buttons held.
+void Report(int x, int y, std::uint16_t buttons);
+// The same over the top-left pixel of a cell (1-based) of the PC's screen.
+void ReportCell(int column, int row, std::uint16_t buttons);
+// The wheel turned by `notches` (positive towards the user). The count gathers until a
+// program takes it.
+void ReportWheel(int notches);
+std::int16_t TakeWheel();
 
 }  // namespace velkore::machine::mouse

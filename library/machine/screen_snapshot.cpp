@@ -51,6 +51,9 @@ ScreenSnapshot TakeSnapshot() {
   s.blink = vga.blink;
   for (int i = 0; i < 16; ++i) s.colors[i] = ToRgb(vga.dac[vga.palette[i]]);
   for (int i = 0; i < 256; ++i) s.dac[i] = ToRgb(vga.dac[i]);
+  const mouse::Size pointer_screen = mouse::VirtualScreen();
+  s.pointer_width = pointer_screen.width;
+  s.pointer_height = pointer_screen.height;
   if (!s.text) {
     const std::uint8_t* frame = RealPointer(kGraphicsSegment, 0);
     s.pixels.assign(frame, frame + 320 * 200);
@@ -58,7 +61,7 @@ ScreenSnapshot TakeSnapshot() {
   }
   const std::uint16_t segment =
       bda::Byte(bda::kVideoMode) == 0x07 ? kMonoTextSegment : kColorTextSegment;
-  s.cells.resize(static_cast<std::size_t>(s.columns * s.rows));
+  s.cells.resize(static_cast<std::size_t>(s.columns * (s.rows + 1)));
   for (std::size_t i = 0; i < s.cells.size(); ++i) {
     const auto offset = static_cast<std::uint16_t>((vga::DisplayStart() + i) * 2 & 0x7FFF);
     s.cells[i] = PeekWord(segment, offset);
@@ -112,7 +115,7 @@ Picture RenderPicture(const ScreenSnapshot& s) {
     // Preset row scan starts the picture that many lines into the first text row.
     const int scan = y + s.preset_row_scan;
     const int row = scan / s.char_height, line = scan % s.char_height;
-    if (row >= s.rows) break;
+    if (row > s.rows) break;  // the row below the screen shows while it scrolls in
     for (int column = 0; column < s.columns; ++column) {
       const std::uint16_t cell = s.cells[row * s.columns + column];
       const auto code = static_cast<std::uint8_t>(cell);
@@ -160,6 +163,23 @@ bool WritePng(const Picture& picture, const std::string& path) {
   }
   png_destroy_write_struct(&png, &info);
   return std::fclose(file) == 0 && written;
+}
+
+bool WriteScreenFiles(const ScreenSnapshot& screen, const std::string& text_path,
+                      const std::string& png_path) {
+  bool written = true;
+  const auto report = [&written](const std::string& path) {
+    std::fprintf(stderr, "cannot write the screen to \"%s\"\n", path.c_str());
+    written = false;
+  };
+  if (!text_path.empty()) {
+    const std::string text = ScreenText(screen);
+    std::FILE* file = std::fopen(text_path.c_str(), "wb");
+    const bool ok = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if ((file != nullptr && std::fclose(file) != 0) || !ok) report(text_path);
+  }
+  if (!png_path.empty() && !WritePng(RenderPicture(screen), png_path)) report(png_path);
+  return written;
 }
 
 }  // namespace velkore::machine

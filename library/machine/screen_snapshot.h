@@ -22,7 +22,8 @@ struct ScreenSnapshot {
   int cell_width = 9;    // dots per character: 9 in the VGA text modes
   bool line_graphics = true;
   int preset_row_scan = 0;
-  // Text: attribute x 256 + character for each cell, row by row, from the display start.
+  // Text: attribute x 256 + character for each cell, row by row, from the display start,
+  // and one row more: the row below the screen, which a preset row scan brings into view.
   std::vector<std::uint16_t> cells;
   bool blink = true;  // attribute bit 7 blinks; else it brightens the background
   bool cursor_visible = false;
@@ -34,6 +35,9 @@ struct ScreenSnapshot {
   // Mode 13h: 320 x 200 DAC indexes, and the DAC.
   std::vector<std::uint8_t> pixels;
   std::array<Rgb, 256> dac{};
+  // The mouse driver's virtual screen over this picture, in its pixels: where a
+  // front-end's pointer position is reported.
+  int pointer_width = 640, pointer_height = 200;
 };
 
 ScreenSnapshot TakeSnapshot();
@@ -52,5 +56,10 @@ Picture RenderPicture(const ScreenSnapshot& screen);
 
 // Writes the picture as a PNG file; false when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path);
+
+// Writes the screen's text and picture to those of the two paths that are not empty. A
+// file that cannot be written whole is named on standard error; false then.
+bool WriteScreenFiles(const ScreenSnapshot& screen, const std::string& text_path,
+                      const std::string& png_path);
 
 }  // namespace velkore::machine

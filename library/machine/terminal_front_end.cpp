@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -118,6 +119,10 @@ void TerminalFrontEnd::TakeOver() {
 
 void TerminalFrontEnd::Present(const ScreenSnapshot& screen) {
   if (!active_) TakeOver();
+  columns_ = std::max(screen.columns, 1);
+  rows_ = std::max(screen.rows, 1);
+  pointer_width_ = screen.pointer_width;
+  pointer_height_ = screen.pointer_height;
   WriteAll(writer_.Update(screen));
 }
 
@@ -141,14 +146,20 @@ void TerminalFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadli
   }
 }
 
-std::string TerminalFrontEnd::TakeInput() {
-  return std::exchange(input_, {});
-}
-
-bool TerminalFrontEnd::TakeKeyboardBytes(std::string& bytes) {
+bool TerminalFrontEnd::TakeInput(std::vector<HostInput>& inputs) {
   if (!active_) return false;
   WaitForInput(std::chrono::steady_clock::now());
-  bytes = TakeInput();
+  const auto now = std::chrono::steady_clock::now();
+  const std::size_t first = inputs.size();
+  parser_.Feed(std::exchange(input_, {}), now, inputs);
+  parser_.Tick(now, inputs);
+  for (std::size_t i = first; i < inputs.size(); ++i) {
+    HostInput& input = inputs[i];
+    if (input.kind != HostInput::Kind::kMouseCell) continue;
+    // The top-left pixel of the cell, as the driver counts cells.
+    input = HostInput::Mouse((input.x - 1) * pointer_width_ / columns_,
+                             (input.y - 1) * pointer_height_ / rows_, input.buttons);
+  }
   return true;
 }
 

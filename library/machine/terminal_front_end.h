@@ -11,6 +11,7 @@
 
 #include "ansi_screen_writer.h"
 #include "front_end.h"
+#include "terminal_input_parser.h"
 
 namespace velkore::machine {
 
@@ -23,10 +24,9 @@ class TerminalFrontEnd : public FrontEnd {
   void WaitForInput(std::chrono::steady_clock::time_point deadline) override;
   void Shutdown() override;
   bool HoldsTerminal() const override { return active_; }
-  bool TakeKeyboardBytes(std::string& bytes) override;
-
-  // Bytes that arrived while waiting, kept for the keyboard to take.
-  std::string TakeInput();
+  // Keys and mouse reports decoded from the terminal's bytes; the mouse is reported in
+  // the virtual screen's pixels of the picture last shown.
+  bool TakeInput(std::vector<HostInput>& inputs) override;
 
   // Truecolor when COLORTERM says the terminal has it, else the 16 colours.
   static ColorDepth DepthFromEnvironment();
@@ -39,7 +39,11 @@ class TerminalFrontEnd : public FrontEnd {
   AnsiScreenWriter writer_;
   bool active_ = false;
   bool input_closed_ = false;
-  std::string input_;
+  std::string input_;  // bytes that arrived while waiting, not yet decoded
+  TerminalInputParser parser_;
+  // The geometry of the picture last shown: the cells the terminal reports the mouse in
+  // and the mouse driver's virtual screen over them.
+  int columns_ = 80, rows_ = 25, pointer_width_ = 640, pointer_height_ = 200;
 };
 
 }  // namespace velkore::machine

@@ -235,7 +235,15 @@ void TerminalInputParser::ParseMouse(std::string_view parameters, char final,
   const std::vector<int> numbers = Numbers(parameters);
   if (numbers.size() != 3) return;
   const int code = numbers[0];
-  if (code & 64) return;  // the wheel: the PC's mouse has none
+  if (code & 64) {
+    // The wheel: button 4 is a notch away from the user, 5 one towards.
+    if (final == 'M' && (code & 3) < 2) {
+      HostInput wheel{HostInput::Kind::kWheel};
+      wheel.wheel = (code & 3) == 0 ? -1 : 1;
+      out.push_back(wheel);
+    }
+    return;
+  }
   // The terminal numbers left, middle, right 0, 1, 2; the driver's bits are left 1,
   // right 2, middle 4.
   static constexpr std::uint16_t kButtonBits[] = {1, 4, 2, 0};
@@ -247,7 +255,7 @@ void TerminalInputParser::ParseMouse(std::string_view parameters, char final,
       mouse_buttons_ &= static_cast<std::uint16_t>(bit != 0 ? ~bit : 0);
     }
   }
-  out.push_back(HostInput::Mouse(numbers[1], numbers[2], mouse_buttons_));
+  out.push_back(HostInput::MouseCell(numbers[1], numbers[2], mouse_buttons_));
 }
 
 void TerminalInputParser::ControlCharacter(std::uint8_t byte, int modifiers,

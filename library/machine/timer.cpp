@@ -3,42 +3,31 @@
 #include <ctime>
 
 #include "bios_data_area.h"
+#include "interrupt_time.h"
+#include "machine_clock.h"
 
 namespace velkore::machine::timer {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr std::int64_t kInputHz = 1193182;
-constexpr std::int64_t kCountsPerTick = 65536;
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;
 
-struct TimerStart {
-  Clock::time_point when;
-  std::int64_t ticks;  // ticks since midnight at `when`
-};
-
-const TimerStart& Start() {
-  static const TimerStart start = [] {
+// Ticks since midnight when the machine's clock started, from the host's local time.
+std::int64_t TicksAtStart() {
+  static const std::int64_t ticks = [] {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    return TimerStart{Clock::now(), seconds * kInputHz / kCountsPerTick};
+    return seconds * clock::kTimerInputHz / clock::kCountsPerTick;
   }();
-  return start;
-}
-
-std::int64_t TicksSinceStart(Clock::time_point at) {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at - Start().when).count();
-  return ns / 1000 * kInputHz / kCountsPerTick / 1'000'000;
+  return ticks;
 }
 
 }  // namespace
 
 std::uint32_t TickCount() {
-  const std::int64_t total = Start().ticks + TicksSinceStart(Clock::now());
-  const auto ticks = static_cast<std::uint32_t>(total % kTicksPerDay);
+  const auto ticks =
+      static_cast<std::uint32_t>((TicksAtStart() + RunningTicks()) % kTicksPerDay);
   const std::uint32_t before =
       bda::Word(bda::kTickCount) | std::uint32_t{bda::Word(bda::kTickCount + 2)} << 16;
   if (ticks < before) bda::SetByte(bda::kMidnightFlag, 1);  // the count passed midnight
@@ -47,13 +36,23 @@ std::uint32_t TickCount() {
   return ticks;
 }
 
-std::int64_t RunningTicks() { return TicksSinceStart(Clock::now()); }
+std::uint32_t ReadTickCount() {
+  static PollWatch watch;
+  ServiceInterrupts();
+  const std::uint32_t ticks = TickCount();
+  if (watch.SawSameValue(ticks)) {
+    SleepUntilNextEdge(NextTick());
+    return TickCount();
+  }
+  return ticks;
+}
 
-Clock::time_point NextTick() {
-  const std::int64_t next = TicksSinceStart(Clock::now()) + 1;
-  // The first moment at which `next` ticks have passed, rounded up to a microsecond.
-  const std::int64_t us = (next * kCountsPerTick * 1'000'000 + kInputHz - 1) / kInputHz;
-  return Start().when + std::chrono::microseconds(us);
+std::int64_t RunningTicks() {
+  return clock::TicksAt(clock::Now());
+}
+
+std::int64_t NextTick() {
+  return clock::TickStart(RunningTicks() + 1);
 }
 
 }  // namespace velkore::machine::timer

@@ -48,10 +48,6 @@ Adapter& State();
 std::uint8_t ReadCrtc(std::uint8_t index);
 void WriteCrtc(std::uint8_t index, std::uint8_t value);
 
-// Input status register 1 (3DAh): bit 3 during the vertical retrace, bit 0 while the
-// beam is outside the picture. The display refreshes 70 times a second.
-std::uint8_t ReadInputStatus();
-
 // The CRTC cursor location and display start, in character cells.
 std::uint16_t CursorLocation();
 std::uint16_t DisplayStart();

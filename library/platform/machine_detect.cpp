@@ -3,13 +3,14 @@
 #include <string_view>
 
 #include "cpu_idle.h"
+#include "interrupt_time.h"
 #include "pc_memory.h"
 
 namespace velkore {
 
 std::uint16_t MachineId = 0;
 std::uint16_t MachineDetail = 0;
-std::uint8_t IdleMode = kIdleUndecided;
+std::uint8_t IdleMode = kIdleNone;
 
 namespace {
 
@@ -75,6 +76,8 @@ bool IsEmulated() {
 void IdleRoutine() {
   switch (IdleMode) {
     case kIdleNone:
+      // No idling, yet no spinning either: one pass per displayed frame.
+      machine::WaitForInputOrFrame();
       return;
     case kIdleHalt:
       machine::HaltUntilInterrupt();

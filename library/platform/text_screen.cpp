@@ -9,6 +9,7 @@
 #include "display.h"
 #include "dos_system.h"
 #include "events.h"
+#include "interrupt_time.h"
 #include "pc_memory.h"
 #include "video_bios.h"
 
@@ -83,6 +84,9 @@ class PointerGuard {
   ~PointerGuard() {
     --g_pointer_nesting;
     if (hidden_) g_pointer.show();
+    // Between two drawing operations the display may scan a frame out and the user's
+    // keys come in, as they would between a PC program's instructions.
+    if (g_pointer_nesting == 0) machine::ServiceInterrupts();
   }
   PointerGuard(const PointerGuard&) = delete;
   PointerGuard& operator=(const PointerGuard&) = delete;

@@ -255,9 +255,9 @@ TEST_F(EventsTest, PlatformStateCarriesTheInputSwitches) {
 // --- Mouse -----------------------------------------------------------------------
 
 TEST_F(EventsTest, MouseChangesBecomeEventsInCells) {
-  machine::mouse::Report(10, 5, 0);
-  machine::mouse::Report(12, 6, 1);  // pressed while moving: both bits
-  machine::mouse::Report(12, 6, 0);
+  machine::mouse::ReportCell(10, 5, 0);
+  machine::mouse::ReportCell(12, 6, 1);  // pressed while moving: both bits
+  machine::mouse::ReportCell(12, 6, 0);
   const TEvent moved = Next(), pressed = Next(), released = Next();
   EXPECT_EQ(moved.What, EventMouseMove);
   EXPECT_EQ(moved.Mouse.Column, 10);
@@ -274,11 +274,11 @@ TEST_F(EventsTest, MouseChangesBecomeEventsInCells) {
 }
 
 TEST_F(EventsTest, SecondPressSoonAfterTheFirstIsADoubleClickOfThatButtonOnly) {
-  machine::mouse::Report(1, 1, 1);
-  machine::mouse::Report(1, 1, 0);
-  machine::mouse::Report(1, 1, 1);
-  machine::mouse::Report(1, 1, 0);
-  machine::mouse::Report(1, 1, 2);  // the right button's first press
+  machine::mouse::ReportCell(1, 1, 1);
+  machine::mouse::ReportCell(1, 1, 0);
+  machine::mouse::ReportCell(1, 1, 1);
+  machine::mouse::ReportCell(1, 1, 0);
+  machine::mouse::ReportCell(1, 1, 2);  // the right button's first press
   EXPECT_EQ(Next().Mouse.Double, 0);
   Next();
   EXPECT_EQ(Next().Mouse.Double, 1);
@@ -287,10 +287,10 @@ TEST_F(EventsTest, SecondPressSoonAfterTheFirstIsADoubleClickOfThatButtonOnly) {
 }
 
 TEST_F(EventsTest, PressesFiveTicksApartAreNoDoubleClick) {
-  machine::mouse::Report(1, 1, 1);
-  machine::mouse::Report(1, 1, 0);
+  machine::mouse::ReportCell(1, 1, 1);
+  machine::mouse::ReportCell(1, 1, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(6 * 55));
-  machine::mouse::Report(1, 1, 1);
+  machine::mouse::ReportCell(1, 1, 1);
   Next();
   Next();
   EXPECT_EQ(Next().Mouse.Double, 0);
@@ -315,7 +315,7 @@ TEST_F(EventsTest, ShiftsFollowTheVideoModeSoCellsComeBackAsReported) {
   for (const ModeCase& c : cases) {
     SetVideoMode(c.mode);  // reads the video state, which sets the mouse up
     EXPECT_EQ(MouseShift, c.shift) << "mode " << c.mode;
-    machine::mouse::Report(21, 7, 0);
+    machine::mouse::ReportCell(21, 7, 0);
     int column = 0, row = 0, buttons = 0;
     MouseState(column, row, buttons);
     EXPECT_EQ(column, c.column) << "mode " << c.mode;
@@ -326,7 +326,7 @@ TEST_F(EventsTest, ShiftsFollowTheVideoModeSoCellsComeBackAsReported) {
 
 TEST_F(EventsTest, ShownPointerInvertsTheCellInThePictureOnly) {
   machine::PokeWord(machine::kColorTextSegment, (1 * 80 + 4) * 2, 0x9E41);  // blinking 'A'
-  machine::mouse::Report(5, 2, 0);
+  machine::mouse::ReportCell(5, 2, 0);
   // The screen mask drops the blink bit, the pointer mask turns the colours round.
   EXPECT_EQ(machine::TakeSnapshot().cells[1 * 80 + 4], 0x6141);
   EXPECT_EQ(machine::PeekWord(machine::kColorTextSegment, (1 * 80 + 4) * 2), 0x9E41);

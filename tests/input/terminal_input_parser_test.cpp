@@ -22,6 +22,12 @@ HostInput Key(std::uint16_t code, std::uint16_t shift = 0, KeyKind kind = KeyKin
   return HostInput::Key(Keystroke{code, shift, kind});
 }
 
+HostInput Wheel(int notches) {
+  HostInput wheel{HostInput::Kind::kWheel};
+  wheel.wheel = notches;
+  return wheel;
+}
+
 struct ParserCase {
   const char* name;
   std::string bytes;
@@ -80,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParserCase{
             "MousePressMoveRelease",
             "\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m",
-            {HostInput::Mouse(10, 5, 1), HostInput::Mouse(11, 5, 1), HostInput::Mouse(11, 5, 0)}},
+            {HostInput::MouseCell(10, 5, 1), HostInput::MouseCell(11, 5, 1), HostInput::MouseCell(11, 5, 0)}},
         ParserCase{"RightAndMiddleButtons",
                    "\x1b[<2;1;1M\x1b[<1;1;1M",
-                   {HostInput::Mouse(1, 1, 2), HostInput::Mouse(1, 1, 6)}},
-        ParserCase{"WheelIgnored", "\x1b[<64;3;3M", {}}),
+                   {HostInput::MouseCell(1, 1, 2), HostInput::MouseCell(1, 1, 6)}},
+        ParserCase{"WheelNotches", "\x1b[<64;3;3M\x1b[<65;3;3M\x1b[<66;3;3M", {Wheel(-1), Wheel(1)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalInputParser, KeepsAnUnfinishedSequenceForTheNextBytes) {
@@ -132,9 +138,9 @@ TEST(InputScript, ReadsKeysTextMouseAndSpecialKeys) {
                                            Key(0x73E0, kCtrl),
                                            Key(0x6B00, kAlt),
                                            Key(0x3920),
-                                           HostInput::Mouse(3, 4, 2),
-                                           HostInput::Mouse(5, 6, 1),
-                                           HostInput::Mouse(5, 6, 0),
+                                           HostInput::MouseCell(3, 4, 2),
+                                           HostInput::MouseCell(5, 6, 1),
+                                           HostInput::MouseCell(5, 6, 0),
                                            HostInput{HostInput::Kind::kCapsLock},
                                            Key(0, kCtrl, KeyKind::kCtrlBreak),
                                            Key(0x3700, 0, KeyKind::kPrintScreen),

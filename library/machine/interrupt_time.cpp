@@ -1,0 +1,87 @@
+#include "interrupt_time.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "display.h"
+#include "host_input.h"
+#include "machine_clock.h"
+#include "timer.h"
+
+namespace velkore::machine {
+namespace {
+
+// A run of this many reads of one value, each within kPollGap of the one before, is a
+// polling loop. A program that does real work between reads never makes such a run.
+constexpr int kPollRun = 8;
+constexpr auto kPollGap = std::chrono::microseconds(50);
+
+struct InterruptState {
+  std::int64_t next_frame_ns = 0;  // the machine time of the next frame edge
+  bool running = false;            // an interrupt's work may itself look at the machine
+};
+
+InterruptState& State() {
+  static InterruptState state;
+  return state;
+}
+
+void RunFrameEdge(std::int64_t now) {
+  InterruptState& s = State();
+  s.next_frame_ns = clock::FrameStart(clock::FramesAt(now) + 1);
+  s.running = true;
+  timer::TickCount();
+  PumpFrontEndInput();
+  PresentDisplay();
+  s.running = false;
+}
+
+void SleepUntil(std::int64_t machine_ns) {
+  const std::int64_t wake = std::min(machine_ns, clock::FrameStart(clock::FramesAt(clock::Now()) + 1));
+  WaitForHostInput(clock::HostTimeAt(wake));
+  ServiceInterrupts();
+}
+
+}  // namespace
+
+void ServiceInterrupts() {
+  InterruptState& s = State();
+  if (s.running) return;
+  const std::int64_t now = clock::Now();
+  if (now >= s.next_frame_ns) RunFrameEdge(now);
+}
+
+void SleepUntilNextEdge(std::int64_t machine_ns) {
+  ServiceInterrupts();
+  SleepUntil(machine_ns);
+}
+
+void WaitForInputOrTick() {
+  ServiceInterrupts();
+  PresentDisplay();
+  if (InputWaiting()) return;  // a processor halted with an interrupt pending goes on at once
+  const std::int64_t tick = timer::NextTick();
+  // Frame edges in between need no waking: a halted program changes nothing on screen.
+  WaitForHostInput(clock::HostTimeAt(tick));
+  ServiceInterrupts();
+}
+
+void WaitForInputOrFrame() {
+  ServiceInterrupts();
+  PresentDisplay();
+  if (InputWaiting()) return;
+  SleepUntil(clock::FrameStart(clock::FramesAt(clock::Now()) + 1));
+}
+
+bool PollWatch::SawSameValue(std::uint32_t value) {
+  const auto now = std::chrono::steady_clock::now();
+  const bool quick = now - last_read_ <= kPollGap;
+  repeats_ = value == last_value_ && quick ? repeats_ + 1 : 0;
+  last_value_ = value;
+  last_read_ = now;
+  if (repeats_ < kPollRun) return false;
+  repeats_ = 0;
+  return true;
+}
+
+}  // namespace velkore::machine

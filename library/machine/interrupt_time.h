@@ -1,0 +1,47 @@
+// What a PC does between a program's instructions: the timer interrupt advances the
+// tick count, the keyboard and mouse interrupts take what the user did, and the VGA
+// scans a new frame out 70 times a second. The host runs the program on one thread, so
+// this happens at the machine's entry points (input checks, the tick count, ports, the
+// text screen's writes) and in its waits. A program that polls the clock or the retrace
+// flat out sleeps to the next edge instead of spinning a host core.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace velkore::machine {
+
+// Brings the hardware up to now. At each new frame of the machine's clock the
+// front-end's input reaches the keyboard controller and the mouse driver (so Ctrl-Break
+// and Ctrl-C act while a program is busy), the tick count moves and the picture is
+// presented. Costs one clock reading when no frame edge has passed.
+void ServiceInterrupts();
+
+// Sleeps until the machine's clock reaches `machine_ns` or the next frame edge, or until
+// input arrives, whichever comes first; then services what became due.
+void SleepUntilNextEdge(std::int64_t machine_ns);
+
+// A halted processor: shows the picture, then sleeps until input arrives or the timer
+// ticks.
+void WaitForInputOrTick();
+// The idle step of a program that does not give the processor back (idle mode 0): shows
+// the picture, then sleeps until input arrives or the next frame edge, so a program that
+// runs flat out gets one pass per displayed frame.
+void WaitForInputOrFrame();
+
+// Watches a program's reads of something only time changes (the tick count, the
+// retrace flag), to tell a polling loop from a program that reads now and then.
+class PollWatch {
+ public:
+  // True when this read gives the same value as the reads just before it and they came
+  // so quickly one after another that the program does nothing else: then it is time
+  // to sleep to the next edge.
+  bool SawSameValue(std::uint32_t value);
+
+ private:
+  std::uint32_t last_value_ = 0;
+  int repeats_ = 0;
+  std::chrono::steady_clock::time_point last_read_{};
+};
+
+}  // namespace velkore::machine
