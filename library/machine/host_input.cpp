@@ -33,6 +33,7 @@ struct InputSources {
   bool stdin_is_terminal = isatty(STDIN_FILENO) != 0;
   std::optional<InputScript> script;
   std::function<bool(std::vector<HostInput>&)> front_end;
+  bool front_end_reads = false;  // the front-end gave input of its own when last asked
   TerminalInputParser stream_parser{true};  // standard input as a plain byte stream
   std::deque<HostInput> stream_pending;
   bool stream_ended = false;
@@ -152,9 +153,9 @@ void OnEndingSignal(int signal_number) {
 bool TakeFrontEndInput() {
   InputSources& s = Sources();
   std::vector<HostInput> inputs;
-  if (!s.front_end || !s.front_end(inputs)) return false;
+  s.front_end_reads = s.front_end && s.front_end(inputs);
   for (const HostInput& input : inputs) Deliver(input);
-  return true;
+  return s.front_end_reads;
 }
 
 }  // namespace
@@ -226,7 +227,8 @@ bool InputWaiting() {
   ReadSettings();
   InputSources& s = Sources();
   if (s.script) return s.script->Ready(timer::TickCount());
-  if (s.stdin_is_terminal) return false;
+  // The front-end's own wait wakes for its input.
+  if (s.stdin_is_terminal || s.front_end_reads) return false;
   if (!s.stream_pending.empty()) return true;
   pollfd wanted{STDIN_FILENO, POLLIN, 0};
   return !s.stream_ended && poll(&wanted, 1, 0) > 0;

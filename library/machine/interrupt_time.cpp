@@ -17,8 +17,8 @@ constexpr int kPollRun = 8;
 constexpr auto kPollGap = std::chrono::microseconds(50);
 
 struct InterruptState {
-  std::int64_t next_frame_ns = 0;  // the machine time of the next frame edge
-  bool running = false;            // an interrupt's work may itself look at the machine
+  std::int64_t frame = -1;  // the frame whose edge was serviced last
+  bool running = false;     // an interrupt's work may itself look at the machine
 };
 
 InterruptState& State() {
@@ -26,9 +26,9 @@ InterruptState& State() {
   return state;
 }
 
-void RunFrameEdge(std::int64_t now) {
+void RunFrameEdge(std::int64_t frame) {
   InterruptState& s = State();
-  s.next_frame_ns = clock::FrameStart(clock::FramesAt(now) + 1);
+  s.frame = frame;
   s.running = true;
   timer::TickCount();
   PumpFrontEndInput();
@@ -37,7 +37,7 @@ void RunFrameEdge(std::int64_t now) {
 }
 
 void SleepUntil(std::int64_t machine_ns) {
-  const std::int64_t wake = std::min(machine_ns, clock::FrameStart(clock::FramesAt(clock::Now()) + 1));
+  const std::int64_t wake = std::min(machine_ns, clock::NextFrame());
   WaitForHostInput(clock::HostTimeAt(wake));
   ServiceInterrupts();
 }
@@ -47,8 +47,8 @@ void SleepUntil(std::int64_t machine_ns) {
 void ServiceInterrupts() {
   InterruptState& s = State();
   if (s.running) return;
-  const std::int64_t now = clock::Now();
-  if (now >= s.next_frame_ns) RunFrameEdge(now);
+  const std::int64_t frame = clock::FramesAt(clock::Now());
+  if (frame != s.frame) RunFrameEdge(frame);
 }
 
 void SleepUntilNextEdge(std::int64_t machine_ns) {
@@ -70,7 +70,7 @@ void WaitForInputOrFrame() {
   ServiceInterrupts();
   PresentDisplay();
   if (InputWaiting()) return;
-  SleepUntil(clock::FrameStart(clock::FramesAt(clock::Now()) + 1));
+  SleepUntil(clock::NextFrame());
 }
 
 bool PollWatch::SawSameValue(std::uint32_t value) {

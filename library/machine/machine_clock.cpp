@@ -77,6 +77,10 @@ std::int64_t FrameStart(std::int64_t frame) {
   return PeriodStart(frame, kFramesPerSecond);
 }
 
+std::int64_t NextFrame() {
+  return FrameStart(FramesAt(Now()) + 1);
+}
+
 int Rate() {
   return State().rate;
 }

@@ -28,6 +28,8 @@ std::int64_t TicksAt(std::int64_t machine_ns);
 std::int64_t TickStart(std::int64_t tick);
 std::int64_t FramesAt(std::int64_t machine_ns);
 std::int64_t FrameStart(std::int64_t frame);
+// The machine time at which the next frame begins.
+std::int64_t NextFrame();
 
 // A host duration as the machine's clock measures it (the rate applied), and back.
 std::int64_t MachineNanoseconds(HostClock::duration host);

@@ -45,8 +45,11 @@ bool InRetrace() {
 std::uint8_t ReadInputStatus() {
   PortState& s = State();
   ServiceInterrupts();
-  if (!InRetrace() && s.watch.SawSameValue(0)) {
-    SleepUntilNextEdge(clock::FrameStart(clock::FramesAt(clock::Now()) + 1));
+  // A program polling for the retrace to begin sleeps to the next frame edge; one
+  // polling for it to end, to its end.
+  const bool retrace = InRetrace();
+  if (s.watch.SawSameValue(retrace)) {
+    SleepUntilNextEdge(retrace ? s.retrace_end_ns : clock::NextFrame());
   }
   if (InRetrace()) return 0x09;
   s.horizontal_blank = !s.horizontal_blank;

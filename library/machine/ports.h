@@ -18,8 +18,8 @@ void Out(std::uint16_t port, std::uint8_t value);
 // is outside the picture (each horizontal and the vertical retrace). Reading it as a
 // program does: a new frame of the machine's clock begins with the vertical retrace,
 // which lasts two lines of the 449 from the moment the program first sees it; a
-// program polling for it flat out sleeps to the next frame edge, where the picture is
-// presented, so waiting for the retrace never spins.
+// program polling for it to begin (or end) flat out sleeps to the next frame edge, where
+// the picture is presented (or to the retrace's end), so waiting never spins.
 std::uint8_t ReadInputStatus();
 
 }  // namespace velkore::machine::ports
