@@ -1,6 +1,8 @@
-// vpcdemo [SECONDS]: a screen for trying the virtual PC's front-ends by hand. It draws
-// frames, lines, the 256 characters and the 16 colours, counts ticks for a few seconds
-// (3 by default) while idling, and ends. Not one of the suite's programs.
+// vpcdemo [SECONDS [busy]]: a screen for trying the virtual PC's front-ends by hand. It
+// draws frames, lines, the 256 characters and the 16 colours, counts ticks for a few
+// seconds (3 by default) while idling, and ends; with "busy" it never idles and polls
+// the tick count flat out instead, as a program written for a PC alone might. Not one
+// of the suite's programs.
 //
 //   VPC_DISPLAY=terminal build/tools-demo/vpcdemo
 //   VPC_DISPLAY=headless VPC_SCREEN_PNG=demo.png VPC_SCREEN_TEXT=demo.txt build/tools-demo/vpcdemo
@@ -61,6 +63,7 @@ void DrawJoins() {
 int main(int argc, char** argv) {
   StartPlatform(argc, argv, machine::DisplayUse::kFullScreen, true);
   const int seconds = argc > 1 ? std::stoi(argv[1]) : 3;
+  const bool busy = argc > 2 && std::string(argv[2]) == "busy";
   TextAttr = 0x07;
   ClrScr();
   DrawCharacters();
@@ -69,13 +72,13 @@ int main(int argc, char** argv) {
   TextAttr = 0x70;
   Put(1, 25, " vpcdemo: the virtual PC's display " + std::string(45, ' '));
   HideCursor();
-  const std::uint32_t start = machine::timer::TickCount();
+  const std::uint32_t start = machine::timer::ReadTickCount();
   const std::uint32_t end = start + static_cast<std::uint32_t>(seconds * 182 / 10);
-  IdleMode = kIdleHalt;
-  for (std::uint32_t now = start; now < end; now = machine::timer::TickCount()) {
+  if (!busy) IdleMode = kIdleHalt;
+  for (std::uint32_t now = start; now < end; now = machine::timer::ReadTickCount()) {
     TextAttr = 0x0A;
     Put(42, 15, "ticks: " + std::to_string(now - start) + "   ");
-    IdleRoutine();
+    if (!busy) IdleRoutine();
   }
   TextAttr = 0x07;
   RestoreCursorShape();
