@@ -31,15 +31,19 @@ const std::uint8_t* Glyph(int block, int code) {
   return &vga::State().font[block][code * 32];
 }
 
+struct RomFontTable {
+  const std::uint8_t* bits;
+  int height;
+  const std::uint8_t* Glyph(int code) const { return bits + code * height; }
+};
+
+const RomFontTable kRomFontTables[] = {
+    {kRomFont8x8.data(), 8}, {kRomFont8x14.data(), 14}, {kRomFont8x16.data(), 16}};
+
 TEST_F(VideoBios, RomFontsHoldCodePage437Glyphs) {
-  struct Font {
-    const std::uint8_t* bits;
-    int height;
-  };
-  for (const Font font : {Font{kRomFont8x8.data(), 8}, Font{kRomFont8x14.data(), 14},
-                          Font{kRomFont8x16.data(), 16}}) {
+  for (const RomFontTable& font : kRomFontTables) {
     SCOPED_TRACE(font.height);
-    const auto glyph = [&](int code) { return font.bits + code * font.height; };
+    const auto glyph = [&](int code) { return font.Glyph(code); };
     EXPECT_TRUE(std::all_of(glyph(0), glyph(1), [](std::uint8_t b) { return b == 0; }));
     EXPECT_TRUE(std::all_of(glyph(' '), glyph(' ' + 1), [](std::uint8_t b) { return b == 0; }));
     // DBh is the full block; C4h a horizontal line across the whole cell; B3h a
@@ -55,6 +59,39 @@ TEST_F(VideoBios, RomFontsHoldCodePage437Glyphs) {
     }
   }
   EXPECT_EQ(kRomAlternate9x16[0], 0);  // the alternate tables end at once
+}
+
+// Code page 437 repeats no shape but the blank one (00h, 20h, FFh): a double frame
+// must not look like a single one, a triangle not like an arrow.
+TEST_F(VideoBios, RomFontGlyphsAreAllDifferentButTheBlanks) {
+  const auto blank = [](int code) { return code == 0 || code == 0x20 || code == 0xFF; };
+  for (const RomFontTable& font : kRomFontTables) {
+    SCOPED_TRACE(font.height);
+    for (int a = 0; a < 256; ++a) {
+      for (int b = a + 1; b < 256; ++b) {
+        if (blank(a) && blank(b)) continue;
+        EXPECT_NE(0, std::memcmp(font.Glyph(a), font.Glyph(b), font.height))
+            << std::hex << "codes " << a << "h and " << b << "h look the same";
+      }
+    }
+  }
+}
+
+// The graphics mode reads a character back by comparing its pixels with the 8 x 8 font,
+// so every code must come back as itself; a blank cell reads as 00h, the first blank.
+TEST_F(VideoBios, Mode13hReadsEveryCharacterBackAsItsCode) {
+  video::SetMode(0x13);
+  for (int code = 0; code < 256; ++code) {
+    video::SetCursorPosition(0, static_cast<std::uint8_t>(code / 40),
+                             static_cast<std::uint8_t>(code % 40));
+    video::WriteCell(static_cast<std::uint8_t>(code), 0x0F, 0, 1);
+  }
+  for (int code = 0; code < 256; ++code) {
+    video::SetCursorPosition(0, static_cast<std::uint8_t>(code / 40),
+                             static_cast<std::uint8_t>(code % 40));
+    const int expected = code == 0x20 || code == 0xFF ? 0 : code;
+    EXPECT_EQ(video::ReadCell(0) & 0xFF, expected) << std::hex << "code " << code << "h";
+  }
 }
 
 TEST_F(VideoBios, ModeSetClearsTheScreenAndLoadsTheRomFont) {
