@@ -145,6 +145,74 @@ TEST_F(VideoBios, FontLoadWithRecalculationDerivesRowsFromTheHeight) {
   }
 }
 
+// The CRTC cursor start (bit 5: off) and end registers as one word.
+std::uint16_t CrtcCursor() {
+  return static_cast<std::uint16_t>(vga::ReadCrtc(vga::kCrtcCursorStart) << 8 |
+                                    vga::ReadCrtc(vga::kCrtcCursorEnd));
+}
+
+struct CursorCase {
+  std::uint16_t shape;
+  std::uint16_t crtc8, crtc14, crtc16;  // what the CRT controller gets in each height
+};
+
+// Loads the ROM font of `height` lines with recalculation and sets `shape`.
+void SetShapeInHeight(std::uint16_t shape, int height) {
+  video::SetMode(0x03);
+  video::LoadRomFont(height == 8    ? video::RomFont::k8x8
+                     : height == 14 ? video::RomFont::k8x14
+                                    : video::RomFont::k8x16,
+                     0, true);
+  video::SetCursorShape(shape);
+}
+
+void ExpectCursorTranslations(std::initializer_list<CursorCase> cases) {
+  for (const CursorCase& c : cases) {
+    for (const auto [height, crtc] : {std::pair{8, c.crtc8}, std::pair{14, c.crtc14},
+                                      std::pair{16, c.crtc16}}) {
+      SCOPED_TRACE(testing::Message() << std::hex << "shape " << c.shape << "h, height "
+                                      << std::dec << height);
+      SetShapeInHeight(c.shape, height);
+      EXPECT_EQ(CrtcCursor(), crtc);
+      // The program reads back the shape it set, not the translation.
+      EXPECT_EQ(video::GetCursor(0).shape, c.shape);
+      EXPECT_EQ(bda::Word(bda::kCursorShape), c.shape);
+    }
+  }
+}
+
+TEST_F(VideoBios, CursorEmulationFitsShapesToTheCharacterHeight) {
+  ExpectCursorTranslations({
+      // CGA shapes: the top half scales from the top, the bottom half keeps its
+      // distance from the underline line.
+      {0x0607, 0x0607, 0x0B0C, 0x0D0E},
+      {0x0007, 0x0007, 0x000C, 0x000E},
+      {0x0003, 0x0003, 0x0006, 0x0007},
+      {0x0103, 0x0103, 0x0106, 0x0207},
+      {0x0407, 0x0407, 0x090C, 0x0B0E},
+      {0x6607, 0x0607, 0x0B0C, 0x0D0E},  // the CGA's slow blink shows a normal cursor
+      // An end line above the start line: from the end line to the cell's last line.
+      {0x100E, 0x0E0E, 0x0E0E, 0x0E0F},
+      {0x0807, 0x0707, 0x070D, 0x070F},
+      {0x0806, 0x0607, 0x060D, 0x060F},
+      // Bits 5-6 at 01 hide the cursor (the lines are fitted all the same).
+      {0x2000, 0x2000, 0x2000, 0x2001},
+      {0x2607, 0x2607, 0x2B0C, 0x2D0E},
+      // Lines past the CGA's eight are taken as they are.
+      {0x0D0E, 0x0D0E, 0x0D0E, 0x0D0E},
+      {0x000F, 0x000F, 0x000F, 0x000F},
+  });
+}
+
+TEST_F(VideoBios, WithoutCursorEmulationTheShapeGoesToTheCrtcAsItIs) {
+  bda::SetByte(bda::kVideoControl, bda::Byte(bda::kVideoControl) | 0x01);
+  ExpectCursorTranslations({
+      {0x0607, 0x0607, 0x0607, 0x0607},
+      {0x100E, 0x100E, 0x100E, 0x100E},
+      {0x2000, 0x2000, 0x2000, 0x2000},
+  });
+}
+
 TEST_F(VideoBios, FontLoadWithoutRecalculationKeepsTheGeometry) {
   const std::uint8_t glyph[14] = {0xFF, 0, 0xFF};
   video::LoadUserFont(glyph, 14, 1, 'A', 0, false);
