@@ -143,21 +143,55 @@ void LoadDefaultPalette(std::uint8_t mode) {
   vga.overscan = 0;
 }
 
-// The CRTC cursor lines for a BIOS shape. With cursor emulation on (the default), the
-// BIOS takes shapes in CGA terms (8 lines per character) and moves their lines down to
-// the bottom of taller characters, so 0607h underlines a 16-line character at 0D0Eh.
+// A VGA BIOS's cursor emulation: the CRTC cursor lines for a shape given in CGA terms.
+// The data area keeps the shape as the program set it (AH=03h reads it back); only the
+// CRT controller sees the translation. With emulation on (bit 0 of 0040:0087h clear):
+// - Bits 5-6 of the start byte at 01 (2000h and the like) hide the cursor, as on a CGA;
+//   the CGA's other blink bits mean nothing to a VGA and are dropped.
+// - An end line above the start line, a split cursor on a CGA and no cursor at all on a
+//   VGA's CRT controller, gives a cursor from the end line to the cell's last line
+//   (100Eh: lines 14-15 of 16; 0807h: lines 7-15).
+// - A shape within the CGA's 8 lines (end line 0-7) is fitted to a character taller
+//   than 8 lines: a line in the top half keeps its share of the cell from the top, a
+//   line in the bottom half keeps its distance from the underline, which is line 7 on a
+//   CGA and the last line but one on a VGA. So 0607h shows as 0D0Eh in 16 lines and
+//   0B0Ch in 14, 0003h covers the top half (0007h) and 0007h lines 0-14 of 16.
+// Without emulation the lines go to the CRT controller as they are.
+struct CursorLines {
+  std::uint8_t start, end;
+  bool hidden;
+};
+
+int FitCgaLine(int line, bool is_end, int height) {
+  if (line >= 4) return line + height - 9;
+  return is_end ? (line + 1) * height / 8 - 1 : line * height / 8;
+}
+
+CursorLines EmulateCursor(std::uint16_t shape, int height) {
+  CursorLines lines{static_cast<std::uint8_t>(shape >> 8 & 0x1F),
+                    static_cast<std::uint8_t>(shape & 0x1F), (shape >> 8 & 0x60) == 0x20};
+  if (lines.end < lines.start) {
+    lines.start = lines.end;
+    lines.end = static_cast<std::uint8_t>(std::max(height - 1, int{lines.start}));
+  } else if (lines.end < 8 && height > 8) {
+    lines.start = static_cast<std::uint8_t>(FitCgaLine(lines.start, false, height));
+    lines.end = static_cast<std::uint8_t>(FitCgaLine(lines.end, true, height));
+  }
+  return lines;
+}
+
 void ProgramCursorShape() {
   const std::uint16_t shape = bda::Word(bda::kCursorShape);
-  std::uint8_t start = shape >> 8, end = shape & 0xFF;
-  const int height = bda::Word(bda::kCharHeight);
   const bool emulate = (bda::Byte(bda::kVideoControl) & 0x01) == 0;
-  if (emulate && !(start & 0x20) && height > 8 && start < 8 && end < 8) {
-    const int shift = height - 9;
-    if (start >= 4) start = static_cast<std::uint8_t>(start + shift);
-    end = static_cast<std::uint8_t>(end + shift);
+  if (!emulate) {
+    vga::WriteCrtc(vga::kCrtcCursorStart, static_cast<std::uint8_t>(shape >> 8 & 0x3F));
+    vga::WriteCrtc(vga::kCrtcCursorEnd, static_cast<std::uint8_t>(shape & 0x1F));
+    return;
   }
-  vga::WriteCrtc(vga::kCrtcCursorStart, start & 0x3F);
-  vga::WriteCrtc(vga::kCrtcCursorEnd, end & 0x1F);
+  const CursorLines lines = EmulateCursor(shape, bda::Word(bda::kCharHeight));
+  vga::WriteCrtc(vga::kCrtcCursorStart,
+                 static_cast<std::uint8_t>(lines.start | (lines.hidden ? 0x20 : 0)));
+  vga::WriteCrtc(vga::kCrtcCursorEnd, lines.end);
 }
 
 void ProgramCursorLocation() {

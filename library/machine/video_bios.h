@@ -15,7 +15,8 @@ void PowerOn();
 // leaves everything as it was, as on a BIOS without that mode.
 void SetMode(std::uint8_t mode);
 
-// AH=01h: start line in the high byte, end line in the low byte; 2000h hides it.
+// AH=01h: start line in the high byte, end line in the low byte; 2000h hides it. The
+// shape is kept as given; the CRT controller gets it through the cursor emulation.
 void SetCursorShape(std::uint16_t shape);
 // AH=02h.
 void SetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column);

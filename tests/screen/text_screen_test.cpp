@@ -8,6 +8,7 @@
 #include "bios_data_area.h"
 #include "crt_device.h"
 #include "platform_state.h"
+#include "screen_snapshot.h"
 #include "screen_fixture.h"
 #include "text_output.h"
 #include "vga.h"
@@ -295,6 +296,28 @@ TEST_F(TextScreen, CursorShapesAndBlink) {
   EXPECT_TRUE(BlinkEnabled());
   SetBlink(false);
   EXPECT_FALSE(BlinkEnabled());
+}
+
+// The edit cursor's shapes go through the video BIOS's cursor emulation, so the screen
+// shows them: the insert cursor on the cell's last lines, the overwrite one from the
+// start-up shape's end line (in 14 lines 0707h is a CGA shape and fits to line 12).
+TEST_F(TextScreen, EditCursorsShowInEveryCharacterHeight) {
+  struct Case {
+    int height;
+    int insert_start, insert_end, overwrite_start, overwrite_end;
+  };
+  for (const Case c : {Case{8, 6, 7, 4, 7}, Case{14, 12, 13, 12, 12}, Case{16, 14, 15, 7, 15}}) {
+    SCOPED_TRACE(c.height);
+    SetVideoMode(static_cast<std::uint16_t>(c.height << 8 | 0x03));
+    for (const std::uint8_t mode : {1, 0}) {
+      InsertMode = mode;
+      SetEditCursor();
+      const machine::ScreenSnapshot shot = machine::TakeSnapshot();
+      EXPECT_TRUE(shot.cursor_visible);
+      EXPECT_EQ(shot.cursor_start, mode ? c.insert_start : c.overwrite_start);
+      EXPECT_EQ(shot.cursor_end, mode ? c.insert_end : c.overwrite_end);
+    }
+  }
 }
 
 TEST_F(TextScreen, DrawingTargetTakesTheWritesUntilCopiedToTheScreen) {

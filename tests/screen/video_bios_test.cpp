@@ -31,15 +31,19 @@ const std::uint8_t* Glyph(int block, int code) {
   return &vga::State().font[block][code * 32];
 }
 
+struct RomFontTable {
+  const std::uint8_t* bits;
+  int height;
+  const std::uint8_t* Glyph(int code) const { return bits + code * height; }
+};
+
+const RomFontTable kRomFontTables[] = {
+    {kRomFont8x8.data(), 8}, {kRomFont8x14.data(), 14}, {kRomFont8x16.data(), 16}};
+
 TEST_F(VideoBios, RomFontsHoldCodePage437Glyphs) {
-  struct Font {
-    const std::uint8_t* bits;
-    int height;
-  };
-  for (const Font font : {Font{kRomFont8x8.data(), 8}, Font{kRomFont8x14.data(), 14},
-                          Font{kRomFont8x16.data(), 16}}) {
+  for (const RomFontTable& font : kRomFontTables) {
     SCOPED_TRACE(font.height);
-    const auto glyph = [&](int code) { return font.bits + code * font.height; };
+    const auto glyph = [&](int code) { return font.Glyph(code); };
     EXPECT_TRUE(std::all_of(glyph(0), glyph(1), [](std::uint8_t b) { return b == 0; }));
     EXPECT_TRUE(std::all_of(glyph(' '), glyph(' ' + 1), [](std::uint8_t b) { return b == 0; }));
     // DBh is the full block; C4h a horizontal line across the whole cell; B3h a
@@ -55,6 +59,39 @@ TEST_F(VideoBios, RomFontsHoldCodePage437Glyphs) {
     }
   }
   EXPECT_EQ(kRomAlternate9x16[0], 0);  // the alternate tables end at once
+}
+
+// Code page 437 repeats no shape but the blank one (00h, 20h, FFh): a double frame
+// must not look like a single one, a triangle not like an arrow.
+TEST_F(VideoBios, RomFontGlyphsAreAllDifferentButTheBlanks) {
+  const auto blank = [](int code) { return code == 0 || code == 0x20 || code == 0xFF; };
+  for (const RomFontTable& font : kRomFontTables) {
+    SCOPED_TRACE(font.height);
+    for (int a = 0; a < 256; ++a) {
+      for (int b = a + 1; b < 256; ++b) {
+        if (blank(a) && blank(b)) continue;
+        EXPECT_NE(0, std::memcmp(font.Glyph(a), font.Glyph(b), font.height))
+            << std::hex << "codes " << a << "h and " << b << "h look the same";
+      }
+    }
+  }
+}
+
+// The graphics mode reads a character back by comparing its pixels with the 8 x 8 font,
+// so every code must come back as itself; a blank cell reads as 00h, the first blank.
+TEST_F(VideoBios, Mode13hReadsEveryCharacterBackAsItsCode) {
+  video::SetMode(0x13);
+  for (int code = 0; code < 256; ++code) {
+    video::SetCursorPosition(0, static_cast<std::uint8_t>(code / 40),
+                             static_cast<std::uint8_t>(code % 40));
+    video::WriteCell(static_cast<std::uint8_t>(code), 0x0F, 0, 1);
+  }
+  for (int code = 0; code < 256; ++code) {
+    video::SetCursorPosition(0, static_cast<std::uint8_t>(code / 40),
+                             static_cast<std::uint8_t>(code % 40));
+    const int expected = code == 0x20 || code == 0xFF ? 0 : code;
+    EXPECT_EQ(video::ReadCell(0) & 0xFF, expected) << std::hex << "code " << code << "h";
+  }
 }
 
 TEST_F(VideoBios, ModeSetClearsTheScreenAndLoadsTheRomFont) {
@@ -106,6 +143,74 @@ TEST_F(VideoBios, FontLoadWithRecalculationDerivesRowsFromTheHeight) {
               c.crtc_cursor);
     EXPECT_EQ(TakeSnapshot().rows, c.rows);
   }
+}
+
+// The CRTC cursor start (bit 5: off) and end registers as one word.
+std::uint16_t CrtcCursor() {
+  return static_cast<std::uint16_t>(vga::ReadCrtc(vga::kCrtcCursorStart) << 8 |
+                                    vga::ReadCrtc(vga::kCrtcCursorEnd));
+}
+
+struct CursorCase {
+  std::uint16_t shape;
+  std::uint16_t crtc8, crtc14, crtc16;  // what the CRT controller gets in each height
+};
+
+// Loads the ROM font of `height` lines with recalculation and sets `shape`.
+void SetShapeInHeight(std::uint16_t shape, int height) {
+  video::SetMode(0x03);
+  video::LoadRomFont(height == 8    ? video::RomFont::k8x8
+                     : height == 14 ? video::RomFont::k8x14
+                                    : video::RomFont::k8x16,
+                     0, true);
+  video::SetCursorShape(shape);
+}
+
+void ExpectCursorTranslations(std::initializer_list<CursorCase> cases) {
+  for (const CursorCase& c : cases) {
+    for (const auto [height, crtc] : {std::pair{8, c.crtc8}, std::pair{14, c.crtc14},
+                                      std::pair{16, c.crtc16}}) {
+      SCOPED_TRACE(testing::Message() << std::hex << "shape " << c.shape << "h, height "
+                                      << std::dec << height);
+      SetShapeInHeight(c.shape, height);
+      EXPECT_EQ(CrtcCursor(), crtc);
+      // The program reads back the shape it set, not the translation.
+      EXPECT_EQ(video::GetCursor(0).shape, c.shape);
+      EXPECT_EQ(bda::Word(bda::kCursorShape), c.shape);
+    }
+  }
+}
+
+TEST_F(VideoBios, CursorEmulationFitsShapesToTheCharacterHeight) {
+  ExpectCursorTranslations({
+      // CGA shapes: the top half scales from the top, the bottom half keeps its
+      // distance from the underline line.
+      {0x0607, 0x0607, 0x0B0C, 0x0D0E},
+      {0x0007, 0x0007, 0x000C, 0x000E},
+      {0x0003, 0x0003, 0x0006, 0x0007},
+      {0x0103, 0x0103, 0x0106, 0x0207},
+      {0x0407, 0x0407, 0x090C, 0x0B0E},
+      {0x6607, 0x0607, 0x0B0C, 0x0D0E},  // the CGA's slow blink shows a normal cursor
+      // An end line above the start line: from the end line to the cell's last line.
+      {0x100E, 0x0E0E, 0x0E0E, 0x0E0F},
+      {0x0807, 0x0707, 0x070D, 0x070F},
+      {0x0806, 0x0607, 0x060D, 0x060F},
+      // Bits 5-6 at 01 hide the cursor (the lines are fitted all the same).
+      {0x2000, 0x2000, 0x2000, 0x2001},
+      {0x2607, 0x2607, 0x2B0C, 0x2D0E},
+      // Lines past the CGA's eight are taken as they are.
+      {0x0D0E, 0x0D0E, 0x0D0E, 0x0D0E},
+      {0x000F, 0x000F, 0x000F, 0x000F},
+  });
+}
+
+TEST_F(VideoBios, WithoutCursorEmulationTheShapeGoesToTheCrtcAsItIs) {
+  bda::SetByte(bda::kVideoControl, bda::Byte(bda::kVideoControl) | 0x01);
+  ExpectCursorTranslations({
+      {0x0607, 0x0607, 0x0607, 0x0607},
+      {0x100E, 0x100E, 0x100E, 0x100E},
+      {0x2000, 0x2000, 0x2000, 0x2000},
+  });
 }
 
 TEST_F(VideoBios, FontLoadWithoutRecalculationKeepsTheGeometry) {

@@ -4,11 +4,13 @@
 // wide, 8, 14 and 16 lines). Those are stored in their own glyph order with a table
 // saying which Unicode characters each glyph shows, so every code page 437 code is
 // looked up by its Unicode character: first in the fonts that cover the code page
-// best, then in the rest of the family, and last in a handful of glyphs drawn here for
-// the few characters no installed 8- and 14-line font carries.
+// best, then in the rest of the family. Only a glyph a font draws for that one
+// character counts, so each of the 256 glyphs differs from every other except the
+// three blanks. A handful of glyphs drawn here cover what no installed font draws.
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -127,7 +129,10 @@ const std::map<char32_t, std::vector<char32_t>> kAliases = {
 };
 
 // Glyphs of our own for the code page 437 characters that the installed 8- and 14-line
-// console fonts lack (peseta, reversed not, infinity, intersection, identical to).
+// console fonts lack (peseta, reversed not, infinity, intersection, identical to) or
+// draw wrongly: the 8-line fonts' tables point the Greek letters at neighbouring glyphs
+// (alpha at the sharp s, pi at "identical to", Sigma at a box corner), and the 14-line
+// ones point the superscript n at a copyright sign. These come before the console fonts.
 const std::map<std::pair<int, int>, std::vector<const char*>> kOwnGlyphs = {
     {{8, 0x9E},
      {"###.....", "#..#.#..", "#..#.#..", "###.###.", "#....#..", "#....#..", "#.....#.",
@@ -135,8 +140,44 @@ const std::map<std::pair<int, int>, std::vector<const char*>> kOwnGlyphs = {
     {{8, 0xA9},
      {"........", "........", "........", "#######.", "#.......", "#.......", "........",
       "........"}},
+    {{8, 0xE0},
+     {"........", "........", ".###.##.", "##.###..", "##..##..", "##.###..", ".###.##.",
+      "........"}},
+    {{8, 0xE2},
+     {"#######.", ".##...#.", ".##.....", ".##.....", ".##.....", ".##.....", "####....",
+      "........"}},
+    {{8, 0xE3},
+     {"........", "#######.", ".##.##..", ".##.##..", ".##.##..", ".##.##..", ".##.##..",
+      "........"}},
+    {{8, 0xE4},
+     {"#######.", "##...##.", ".##.....", "..##....", ".##.....", "##...##.", "#######.",
+      "........"}},
+    {{8, 0xE5},
+     {"........", "........", ".######.", "##.##...", "##.##...", "##.##...", ".###....",
+      "........"}},
+    {{8, 0xE7},
+     {"........", "........", ".######.", "##.##...", "...##...", "...##...", "...###..",
+      "........"}},
+    {{8, 0xE8},
+     {"...#....", ".#####..", "##.#.##.", "##.#.##.", "##.#.##.", ".#####..", "...#....",
+      "........"}},
+    {{8, 0xE9},
+     {"..###...", ".##.##..", "##...##.", "#######.", "##...##.", ".##.##..", "..###...",
+      "........"}},
+    {{8, 0xEA},
+     {"..###...", ".##.##..", "##...##.", "##...##.", ".##.##..", ".##.##..", "###.###.",
+      "........"}},
+    {{8, 0xEB},
+     {"..####..", ".##.....", "..##....", ".#####..", "##..##..", "##..##..", ".####...",
+      "........"}},
     {{8, 0xEC},
      {"........", "........", ".##.##..", "#..#..#.", "#..#..#.", ".##.##..", "........",
+      "........"}},
+    {{8, 0xED},
+     {"........", "...#....", ".#####..", "##.#.##.", "##.#.##.", ".#####..", "...#....",
+      "...#...."}},
+    {{8, 0xEE},
+     {"........", "........", "..####..", ".##.....", ".####...", ".##.....", "..####..",
       "........"}},
     {{8, 0xEF},
      {"........", "..###...", ".#...#..", "#.....#.", "#.....#.", "#.....#.", "#.....#.",
@@ -159,6 +200,9 @@ const std::map<std::pair<int, int>, std::vector<const char*>> kOwnGlyphs = {
     {{14, 0xF0},
      {"........", "........", "........", "#######.", "........", "........", "#######.",
       "........", "........", "#######.", "........", "........", "........", "........"}},
+    {{14, 0xFC},
+     {"........", "........", "#.##....", "##.##...", "##.##...", "##.##...", "##.##...",
+      "........", "........", "........", "........", "........", "........", "........"}},
 };
 
 Glyph FromArt(const std::vector<const char*>& rows) {
@@ -192,31 +236,61 @@ std::vector<ConsoleFont> FontsOfHeight(const std::filesystem::path& dir, int hei
   return fonts;
 }
 
-std::optional<Glyph> FindGlyph(const std::vector<ConsoleFont>& fonts, int height, int code) {
-  if (code == 0) return Glyph(height, 0);  // the ROM's code 0 is blank
-  std::vector<char32_t> wanted{velkore::machine::kCp437ToUnicode[code]};
-  if (const auto alias = kAliases.find(wanted[0]); alias != kAliases.end()) {
-    wanted.insert(wanted.end(), alias->second.begin(), alias->second.end());
-  }
-  // Some fonts list a character they draw as an empty cell; only a space may be empty.
-  const bool blank = wanted[0] == U' ' || wanted[0] == 0xA0;
-  for (const auto& font : fonts) {
+// 00h, 20h and FFh (the no-break space) are the code page's blank cells.
+bool IsBlank(int code) {
+  return code == 0 || code == 0x20 || code == 0xFF;
+}
+
+using CodePageGlyphs = std::array<std::optional<Glyph>, 256>;
+
+// The code page 437 glyphs a font draws itself. Many fonts give one glyph to several
+// characters as a stand-in (the double-line box characters drawn with single lines,
+// the triangles 1Eh and 1Fh drawn as the arrows 18h and 19h), and a few carry a table
+// that points characters at the wrong glyphs; a glyph the font gives to two code page
+// characters is right for at most one of them, so the font is asked for neither.
+// Some fonts also list a character they draw as an empty cell; such cells count as
+// missing.
+CodePageGlyphs NativeGlyphs(const ConsoleFont& font) {
+  CodePageGlyphs glyphs;
+  std::map<Glyph, int> uses;
+  for (int code = 0; code < 256; ++code) {
+    if (IsBlank(code)) continue;
+    std::vector<char32_t> wanted{velkore::machine::kCp437ToUnicode[code]};
+    if (const auto alias = kAliases.find(wanted[0]); alias != kAliases.end()) {
+      wanted.insert(wanted.end(), alias->second.begin(), alias->second.end());
+    }
     for (char32_t c : wanted) {
       const auto it = font.glyphs.find(c);
       if (it == font.glyphs.end()) continue;
-      const bool empty = std::all_of(it->second.begin(), it->second.end(),
-                                     [](std::uint8_t bits) { return bits == 0; });
-      if (!empty || blank) return it->second;
+      const Glyph& glyph = it->second;
+      if (std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t bits) { return bits == 0; })) {
+        continue;
+      }
+      glyphs[code] = glyph;
+      ++uses[glyph];
+      break;
     }
   }
+  for (auto& glyph : glyphs) {
+    if (glyph && uses[*glyph] > 1) glyph.reset();
+  }
+  return glyphs;
+}
+
+std::optional<Glyph> FindGlyph(const std::vector<CodePageGlyphs>& fonts, int height, int code) {
+  if (IsBlank(code)) return Glyph(height, 0);
   if (const auto own = kOwnGlyphs.find({height, code}); own != kOwnGlyphs.end()) {
     return FromArt(own->second);
+  }
+  for (const auto& font : fonts) {
+    if (font[code]) return font[code];
   }
   return std::nullopt;
 }
 
 bool WriteFont(std::ofstream& out, const std::filesystem::path& dir, int height) {
-  const auto fonts = FontsOfHeight(dir, height);
+  std::vector<CodePageGlyphs> fonts;
+  for (const auto& font : FontsOfHeight(dir, height)) fonts.push_back(NativeGlyphs(font));
   out << "const std::array<std::uint8_t, 256 * " << height << "> kRomFont8x" << height << " = {\n";
   for (int code = 0; code < 256; ++code) {
     const auto glyph = FindGlyph(fonts, height, code);
