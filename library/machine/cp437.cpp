@@ -74,7 +74,8 @@ int Cp437HighCodeOf(char32_t c) {
     std::sort(pairs.begin(), pairs.end());
     return pairs;
   }();
-  const auto found = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, std::uint8_t>{c, 0});
+  const auto found =
+      std::lower_bound(table.begin(), table.end(), std::pair<char32_t, std::uint8_t>{c, 0});
   return found != table.end() && found->first == c ? found->second : -1;
 }
 

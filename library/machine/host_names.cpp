@@ -8,8 +8,8 @@
 namespace velkore::machine::dos {
 namespace {
 
-constexpr char kOpen = '\xAE';   // "«" in code page 437
-constexpr char kClose = '\xAF';  // "»"
+constexpr char kOpen = '\xAE';                       // "«" in code page 437
+constexpr char kClose = '\xAF';                      // "»"
 constexpr std::string_view kHostClose = "\xC2\xBB";  // "»" in UTF-8
 constexpr char32_t kGuillemet = 0xAB;                // "«"
 
@@ -23,8 +23,8 @@ int HexValue(char c) {
 }
 
 struct Escape {
-  std::string host;         // the bytes it stands for
-  std::size_t length = 0;   // digits and closing mark, after the "«"
+  std::string host;        // the bytes it stands for
+  std::size_t length = 0;  // digits and closing mark, after the "«"
 };
 
 // Reads the digits and the closing mark that follow a "«". The closing mark is "»" in
@@ -41,8 +41,8 @@ std::optional<Escape> ReadEscape(std::string_view rest, std::string_view close) 
   Escape escape{{}, digits + close.size()};
   if (digits == 2 && value >= 0x80) {
     escape.host = std::string(1, static_cast<char>(value));
-  } else if (digits >= 4 && digits <= 6 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF) &&
-             value != 0 && value != '.' && value != '/') {
+  } else if (digits >= 4 && digits <= 6 && value <= 0x10FFFF &&
+             (value < 0xD800 || value > 0xDFFF) && value != 0 && value != '.' && value != '/') {
     AppendUtf8(escape.host, value);
   } else {
     return std::nullopt;
@@ -122,9 +122,13 @@ std::string DosSpelling(std::string_view host, Spelling spelling) {
 
 }  // namespace
 
-std::string DosNameOfHost(std::string_view host_name) { return DosSpelling(host_name, Spelling::kName); }
+std::string DosNameOfHost(std::string_view host_name) {
+  return DosSpelling(host_name, Spelling::kName);
+}
 
-std::string DosTextOfHost(std::string_view host_text) { return DosSpelling(host_text, Spelling::kText); }
+std::string DosTextOfHost(std::string_view host_text) {
+  return DosSpelling(host_text, Spelling::kText);
+}
 
 std::string HostNameOfDos(std::string_view dos_name) {
   std::string host;

@@ -1,3 +1,5 @@
+#include "host_names.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,7 +9,6 @@
 #include "dos_files.h"
 #include "dos_search.h"
 #include "dos_system.h"
-#include "host_names.h"
 #include "machine.h"
 #include "temp_drive.h"
 
@@ -23,6 +24,21 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// Test texts are UTF-8, so a DOS spelling is written with "«" and "»" where it holds
+// AEh and AFh; any other byte above 7Fh is written as an escape.
+std::string Dos(std::string_view text) {
+  std::string dos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "\u00ab" || text.substr(i, 2) == "\u00bb") {
+      dos += text[i + 1] == '\xAB' ? '\xAE' : '\xAF';
+      ++i;
+    } else {
+      dos += text[i];
+    }
+  }
+  return dos;
+}
+
 // A host name and the code page 437 name the DOS layer reports for it.
 struct NameCase {
   const char* what;
@@ -32,24 +48,23 @@ struct NameCase {
 
 const std::vector<NameCase> kHostNames = {
     {"ASCII", "Plain Name.txt", "Plain Name.txt"},
-    {"Latin-1 accents", "caf\u00e9 na\u00efve.txt", "caf\x82 na\x8b" "ve.txt"},
-    {"a letter code page 437 lacks", "\u00c6r\u00f8.txt", "\x92r\xAE" "00F8\xAF.txt"},
+    {"Latin-1 accents", "caf\u00e9 na\u00efve.txt", "caf\x82 na\x8bve.txt"},
+    {"a letter code page 437 lacks", "\u00c6r\u00f8.txt", Dos("\x92r«00F8».txt")},
     {"box drawing", "\u2554\u2550\u2557.txt", "\xC9\xCD\xBB.txt"},
     {"Greek and the no-break space", "\u03b1\u00a0\u03a9", "\xE0\xFF\xEA"},
-    {"CJK", "\u65e5\u672c.txt", "\xAE" "65E5\xAF\xAE" "672C\xAF.txt"},
-    {"emoji", "\U0001F600.txt", "\xAE" "1F600\xAF.txt"},
-    {"invalid UTF-8 bytes", "bad\xFF\xFE.txt", "bad\xAE" "FF\xAF\xAE" "FE\xAF.txt"},
-    {"a cut-off character", "cut\xE6\x97", "cut\xAE" "E6\xAF\xAE" "97\xAF"},
-    {"an overlong slash", "over\xC0\xAF", "over\xAE" "C0\xAF\xAE" "AF\xAF"},
-    {"a name that looks escaped", "\u00abE9\u00bb.txt", "\xAE" "00AB\xAF" "E9\xAF.txt"},
-    {"a name that looks escaped in lower case", "\u00ab65e5\u00bb", "\xAE" "00AB\xAF" "65e5\xAF"},
-    {"guillemets that are no escape", "\u00abhello\u00bb \u00ab41\u00bb",
-     "\xAEhello\xAF \xAE" "41\xAF"},
-    {"a backslash", "a\\b", "a\xAE" "005C\xAF" "b"},
-    {"a colon where DOS reads a drive", "x:y", "x\xAE" "003A\xAFy"},
+    {"CJK", "\u65e5\u672c.txt", Dos("«65E5»«672C».txt")},
+    {"emoji", "\U0001F600.txt", Dos("«1F600».txt")},
+    {"invalid UTF-8 bytes", "bad\xFF\xFE.txt", Dos("bad«FF»«FE».txt")},
+    {"a cut-off character", "cut\xE6\x97", Dos("cut«E6»«97»")},
+    {"an overlong slash", "over\xC0\xAF", Dos("over«C0»«AF»")},
+    {"a name that looks escaped", "«E9».txt", Dos("«00AB»E9».txt")},
+    {"a name that looks escaped in lower case", "«65e5»", Dos("«00AB»65e5»")},
+    {"guillemets that are no escape", "«hello» «41» «E9", Dos("«hello» «41» «E9")},
+    {"a backslash", "a\\b", Dos("a«005C»b")},
+    {"a colon where DOS reads a drive", "x:y", Dos("x«003A»y")},
     {"a colon elsewhere", "10:30", "10:30"},
-    {"a control character", "tab\there", "tab\xAE" "0009\xAFhere"},
-    {"a sign code page 437 has only as a control glyph", "\u00a7 5", "\xAE" "00A7\xAF 5"},
+    {"a control character", "tab\there", Dos("tab«0009»here")},
+    {"a sign code page 437 has only as a control glyph", "\u00a7 5", Dos("«00A7» 5")},
 };
 
 TEST(HostNames, EveryHostNameHasAReversibleDosSpelling) {
@@ -61,7 +76,7 @@ TEST(HostNames, EveryHostNameHasAReversibleDosSpelling) {
 
 TEST(HostNames, TextKeepsWhatDosPathsAndArgumentsNeed) {
   EXPECT_EQ(DosTextOfHost("C:\\FONTS\\VGA.FNT"), "C:\\FONTS\\VGA.FNT");
-  EXPECT_EQ(DosTextOfHost("/home/jos\u00e9/\u65e5.cfg"), "/home/jos\x82/\xAE" "65E5\xAF.cfg");
+  EXPECT_EQ(DosTextOfHost("/home/jos\u00e9/\u65e5.cfg"), Dos("/home/jos\x82/«65E5».cfg"));
   EXPECT_EQ(DosTextOfHost("a\tb"), "a\tb");
 }
 
@@ -72,17 +87,19 @@ TEST(HostNames, DosNamesReachTheHostInUtf8) {
   } cases[] = {
       {"CAF\x90.TXT", "CAF\u00c9.TXT"},
       {"\xB0\xDB\x7F", "\u2591\u2588\x7F"},
-      {"\xAE" "65e5\xAF", "\u65e5"},                  // digits in either case
-      {"\xAE" "41\xAF", "\u00ab" "41\u00bb"},         // a byte escape is for 80h-FFh only
-      {"\xAE" "002F\xAF", "\u00ab" "002F\u00bb"},     // never a separator,
-      {"\xAE" "002E\xAF", "\u00ab" "002E\u00bb"},     // a dot,
-      {"\xAE" "0000\xAF", "\u00ab" "0000\u00bb"},     // a NUL,
-      {"\xAE" "D800\xAF", "\u00ab" "D800\u00bb"},     // a surrogate
-      {"\xAE" "110000\xAF", "\u00ab" "110000\u00bb"}, // or beyond Unicode
-      {"\xAE" "1234567\xAF", "\u00ab" "1234567\u00bb"},
-      {"\xAE" "E9", "\u00ab" "E9"},
+      {Dos("«65e5»"), "\u65e5"},  // digits in either case
+      // No escape: a byte escape is for 80h to FFh only, and none stands for a
+      // separator, a dot, NUL, a surrogate or what is beyond Unicode.
+      {Dos("«41»"), "«41»"},
+      {Dos("«002F»"), "«002F»"},
+      {Dos("«002E»"), "«002E»"},
+      {Dos("«0000»"), "«0000»"},
+      {Dos("«D800»"), "«D800»"},
+      {Dos("«110000»"), "«110000»"},
+      {Dos("«1234567»"), "«1234567»"},
+      {Dos("«E9"), "«E9"},
   };
-  for (const auto& c : cases) EXPECT_EQ(HostNameOfDos(c.dos), c.host) << c.dos;
+  for (const auto& c : cases) EXPECT_EQ(HostNameOfDos(c.dos), c.host) << c.host;
 }
 
 class HostFileNames : public TempDriveTest {
@@ -91,7 +108,8 @@ class HostFileNames : public TempDriveTest {
   std::vector<std::string> List(std::string_view pattern = "*.*") {
     std::vector<std::string> names;
     SearchState state;
-    for (DosCode code = FindFirstFile(pattern, 0, state); code == kSuccess; code = FindNextFile(state)) {
+    for (DosCode code = FindFirstFile(pattern, 0, state); code == kSuccess;
+         code = FindNextFile(state)) {
       names.push_back(state.found.name);
     }
     return names;
@@ -120,7 +138,8 @@ TEST_F(HostFileNames, EachHostNameIsListedAndItsListedNameOpensIt) {
 
   for (const auto& c : kHostNames) {
     EXPECT_EQ(Read(c.dos), c.what) << "the listed name";
-    EXPECT_EQ(Read("D:\\" + Upper(c.dos)), c.what) << "the listed name upper-cased, as ExpandPath gives it";
+    EXPECT_EQ(Read("D:\\" + Upper(c.dos)), c.what)
+        << "the listed name upper-cased, as ExpandPath gives it";
     SearchState state;
     EXPECT_EQ(FindFirstFile(c.dos, 0, state), kSuccess) << c.what;
   }
@@ -133,7 +152,7 @@ TEST_F(HostFileNames, NamesCreatedInCodePage437AreUtf8OnTheHost) {
   } cases[] = {
       {"CAF\x90.TXT", "CAF\u00c9.TXT"},
       {"\xC9\xCD\xBB", "\u2554\u2550\u2557"},
-      {"\xAE" "65E5\xAF.TXT", "\u65e5.TXT"},
+      {Dos("«65E5».TXT"), "\u65e5.TXT"},
       {"\xE0\xE1\xFF", "\u03b1\u00df\u00a0"},
   };
   for (const auto& c : cases) {
@@ -143,12 +162,21 @@ TEST_F(HostFileNames, NamesCreatedInCodePage437AreUtf8OnTheHost) {
     EXPECT_TRUE(std::filesystem::exists(root_ / c.host)) << c.host;
     EXPECT_EQ(List(c.dos), std::vector<std::string>{c.dos}) << "listed as created";
   }
-  ASSERT_EQ(MakeDirectory("\x8E" "RGER"), kSuccess);
+  ASSERT_EQ(MakeDirectory("\x8E"
+                          "RGER"),
+            kSuccess);
   EXPECT_TRUE(std::filesystem::is_directory(root_ / "\u00c4RGER"));
-  ASSERT_EQ(RenameFile("CAF\x90.TXT", "\x8E" "RGER\\\x99L.TXT"), kSuccess);
+  ASSERT_EQ(RenameFile("CAF\x90.TXT",
+                       "\x8E"
+                       "RGER\\\x99L.TXT"),
+            kSuccess);
   EXPECT_TRUE(std::filesystem::exists(root_ / "\u00c4RGER/\u00d6L.TXT"));
-  EXPECT_EQ(DeleteFile("\x8E" "RGER\\\x99L.TXT"), kSuccess);
-  EXPECT_EQ(RemoveDirectory("\x8E" "RGER"), kSuccess);
+  EXPECT_EQ(DeleteFile("\x8E"
+                       "RGER\\\x99L.TXT"),
+            kSuccess);
+  EXPECT_EQ(RemoveDirectory("\x8E"
+                            "RGER"),
+            kSuccess);
   EXPECT_FALSE(std::filesystem::exists(root_ / "\u00c4RGER"));
 }
 
@@ -160,12 +188,16 @@ TEST_F(HostFileNames, OnlyAsciiLettersFoldWhenNamesAreLookedUp) {
 
 TEST_F(HostFileNames, TheCurrentDirectoryAndDriveRootsKeepTheirHostNames) {
   MakeFile("Gr\u00f6\u00dfe/\u65e5/inner.txt", "inner");
-  ASSERT_EQ(ChangeDirectory("GR\x94\xE1" "E\\\xAE" "65E5\xAF"), kSuccess);
+  ASSERT_EQ(ChangeDirectory(Dos("GR\x94\xE1"
+                                "E\\«65E5»")),
+            kSuccess);
   std::string directory;
   EXPECT_EQ(GetCurrentDirectory(0, directory), kSuccess);
-  EXPECT_EQ(directory, "GR\x94\xE1" "E\\\xAE" "65E5\xAF");
+  EXPECT_EQ(directory, Dos("GR\x94\xE1"
+                           "E\\«65E5»"));
   EXPECT_EQ(Read("INNER.TXT"), "inner");
-  EXPECT_EQ(DosPathOfHost((root_ / "Gr\u00f6\u00dfe/\u65e5").string()), "D:\\GR\x94\xE1" "E\\\xAE" "65E5\xAF");
+  EXPECT_EQ(DosPathOfHost((root_ / "Gr\u00f6\u00dfe/\u65e5").string()), Dos("D:\\GR\x94\xE1"
+                                                                            "E\\«65E5»"));
 
   // A drive whose root is a host directory with such a name, and the working directory
   // inside it at start-up.
@@ -186,10 +218,11 @@ TEST_F(HostFileNames, TheCommandLineAndProgramPathArriveInCodePage437) {
   char* argv[] = {program.data(), first.data(), second.data(), nullptr};
   RecordCommandLine(3, argv);
   unsetenv("VPC_PROGRAM_DIR");
-  EXPECT_EQ(std::string(argv[1]), "/tmp/caf\x82 \xAE" "65E5\xAF.cfg");
+  EXPECT_EQ(std::string(argv[1]), Dos("/tmp/caf\x82 «65E5».cfg"));
   EXPECT_EQ(std::string(argv[2]), "/W");
   EXPECT_EQ(CommandLineArguments(), (std::vector<std::string>{argv[1], argv[2]}));
-  EXPECT_EQ(ProgramPath(), "D:\\\x81" "BER \xAE" "2603\xAF\\MACHINE_TEST.EXE")
+  EXPECT_EQ(ProgramPath(), Dos("D:\\\x81"
+                               "BER «2603»\\MACHINE_TEST.EXE"))
       << "only ASCII letters are upper-cased";
 }
 
@@ -210,10 +243,12 @@ TEST_F(HostFileNames, AbsoluteHostPathsBelongToTheDriveHoldingThem) {
   setenv("VPC_DRIVES", ("C=" + root + "/Sub").c_str(), 1);
   InitDrives();
   EXPECT_EQ(Read(root + "/Sub/file.txt"), "inside");
-  EXPECT_EQ(DosPathOfHostPath(root + "/link/file.txt"), "C:\\file.txt") << "directory links followed";
+  EXPECT_EQ(DosPathOfHostPath(root + "/link/file.txt"), "C:\\file.txt")
+      << "directory links followed";
   EXPECT_EQ(DosPathOfHostPath(root + "/Sub/out"), "C:\\out") << "the name itself is the drive's";
   EXPECT_EQ(Read(root + "/Sub/out"), "outside") << "and opens where it leads, as C:\\OUT does";
-  for (const std::string path : {root + "/other.txt", root + "/Sub/../other.txt", root + "/new.txt"}) {
+  for (const std::string& path :
+       {root + "/other.txt", root + "/Sub/../other.txt", root + "/new.txt"}) {
     EXPECT_EQ(ResolvePath(path).error, kPathNotFound) << path;
     EXPECT_EQ(DosPathOfHostPath(path), "") << path;
     Handle handle = 0;
