@@ -148,6 +148,13 @@ ShortText GetEnv(const ShortText& name) {
 }
 
 ShortText ExpandPath(const ShortText& original) {
+  // An absolute host path takes the drive that holds it, whatever the current drive.
+  // Outside every drive it has no DOS form and stays as written, so every DOS call made
+  // with it fails with "path not found".
+  if (dos::IsHostPath(original.View())) {
+    const std::string dos_path = dos::DosPathOfHostPath(original.View());
+    return dos_path.empty() ? original : UpperCase(ShortText(dos_path));
+  }
   const ShortText path = ReplaceText(original, "/", "\\", true);
   if (path.Empty()) return CurrentDirectoryOf(dos::CurrentDrive());
   ShortText full;
@@ -202,6 +209,8 @@ bool DirExists(const ShortText& path) {
 
 std::uint16_t MakeDirTree(const ShortText& path) {
   const ShortText full = DirWithSlash(path);
+  // A host path that no drive holds kept its host form: there is nothing to walk.
+  if (dos::IsHostPath(full.View())) return dos::kPathNotFound;
   // The drive's root always exists; the walk starts below it.
   for (int at = PosFrom("\\", full, 1) + 1; at <= full.Length(); ++at) {
     if (full.At(at) != '\\') continue;
@@ -218,6 +227,10 @@ void FindFirst(const ShortText& path, std::uint8_t attr, SearchRec& rec) {
 }
 
 void FindNext(SearchRec& rec) { FillSearchRec(dos::FindNextFile(rec.Reserved), rec); }
+
+bool IsOptionArgument(const ShortText& argument) {
+  return argument.At(1) == SwitchChar && !dos::IsHostPath(argument.View());
+}
 
 int CurrentDrive() { return dos::CurrentDrive(); }
 

@@ -47,6 +47,8 @@ int EnvCount();
 ShortText EnvStr(int index);
 ShortText GetEnv(const ShortText& name);
 
+// An absolute host path ("/home/me/app.cfg", a "/" first and another later) expands to
+// the DOS path of the drive holding it, or stays as it is when no drive does.
 ShortText ExpandPath(const ShortText& path);
 ShortText DirWithSlash(const ShortText& path);
 ShortText StripTrailingSlash(const ShortText& path);
@@ -58,6 +60,11 @@ bool DirExists(const ShortText& path);
 std::uint16_t MakeDirTree(const ShortText& path);
 void FindFirst(const ShortText& path, std::uint8_t attr, SearchRec& rec);
 void FindNext(SearchRec& rec);
+
+// A command-line argument is an option when it starts with SwitchChar, unless it is an
+// absolute host path: "/home/me/app.cfg" starts with "/" and holds another "/", which no
+// option of the suite does, so it is a file name.
+bool IsOptionArgument(const ShortText& argument);
 
 int CurrentDrive();
 bool DriveValid(int drive);

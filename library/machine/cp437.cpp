@@ -1,5 +1,8 @@
 #include "cp437.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace velkore::machine {
 
 // clang-format off
@@ -44,31 +47,44 @@ const std::array<char32_t, 256> kCp437ToUnicode = {
 };
 // clang-format on
 
-namespace {
-
-std::string EncodeUtf8(char32_t c) {
-  std::string out;
+void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | c >> 6);
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | c >> 12);
     out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   }
-  return out;
 }
 
-}  // namespace
+int Cp437HighCodeOf(char32_t c) {
+  static const auto table = [] {
+    std::array<std::pair<char32_t, std::uint8_t>, 128> pairs{};
+    for (int code = 0x80; code <= 0xFF; ++code) {
+      pairs[code - 0x80] = {kCp437ToUnicode[code], static_cast<std::uint8_t>(code)};
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  }();
+  const auto found =
+      std::lower_bound(table.begin(), table.end(), std::pair<char32_t, std::uint8_t>{c, 0});
+  return found != table.end() && found->first == c ? found->second : -1;
+}
 
 const std::string& Cp437ToUtf8(std::uint8_t code) {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> utf8;
     for (int i = 0; i < 256; ++i) {
       const bool blank = i == 0 || i == 0xFF;
-      utf8[i] = EncodeUtf8(blank ? U' ' : kCp437ToUnicode[i]);
+      AppendUtf8(utf8[i], blank ? U' ' : kCp437ToUnicode[i]);
     }
     return utf8;
   }();

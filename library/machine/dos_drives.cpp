@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "host_names.h"
+
 namespace velkore::machine::dos {
 namespace {
 
@@ -63,43 +65,35 @@ std::vector<std::string> SplitParts(std::string_view path) {
   return parts;
 }
 
-// The host spelling of `part` inside `directory`: the exact name when it exists, else the
-// first entry that differs only in letter case, else `part` itself.
+// The host spelling of the DOS name `part` inside `directory`: the exact name when it
+// exists, else the first entry that differs only in the case of its ASCII letters, else
+// the name as written. Accented letters are not folded: "É" does not find "é", as
+// UpperCase leaves them alone too.
 std::string HostSpelling(const std::string& directory, const std::string& part) {
+  const std::string host = HostNameOfDos(part);
   struct stat info;
-  if (lstat(Join(directory, {part}).c_str(), &info) == 0) return part;
+  if (lstat(Join(directory, {host}).c_str(), &info) == 0) return host;
   std::error_code error;
   std::vector<std::string> matches;
   for (const auto& entry : fs::directory_iterator(directory, error)) {
     const std::string name = entry.path().filename().string();
-    if (SameIgnoringCase(name, part)) matches.push_back(name);
+    if (SameIgnoringCase(name, host)) matches.push_back(name);
   }
-  if (matches.empty()) return part;
+  if (matches.empty()) return host;
   return *std::min_element(matches.begin(), matches.end());
 }
 
-// Splits a DOS path into its drive and the host-spelled parts below that drive's root.
-bool Resolve(std::string_view dos_path, int& drive, std::vector<std::string>& parts) {
-  drive = g_current_drive;
-  if (dos_path.size() >= 2 && dos_path[1] == ':') {
-    const char letter = Upper(dos_path[0]);
-    if (letter < 'A' || letter > 'Z') return false;
-    drive = letter - 'A' + 1;
-    dos_path.remove_prefix(2);
-  }
-  const Drive& mount = g_drives[drive - 1];
-  if (!mount.mapped) return false;
-  parts.clear();
-  if (dos_path.empty() || !IsSeparator(dos_path.front())) parts = mount.current;
-  for (const auto& part : SplitParts(dos_path)) {
+// Follows the DOS parts of `path` from the host directory `root` + `parts`: "." stays,
+// ".." goes back one part but never above `root`, a name is looked up in host spelling.
+void WalkParts(const std::string& root, std::string_view path, std::vector<std::string>& parts) {
+  for (const auto& part : SplitParts(path)) {
     if (part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
       continue;
     }
-    parts.push_back(HostSpelling(Join(mount.root, parts), part));
+    parts.push_back(HostSpelling(Join(root, parts), part));
   }
-  return true;
 }
 
 bool IsDirectory(const std::string& host) {
@@ -128,6 +122,48 @@ int DriveHolding(const fs::path& host, std::vector<std::string>& parts) {
     }
   }
   return best;
+}
+
+// "D:\FONTS\My Font.fnt": host-spelled parts below a drive's root in DOS spelling.
+std::string DosPathOfParts(int drive, const std::vector<std::string>& parts) {
+  std::string dos{static_cast<char>('A' + drive - 1), ':', '\\'};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) dos += '\\';
+    dos += DosNameOfHost(parts[i]);
+  }
+  return dos;
+}
+
+// An absolute host path: its parts are looked up from the host's root as a DOS path's
+// are from a drive's, and it belongs to the drive whose root holds it most closely (the
+// directory's links followed, as the drive roots are). Outside every drive it fails.
+bool ResolveHostPath(std::string_view path, int& drive, std::vector<std::string>& parts) {
+  std::vector<std::string> host_parts;
+  WalkParts("/", path, host_parts);
+  const fs::path host(Join("/", host_parts));
+  std::error_code error;
+  fs::path directory = fs::weakly_canonical(host.parent_path(), error);
+  if (error) return false;
+  drive = DriveHolding(directory / host.filename(), parts);
+  return drive != 0;
+}
+
+// Splits a DOS path into its drive and the host-spelled parts below that drive's root.
+bool Resolve(std::string_view dos_path, int& drive, std::vector<std::string>& parts) {
+  if (IsHostPath(dos_path)) return ResolveHostPath(dos_path, drive, parts);
+  drive = g_current_drive;
+  if (dos_path.size() >= 2 && dos_path[1] == ':') {
+    const char letter = Upper(dos_path[0]);
+    if (letter < 'A' || letter > 'Z') return false;
+    drive = letter - 'A' + 1;
+    dos_path.remove_prefix(2);
+  }
+  const Drive& mount = g_drives[drive - 1];
+  if (!mount.mapped) return false;
+  parts.clear();
+  if (dos_path.empty() || !IsSeparator(dos_path.front())) parts = mount.current;
+  WalkParts(mount.root, dos_path, parts);
+  return true;
 }
 
 void MapDrive(int drive, const std::string& host_dir, bool cdrom) {
@@ -192,7 +228,7 @@ DosCode GetCurrentDirectory(int drive, std::string& path) {
   if (!DriveMapped(drive)) return kInvalidDrive;
   for (const auto& part : g_drives[drive - 1].current) {
     if (!path.empty()) path += '\\';
-    path += UpperCase(part);
+    path += UpperCase(DosNameOfHost(part));
   }
   return kSuccess;
 }
@@ -224,13 +260,17 @@ std::string DosPathOfHost(const std::string& host_path) {
   if (error) return {};
   std::vector<std::string> parts;
   const int drive = DriveHolding(host, parts);
-  if (drive == 0) return {};
-  std::string dos{static_cast<char>('A' + drive - 1), ':', '\\'};
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) dos += '\\';
-    dos += UpperCase(parts[i]);
-  }
-  return dos;
+  return drive == 0 ? std::string() : UpperCase(DosPathOfParts(drive, parts));
+}
+
+bool IsHostPath(std::string_view path) {
+  return !path.empty() && path.front() == '/' && path.find('/', 1) != std::string_view::npos;
+}
+
+std::string DosPathOfHostPath(std::string_view path) {
+  int drive = 0;
+  std::vector<std::string> parts;
+  return ResolveHostPath(path, drive, parts) ? DosPathOfParts(drive, parts) : std::string();
 }
 
 DosCode CodeForHostError(int host_errno, const std::string& host_path) {

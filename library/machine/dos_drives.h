@@ -8,8 +8,14 @@
 //
 // DOS paths take "\" or "/" between their parts and are resolved case-insensitively
 // against the host: a part that exists with exactly that spelling wins, otherwise the
-// first entry (in name order) that differs only in letter case. A part that matches
-// nothing keeps the program's spelling, so new files get the name as it was written.
+// first entry (in name order) that differs only in the case of its ASCII letters. A part
+// that matches nothing keeps the program's spelling, so new files get the name as it was
+// written. Names are in code page 437 and reach the host in UTF-8 (host_names.h).
+//
+// A path that starts with "/" and holds another "/" is an absolute host path, as a
+// Linux user types it ("/home/me/app.cfg"): it belongs to the drive whose root holds it
+// most closely, whatever the current drive, and outside every drive it is not found.
+// DOS programs write "\" between parts, so no DOS path of theirs is read this way.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +55,12 @@ HostPath ResolvePath(std::string_view dos_path);
 // The DOS form ("C:\WORK\FONTS") of a host path under one of the drives; empty when no
 // drive holds it.
 std::string DosPathOfHost(const std::string& host_path);
+
+// An absolute host path in the DOS layer's terms: it starts with "/" and holds another.
+bool IsHostPath(std::string_view path);
+// The DOS path ("C:\home\me\app.cfg", in the host's letter case) of such a path given
+// in code page 437; empty when no drive holds it.
+std::string DosPathOfHostPath(std::string_view path);
 
 // The DOS code for a failed host call on a path: a missing file whose directory exists
 // is "file not found", a missing directory "path not found".

@@ -8,6 +8,7 @@
 
 #include "dos_drives.h"
 #include "dos_files.h"
+#include "host_names.h"
 
 namespace velkore::machine::dos {
 namespace {
@@ -85,7 +86,10 @@ bool WildcardMatches(std::string_view pattern, std::string_view name) {
 
 DosCode FindFirstFile(std::string_view path, std::uint8_t attributes, SearchState& state) {
   state = {};
-  const auto cut = path.find_last_of("\\/:");
+  // The pattern follows the last separator, or the drive of "C:*.FNT"; a ":" elsewhere is
+  // part of a host name.
+  auto cut = path.find_last_of("\\/");
+  if (cut == std::string_view::npos && path.size() >= 2 && path[1] == ':') cut = 1;
   const std::string_view pattern = cut == std::string_view::npos ? path : path.substr(cut + 1);
   const std::string directory =
       cut == std::string_view::npos ? std::string(".") : std::string(path.substr(0, cut + 1));
@@ -97,17 +101,18 @@ DosCode FindFirstFile(std::string_view path, std::uint8_t attributes, SearchStat
   auto matches = std::make_shared<std::vector<DirectoryEntry>>();
   // A search for the volume label alone finds nothing: host drives have no label.
   if (attributes != kAttrVolume && !pattern.empty()) {
-    std::vector<std::string> names;
+    std::vector<std::string> names;  // host spellings
     if (!target.is_root) names = {".", ".."};
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(target.host, error)) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    for (auto& name : names) {
-      if (!WildcardMatches(pattern, name)) continue;
+    for (const auto& name : names) {
+      std::string dos_name = DosNameOfHost(name);
+      if (!WildcardMatches(pattern, dos_name)) continue;
       const std::string host = target.host == "/" ? "/" + name : target.host + "/" + name;
-      DirectoryEntry entry = MakeEntry(host, name);
+      DirectoryEntry entry = MakeEntry(host, std::move(dos_name));
       if (!entry.name.empty() && AttributesWanted(entry.attributes, attributes)) {
         matches->push_back(std::move(entry));
       }

@@ -9,8 +9,9 @@
 // and the name are split at their last "." into a base and an extension, "*" matches
 // the rest of its part, "?" one character or the end of the part, all without regard to
 // letter case. So "*.*" matches every name, "*" (no dot) only names without an
-// extension, and "*.FNT" a long "My Font.fnt" too. Long names are reported whole.
-// Entries come in name order, so searches are repeatable.
+// extension, and "*.FNT" a long "My Font.fnt" too. Long names are reported whole, in
+// their code page 437 spelling (host_names.h), and patterns match that spelling. Entries
+// come in the host names' byte order, so searches are repeatable.
 #pragma once
 
 #include <cstdint>

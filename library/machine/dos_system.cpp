@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "dos_drives.h"
+#include "host_names.h"
 #include "machine.h"
 
 extern char** environ;
@@ -49,12 +50,16 @@ struct tm LocalNow(long& hundredths) {
 }  // namespace
 
 void RecordCommandLine(int argc, char** argv) {
-  g_arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+  g_arguments.clear();
+  for (int i = 1; i < argc; ++i) g_arguments.push_back(DosTextOfHost(argv[i]));
+  // The program reads its arguments through argv, so argv is pointed at the DOS text;
+  // the strings stay put while the vector is not changed again.
+  for (int i = 1; i < argc; ++i) argv[i] = g_arguments[i - 1].data();
   namespace fs = std::filesystem;
   std::error_code error;
   fs::path executable = fs::read_symlink("/proc/self/exe", error);
   if (error && argc > 0) executable = fs::absolute(argv[0], error);
-  std::string name = executable.stem().string();
+  std::string name = DosNameOfHost(executable.stem().string());
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 
   fs::path directory = executable.parent_path();
@@ -89,7 +94,7 @@ const std::vector<std::string>& EnvironmentStrings() {
   static const std::vector<std::string> strings = [] {
     std::vector<std::string> block;
     for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
-      block.emplace_back(*variable);
+      block.push_back(DosTextOfHost(*variable));
     }
     return block;
   }();

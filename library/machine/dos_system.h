@@ -24,7 +24,8 @@ struct DosTime {
 DosDate GetDate();  // 2Ah
 DosTime GetTime();  // 2Ch
 
-// The environment block: "NAME=value" strings in the order the host gave them.
+// The environment block: "NAME=value" strings in the order the host gave them, in code
+// page 437 (host_names.h).
 const std::vector<std::string>& EnvironmentStrings();
 
 // Argument 0 as a DOS path: the directory the program was installed in (or the
@@ -32,7 +33,7 @@ const std::vector<std::string>& EnvironmentStrings();
 // "C:\OPT\SUITE\BIN\CONFWARD.EXE".
 const std::string& ProgramPath();
 
-// The arguments after argument 0.
+// The arguments after argument 0, in code page 437.
 const std::vector<std::string>& CommandLineArguments();
 
 // Interrupt 21h AX=4408h: 0 removable, 1 fixed, else a DOS error code (15 for a drive

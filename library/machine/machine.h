@@ -4,7 +4,8 @@
 namespace velkore::machine {
 
 // Reads the machine's settings (drives, memory, DOS version) and takes the program's
-// command line; every program calls it first.
+// command line; every program calls it first. From then on argv[1] to argv[argc - 1]
+// hold the arguments in code page 437 (host_names.h), as DOS would have passed them.
 void StartMachine(int argc, char** argv);
 
 // Flushes what the program wrote and ends the host process. The process status is the
@@ -12,7 +13,8 @@ void StartMachine(int argc, char** argv);
 [[noreturn]] void PowerOff(int exit_code);
 
 namespace dos {
-// Called by StartMachine: keeps the arguments and works out the program's DOS path.
+// Called by StartMachine: keeps the arguments in code page 437, points argv at them and
+// works out the program's DOS path.
 void RecordCommandLine(int argc, char** argv);
 }  // namespace dos
 

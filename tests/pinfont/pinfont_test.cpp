@@ -62,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                     .out = kPrintedLines + Dimensions(14) + Creating("VGA.COM") + kDosboxNote +
                            HeightNote(14),
                     .made = {{"VGA.COM", Program(14)}}},
+        ProgramCase{.name = "absolute_host_path_derives_a_name_in_the_current_directory",
+                    .args = {"{WORK}/FONTS/VGA.FNT"},
+                    .given = {{"FONTS/VGA.FNT", Font(8, 16)}},
+                    .out = kPrintedLines + Dimensions(16) + Creating("VGA.COM") + kDosboxNote,
+                    .made = {{"VGA.COM", Program(16)}}},
         ProgramCase{.name = "dos_path_in_any_letter_case",
                     .args = {"fonts\\vga.fnt"},
                     .given = {{"FONTS/VGA.FNT", Font(8, 16)}},

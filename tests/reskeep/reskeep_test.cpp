@@ -84,6 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                            "2 file(s) 6 bytes(s)\n",
                     .made = {{"GAME.EXE", WithBlock(kHost, FileEntry("A.FNT", "aaaa", kGivenDosTime) +
                                                                FileEntry("B.FNT", "bb", kGivenDosTime))}}},
+        ProgramCase{.name = "absolute_host_paths_as_option_values",
+                    .args = {"/J", "/A", "/F", "{WORK}/GAME.EXE", "/I", "{WORK}/SUB/*.FNT", "/G",
+                             "{WORK}/SUB/LIST.TXT"},
+                    .given = {{"GAME.EXE", kHost}, {"SUB/A.FNT", "aaaa"}, {"SUB/LIST.TXT", "/L\r\n"}},
+                    .out = Progress("import", "A.FNT", {0, 100}) +
+                           "FILE: A.FNT, 4 byte(s)\n1 file(s) 4 bytes(s)\n",
+                    .made = {{"GAME.EXE", WithBlock(kHost, FileEntry("A.FNT", "aaaa", kGivenDosTime))}}},
+        ProgramCase{.name = "absolute_host_path_is_no_option_either",
+                    .args = {"{WORK}/GAME.EXE"},
+                    .given = {{"GAME.EXE", kHost}},
+                    .out = "Error (#1), invalid function \"{WORK_UPPER}/GAME.EXE\"\n",
+                    .status = 1},
         ProgramCase{.name = "create_makes_an_empty_block",
                     .args = {"/C", "/F", "NEW.DAT"},
                     .made = {{"NEW.DAT", Trailer(0, 20)}}},

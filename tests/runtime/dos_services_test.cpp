@@ -40,6 +40,45 @@ TEST_F(DosServices, ExpandPathMakesFullUpperCasePaths) {
   EXPECT_EQ(ExpandPath("C:").At(1), 'C') << "the current directory of drive C:";
 }
 
+TEST_F(DosServices, AbsoluteHostPathsExpandThroughTheDriveHoldingThem) {
+  MakeFile("Inner/Data.cfg", "x");
+  MakeFile("Outer.cfg", "y");
+  const std::string root = root_.string();
+  EXPECT_EQ(ExpandPath(ShortText(root + "/Inner/./Data.cfg")), ShortText("D:\\INNER\\DATA.CFG"));
+  EXPECT_TRUE(FileExists(ShortText(root + "/Inner/Data.cfg")));
+  EXPECT_EQ(ExpandPath("/inner"), ShortText("D:\\INNER")) << "one slash: the current drive's root";
+
+  // With C: over the inner directory and no drive for the rest, an outer path stays as
+  // written and is not found.
+  setenv("VPC_DRIVES", ("C=" + root + "/Inner").c_str(), 1);
+  machine::dos::InitDrives();
+  EXPECT_EQ(ExpandPath(ShortText(root + "/Inner/Data.cfg")), ShortText("C:\\DATA.CFG"));
+  const ShortText outer(root + "/Outer.cfg");
+  EXPECT_EQ(ExpandPath(outer), outer);
+  EXPECT_FALSE(FileExists(outer));
+  EXPECT_FALSE(DirExists(ShortText(root)));
+  EXPECT_EQ(MakeDirTree(ShortText(root + "/New/Dir")), 3);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "New"));
+}
+
+TEST(DosServicesText, AnAbsoluteHostPathIsNoOption) {
+  SwitchChar = '/';
+  const struct {
+    const char* argument;
+    bool option;
+  } cases[] = {
+      {"/W", true},          {"/", true},           {"/V+", true},
+      {"/home/me/app.cfg", false}, {"//server/share", false}, {"/W/", false},
+      {"app.cfg", false},    {"C:\\APP.CFG", false}, {"-W", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOptionArgument(c.argument), c.option) << c.argument;
+  SwitchChar = '-';
+  EXPECT_TRUE(IsOptionArgument("-W"));
+  EXPECT_FALSE(IsOptionArgument("/W"));
+  EXPECT_FALSE(IsOptionArgument("/home/me/app.cfg"));
+  SwitchChar = '/';
+}
+
 TEST_F(DosServices, SlashHelpers) {
   EXPECT_EQ(StripTrailingSlash("C:\\"), ShortText("C:"));
   EXPECT_EQ(StripTrailingSlash(""), ShortText(""));

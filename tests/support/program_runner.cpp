@@ -106,6 +106,19 @@ int WaitWithTimeout(pid_t child, int timeout_seconds) {
   return 128 + WTERMSIG(wait_status);
 }
 
+std::string WithWorkDir(std::string text, const fs::path& work) {
+  std::string upper = work.string();
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  for (const auto& [mark, path] : {std::pair{kWorkDir, work.string()}, std::pair{kUpperWorkDir, upper}}) {
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.size())) {
+      text.replace(at, mark.size(), path);
+    }
+  }
+  return text;
+}
+
 // Shows bytes that are not printable so that a failing comparison is readable.
 std::string Visible(const std::string& bytes) {
   if (bytes.size() > 2000) return "<" + std::to_string(bytes.size()) + " bytes>";
@@ -128,8 +141,11 @@ std::string Visible(const std::string& bytes) {
 
 RunResult RunProgram(const RunSpec& spec) {
   TempDir root;
-  const fs::path work = root.path() / "work";
+  const fs::path work = fs::canonical(root.path()) / "work";
   fs::create_directory(work);
+  RunSpec run = spec;
+  for (auto& arg : run.args) arg = WithWorkDir(arg, work);
+  for (auto& [name, value] : run.env) value = WithWorkDir(value, work);
   for (const auto& [name, bytes] : spec.files) {
     WriteWholeFile(work / name, bytes);
     SetFixedTime(work / name);
@@ -138,12 +154,13 @@ RunResult RunProgram(const RunSpec& spec) {
 
   std::fflush(nullptr);
   const pid_t child = fork();
-  if (child == 0) RunChild(spec, work, root.path());
+  if (child == 0) RunChild(run, work, root.path());
   RunResult result;
   result.status = WaitWithTimeout(child, spec.timeout_seconds);
   result.out = ReadWholeFile(root.path() / "stdout");
   result.err = ReadWholeFile(root.path() / "stderr");
   result.files = ReadTree(work);
+  result.work = work.string();
   return result;
 }
 
@@ -151,7 +168,8 @@ void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 
 void ExpectProgramCase(const std::string& program, const ProgramCase& c) {
   const RunResult result = RunProgram({program, c.args, c.given, c.env, c.input});
-  EXPECT_EQ(Visible(result.out), Visible(c.out)) << "standard output of " << program;
+  EXPECT_EQ(Visible(result.out), Visible(WithWorkDir(c.out, result.work)))
+      << "standard output of " << program;
   EXPECT_EQ(result.status, c.status) << "exit status of " << program;
   EXPECT_EQ(result.err, "") << "standard error of " << program;
 

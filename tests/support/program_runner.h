@@ -10,6 +10,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace suite_test {
@@ -23,6 +24,12 @@ using Environment = std::map<std::string, std::string>;
 inline constexpr long kGivenFileTime = 1718459158;
 inline constexpr std::uint32_t kGivenDosTime =
     (44u << 9 | 6u << 5 | 15u) << 16 | (13u << 11 | 45u << 5 | 29u);
+
+// In a run's arguments and environment and in a case's expected output, kWorkDir stands
+// for the absolute host path of the directory the program runs in, and kUpperWorkDir for
+// that path with its ASCII letters in upper case (as a DOS program may print it).
+inline constexpr std::string_view kWorkDir = "{WORK}";
+inline constexpr std::string_view kUpperWorkDir = "{WORK_UPPER}";
 
 struct RunSpec {
   std::string program{};  // lower-case name in build/bin, or an absolute path
@@ -38,6 +45,7 @@ struct RunResult {
   std::string err;
   int status = -1;  // exit status, or 128 + signal number when killed
   Files files;
+  std::string work;  // where it ran (removed since)
 };
 
 RunResult RunProgram(const RunSpec& spec);

@@ -394,11 +394,11 @@ void ProcessArgument(const ShortText& argument) {
     CarryOut(option, argument);
     return;
   }
-  if (argument.Length() >= 2 && argument.At(1) != SwitchChar) {
+  if (argument.Length() >= 2 && !IsOptionArgument(argument)) {
     CarryOut(Option::kRead, argument);
     return;
   }
-  if (argument.At(1) != SwitchChar) Fail(kExitBadParameter);
+  if (!IsOptionArgument(argument)) Fail(kExitBadParameter);
   ShortText name = UpperCase(argument.Sub(2, ShortText::kMaxLength));
   bool marked = false;
   if (name.At(name.Length()) == '+') {
