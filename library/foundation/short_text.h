@@ -125,9 +125,6 @@ class HeapString {
  private:
   friend HeapString NewHeapString(const ShortText& s);
   friend ShortText HeapStringValue(const HeapString& text);
-// The text in place, valid while the heap string is neither changed nor freed; for
-// comparisons that should not copy.
-std::string_view HeapStringView(const HeapString& text);
   friend std::string_view HeapStringView(const HeapString& text);
   friend void DisposeHeapString(HeapString& text);
 

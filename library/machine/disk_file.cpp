@@ -13,9 +13,12 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 65536;
 
-bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
-
 }  // namespace
+
+std::uint16_t WriteCode(const HostWriteResult& result) {
+  if (result.error == 0 || IsDiskFull(result.error)) return kSuccess;
+  return result.error == EBADF ? kAccessDenied : kWriteFault;
+}
 
 DiskFile::DiskFile(int fd, bool writable) : fd_(fd), writable_(writable) {
   struct stat info;
@@ -33,18 +36,14 @@ bool DiskFile::Seek(off_t position) {
 }
 
 bool DiskFile::Flush() {
-  std::size_t written = 0;
-  while (written < behind_.size() && !lost_write_) {
-    const ssize_t put =
-        pwrite(fd_, behind_.data() + written, behind_.size() - written, behind_start_ + written);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      lost_write_ = true;
-      break;
-    }
-    written += static_cast<std::size_t>(put);
+  if (!lost_write_) {
+    const HostWriteResult result = WriteWhole(behind_.size(), [this](std::size_t done) {
+      return pwrite(fd_, behind_.data() + done, behind_.size() - done,
+                    behind_start_ + static_cast<off_t>(done));
+    });
+    lost_write_ = result.error != 0;
+    size_ = std::max(size_, behind_start_ + static_cast<off_t>(result.written));
   }
-  size_ = std::max(size_, behind_start_ + static_cast<off_t>(written));
   behind_.clear();
   return !lost_write_;
 }
@@ -87,14 +86,12 @@ std::uint16_t DiskFile::Write(const char* bytes, std::uint32_t count, std::uint3
     behind_.insert(behind_.end(), bytes, bytes + count);
     done = count;
   } else {
-    while (done < count) {
-      const ssize_t put = pwrite(fd_, bytes + done, count - done, position_ + done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0 && DiskFull(errno)) break;
-      if (put < 0) return errno == EBADF ? kAccessDenied : kWriteFault;
-      done += static_cast<std::uint32_t>(put);
-    }
+    const HostWriteResult result = WriteWhole(count, [&](std::size_t from) {
+      return pwrite(fd_, bytes + from, count - from, position_ + static_cast<off_t>(from));
+    });
+    done = static_cast<std::uint32_t>(result.written);
     size_ = std::max(size_, position_ + static_cast<off_t>(done));
+    if (const std::uint16_t code = WriteCode(result); code != kSuccess) return code;
   }
   position_ += done;
   return kSuccess;

@@ -13,7 +13,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "host_write.h"
+
 namespace velkore::machine::dos {
+
+// The DOS code of a run of writes: a full disk is no error (the count tells), a handle
+// the host will not write to is access denied, anything else a write fault.
+std::uint16_t WriteCode(const HostWriteResult& result);
 
 class DiskFile {
  public:

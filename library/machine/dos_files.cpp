@@ -182,14 +182,10 @@ DosCode ReadStream(OpenFileEntry& entry, char* bytes, std::uint32_t count, std::
 
 DosCode WriteStream(OpenFileEntry& entry, const char* bytes, std::uint32_t count,
                     std::uint32_t& done) {
-  while (done < count) {
-    const ssize_t put = write(entry.fd, bytes + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;  // disk full
-    if (put < 0) return errno == EBADF ? kAccessDenied : kWriteFault;
-    done += static_cast<std::uint32_t>(put);
-  }
-  return kSuccess;
+  const HostWriteResult result = WriteWhole(
+      count, [&](std::size_t from) { return write(entry.fd, bytes + from, count - from); });
+  done = static_cast<std::uint32_t>(result.written);
+  return WriteCode(result);
 }
 
 }  // namespace

@@ -234,6 +234,11 @@ bool InputWaiting() {
   return !s.stream_ended && poll(&wanted, 1, 0) > 0;
 }
 
+void StopInputScript() {
+  Sources().settings_read = true;
+  Sources().script.reset();
+}
+
 void UseInputScript(std::string_view script) {
   Sources().settings_read = true;
   LoadScript(script, "input script");

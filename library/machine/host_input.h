@@ -47,5 +47,7 @@ bool InputWaiting();
 
 // Plays this script from now on, whatever the settings say (tests).
 void UseInputScript(std::string_view script);
+// Plays no script any more: input comes from the front-end again (tests).
+void StopInputScript();
 
 }  // namespace velkore::machine

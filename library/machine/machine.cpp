@@ -6,6 +6,9 @@
 #include "accounted_heap.h"
 #include "dos_drives.h"
 #include "dos_files.h"
+#include "host_input.h"
+#include "pit.h"
+#include "video_bios.h"
 
 namespace velkore::machine {
 
@@ -13,6 +16,15 @@ void StartMachine(int argc, char** argv) {
   dos::InitDrives();
   dos::RecordCommandLine(argc, argv);
   InitHeap();
+}
+
+void ResetMachineForTests() {
+  dos::InitDrives();
+  InitHeap();
+  video::PowerOn();
+  PowerOnInputDevices();
+  pit::PowerOn();
+  UseInputScript("");
 }
 
 void PowerOff(int exit_code) {

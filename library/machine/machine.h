@@ -12,6 +12,12 @@ void StartMachine(int argc, char** argv);
 // low byte of the exit code, as DOS passes it on (2001 ends with status 209).
 [[noreturn]] void PowerOff(int exit_code);
 
+// Powers the machine on again for the next test in the same process: the drives from
+// the settings, an empty heap, the VGA in mode 3 with its video memory cleared,
+// keyboard and mouse as at power-on, and a script of no input. What it leaves as it
+// was: the clock, the display's front-end, the open files and the command line.
+void ResetMachineForTests();
+
 namespace dos {
 // Called by StartMachine: keeps the arguments in code page 437, points argv at them and
 // works out the program's DOS path.

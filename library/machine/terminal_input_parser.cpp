@@ -1,5 +1,6 @@
 #include "terminal_input_parser.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -26,14 +27,18 @@ HostInput Named(NamedKey key, int modifiers) {
   return HostInput::Key(NamedKeystroke(key, modifiers));
 }
 
+// Larger than any meaningful parameter (a key number, a modifier, a mouse cell), so a
+// longer run of digits stops growing here instead of overflowing.
+constexpr int kLargestParameter = 99999;
+
 // The numbers of a parameter string "1;5" (missing ones are 0).
 std::vector<int> Numbers(std::string_view parameters) {
   std::vector<int> numbers(1, 0);
   for (char c : parameters) {
     if (c == ';') {
       numbers.push_back(0);
-    } else if (c >= '0' && c <= '9' && numbers.back() < 10000) {
-      numbers.back() = numbers.back() * 10 + (c - '0');
+    } else if (c >= '0' && c <= '9') {
+      numbers.back() = std::min(numbers.back() * 10 + (c - '0'), kLargestParameter);
     }
   }
   return numbers;
@@ -201,8 +206,7 @@ std::size_t TerminalInputParser::ParseSs3(std::size_t start, int modifiers,
   std::size_t end = start;
   while (end < pending_.size() && pending_[end] >= '0' && pending_[end] <= '9') ++end;
   if (end >= pending_.size()) return 0;
-  const int modifier_number =
-      end > start ? std::atoi(pending_.substr(start, end - start).c_str()) : 0;
+  const int modifier_number = Numbers(std::string_view(pending_).substr(start, end - start))[0];
   modifiers |= Modifiers({1, modifier_number});
   NamedKey key{};
   if (pending_[end] == 'R') {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "memory_report_form.h"
 #include "program_runner.h"
 
 namespace suite_test {
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{.name = "option_without_its_value", .args = {"/S"}, .out = kBadParameter, .status = 209},
         ProgramCase{.name = "memory_report_when_the_heap_ran_low",
                     .args = {"/S", "A", "/K", "B", "/D", "1"},
-                    .out = kNotSaved + "MEMORY USED 2454, FREE 31338\nSTATE, LOW 31338/31338\n",
+                    .check_out = EndsInMemoryReport(kNotSaved, 33 * 1024),
                     .env = {{"VPC_HEAP_KB", "33"}}},
         ProgramCase{.name = "erase_of_a_section_after_read_deletes_nothing",
                     .args = {"/S", "A", "T.CFG", "/E", "/O", "OUT.CFG", "/W"},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "font_tool.h"
 
 namespace velkore::fonts {
@@ -23,6 +26,22 @@ TEST(DerivedOutputName, DropsTheLastThreeCharactersAndEveryDirectory) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DerivedOutputName(c.input, c.extension), c.expected) << c.input;
+  }
+}
+
+// Every step of the read that can fail has its own row, so no failure goes unreported
+// or is reported as another step.
+TEST(ReadFailures, EachFailingStepHasItsOwnRow) {
+  const FontReadError steps[] = {FontReadError::Open,     FontReadError::Header,
+                                 FontReadError::Format,   FontReadError::Metadata,
+                                 FontReadError::Width,    FontReadError::Height,
+                                 FontReadError::Data};
+  static_assert(std::size(steps) == kReadFailures.size());
+  for (const FontReadError step : steps) {
+    const auto rows = std::count_if(kReadFailures.begin(), kReadFailures.end(),
+                                    [step](const ReadFailure& row) { return row.step == step; });
+    EXPECT_EQ(rows, 1) << static_cast<int>(step);
+    EXPECT_EQ(ReadFailureOf(step).exit_code, kToolFailure) << static_cast<int>(step);
   }
 }
 

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "accounted_heap.h"
 #include "command_table.h"
 #include "host_input.h"
 #include "keyboard_bios.h"
@@ -18,7 +17,7 @@
 #include "platform_state.h"
 #include "screen_snapshot.h"
 #include "text_screen.h"
-#include "video_bios.h"
+#include "machine_fixture.h"
 
 namespace {
 
@@ -27,21 +26,7 @@ namespace keyboard = machine::keyboard;
 using keyboard::KeyKind;
 using keyboard::Keystroke;
 
-class EventsTest : public testing::Test {
- protected:
-  void SetUp() override {
-    machine::InitHeap();
-    StartHeapAccounting();
-    machine::video::PowerOn();
-    StartTextScreen();
-    machine::UseInputScript("");
-    StartEvents();
-    SetupMouse();
-    IdleHook = nullptr;
-    InstallBuiltInKeyTables();
-  }
-  void TearDown() override { SetKeyTables(nullptr, 0, nullptr, 0); }
-};
+using suite_test::EventsTest;
 
 void Type(std::uint16_t code, std::uint16_t shift = 0, KeyKind kind = KeyKind::kNormal) {
   keyboard::Press(Keystroke{code, shift, kind});

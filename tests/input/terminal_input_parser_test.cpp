@@ -115,6 +115,22 @@ TEST(TerminalInputParser, EscapeWaitsForTheSilenceBeforeItCounts) {
   EXPECT_EQ(got, std::vector<HostInput>{Key(0x011B)});
 }
 
+// A run of digits longer than any number stops growing at the same bound in both kinds
+// of sequence, so a hostile or garbled terminal cannot overflow the parser.
+TEST(TerminalInputParser, OverlongNumbersStopAtTheSameBoundInEverySequence) {
+  const std::string digits(40, '9');
+  const auto parse = [](const std::string& bytes) {
+    TerminalInputParser parser;
+    std::vector<HostInput> got;
+    parser.Feed(bytes, Clock::now(), got);
+    return got;
+  };
+  const std::vector<HostInput> ss3 = parse("\x1bO" + digits + "P");
+  EXPECT_EQ(ss3.size(), 1u);
+  EXPECT_EQ(ss3, parse("\x1b[1;" + digits + "P"));
+  EXPECT_EQ(ss3, parse("\x1bO99999P"));
+}
+
 TEST(TerminalInputParser, LineFeedIsEnterInAPlainStream) {
   TerminalInputParser parser(true);
   std::vector<HostInput> got;

@@ -6,37 +6,25 @@
 
 #include <string>
 
-#include "accounted_heap.h"
-#include "command_table.h"
 #include "host_input.h"
 #include "object.h"
 #include "pc_memory.h"
 #include "text_screen.h"
-#include "video_bios.h"
+#include "machine_fixture.h"
 
 namespace {
 
 using namespace velkore;
 
-class LineEditorTest : public testing::Test {
+class LineEditorTest : public suite_test::EventsTest {
  protected:
   void SetUp() override {
-    machine::InitHeap();
-    StartHeapAccounting();
-    machine::video::PowerOn();
-    StartTextScreen();
-    SetConsoleEcho(false);
-    machine::UseInputScript("");
-    StartEvents();
-    SetupMouse();
-    IdleHook = nullptr;
-    InstallBuiltInKeyTables();
+    EventsTest::SetUp();
     InsertMode = 1;
     TabEndsEdit = false;
     TextAttr = 0x07;
     GotoXY(1, 1);
   }
-  void TearDown() override { SetKeyTables(nullptr, 0, nullptr, 0); }
 };
 
 // The first `width` cells of a screen row (1-based), as code page 437 bytes.

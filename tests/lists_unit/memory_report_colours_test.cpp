@@ -8,20 +8,16 @@
 #include "object.h"
 #include "pc_memory.h"
 #include "text_screen.h"
-#include "video_bios.h"
+#include "machine_fixture.h"
 
 namespace {
 
 using namespace velkore;
 
-class MemoryReportColours : public testing::Test {
+class MemoryReportColours : public suite_test::MachineTest {
  protected:
   void SetUp() override {
-    machine::InitHeap();
-    StartHeapAccounting();
-    machine::video::PowerOn();
-    StartTextScreen();
-    SetConsoleEcho(false);
+    MachineTest::SetUp();
     GotoXY(1, 1);
   }
 };

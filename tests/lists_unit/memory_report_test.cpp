@@ -2,6 +2,7 @@
 // in force.
 #include <gtest/gtest.h>
 
+#include "memory_report_form.h"
 #include "program_runner.h"
 
 namespace {
@@ -16,8 +17,9 @@ TEST_P(ListUnitProbe, Run) {
   ExpectProgramCase(LIST_UNIT_PROBE, GetParam());
 }
 
-// A heap of 100 KiB: 102,400 bytes, of which the built-in key map takes 656 (41 entries
-// of 16 bytes) until the report gives them back.
+// A heap of 100 KiB: 102,400 bytes, of which the built-in key map takes some until the
+// report gives it back.
+constexpr long kSmallHeapBytes = 100 * 1024;
 const suite_test::Environment kSmallHeap = {{"VPC_HEAP_KB", "100"}};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -28,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .env = kSmallHeap},
         ProgramCase{.name = "block_kept_to_the_end_is_an_error_after_a_line_break",
                     .args = {"leak"},
-                    .out = "unfinished\nMEMORY USED 672, FREE 101728\nSTATE, ERROR 102384/102384\n",
+                    .check_out = suite_test::EndsInMemoryReport("unfinished\n", kSmallHeapBytes, 16),
                     .env = kSmallHeap},
         ProgramCase{.name = "heap_run_low_shows_the_low_water_marks",
                     .args = {"low"},

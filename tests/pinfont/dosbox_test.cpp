@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dosbox_session.h"
+#include "dosbox_run.h"
 #include "expected_program.h"
 #include "font_fixtures.h"
 #include "program_runner.h"

@@ -146,6 +146,7 @@ TEST_F(MachineTimeTest, BreakKeysReachTheBiosWhileTheProgramIsBusyDrawing) {
   namespace kb = machine::keyboard;
   kb::SetInterruptHandler(kb::kCtrlBreakInterrupt, [](std::uint16_t) { ++g_breaks; });
   kb::SetInterruptHandler(kb::kCtrlCInterrupt, [](std::uint16_t) { ++g_ctrl_cs; });
+  machine::StopInputScript();  // the keys come from the front-end
   log_.pending_input = {
       HostInput::Key(kb::Keystroke{0, kb::ShiftFlags(kb::kWithCtrl), kb::KeyKind::kCtrlBreak}),
       HostInput::Key(kb::CharacterKey('c', kb::kWithCtrl))};

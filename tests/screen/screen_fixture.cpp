@@ -3,15 +3,13 @@
 #include "display.h"
 #include "pc_memory.h"
 #include "text_screen.h"
-#include "video_bios.h"
 
 namespace suite_test {
 
 using namespace velkore;
 
 void ScreenTest::SetUp() {
-  machine::video::PowerOn();
-  StartTextScreen();
+  MachineTest::SetUp();
   TextAttr = 0x07;
   FillChar = ' ';
   UpdateCursor = true;
@@ -19,7 +17,6 @@ void ScreenTest::SetUp() {
   ControlChars = true;
   InsertMode = 1;
   FontHeight = 8;
-  SetConsoleEcho(false);
 }
 
 static const std::uint8_t* Cell(int x, int y) {

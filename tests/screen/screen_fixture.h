@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "machine_fixture.h"
+
 namespace suite_test {
 
-class ScreenTest : public testing::Test {
+class ScreenTest : public MachineTest {
  protected:
   void SetUp() override;
 };

@@ -168,7 +168,7 @@ void SetShapeInHeight(std::uint16_t shape, int height) {
 
 void ExpectCursorTranslations(std::initializer_list<CursorCase> cases) {
   for (const CursorCase& c : cases) {
-    for (const auto [height, crtc] : {std::pair{8, c.crtc8}, std::pair{14, c.crtc14},
+    for (const auto& [height, crtc] : {std::pair{8, c.crtc8}, std::pair{14, c.crtc14},
                                       std::pair{16, c.crtc16}}) {
       SCOPED_TRACE(testing::Message() << std::hex << "shape " << c.shape << "h, height "
                                       << std::dec << height);

@@ -64,7 +64,7 @@ class TempDir {
   fs::path path_;
 };
 
-[[noreturn]] void RunChild(const RunSpec& spec, const fs::path& work, const fs::path& io) {
+[[noreturn]] void RunChild(const RunRequest& request, const fs::path& work, const fs::path& io) {
   const int in = open((io / "stdin").c_str(), O_RDONLY);
   const int out = open((io / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err = open((io / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -73,11 +73,11 @@ class TempDir {
     _exit(127);
   }
   const std::string program =
-      spec.program.front() == '/' ? spec.program : std::string(SUITE_BIN_DIR) + "/" + spec.program;
+      request.program.front() == '/' ? request.program : std::string(SUITE_BIN_DIR) + "/" + request.program;
   std::vector<std::string> args{program};
-  args.insert(args.end(), spec.args.begin(), spec.args.end());
+  args.insert(args.end(), request.args.begin(), request.args.end());
   Environment variables{{"PATH", "/usr/bin:/bin"}, {"TZ", "UTC"}};
-  for (const auto& [name, value] : spec.env) variables[name] = value;
+  for (const auto& [name, value] : request.env) variables[name] = value;
   std::vector<std::string> env;
   for (const auto& [name, value] : variables) env.push_back(name + "=" + value);
 
@@ -139,24 +139,24 @@ std::string Visible(const std::string& bytes) {
 
 }  // namespace
 
-RunResult RunProgram(const RunSpec& spec) {
+RunResult RunProgram(const RunRequest& request) {
   TempDir root;
   const fs::path work = fs::canonical(root.path()) / "work";
   fs::create_directory(work);
-  RunSpec run = spec;
+  RunRequest run = request;
   for (auto& arg : run.args) arg = WithWorkDir(arg, work);
   for (auto& [name, value] : run.env) value = WithWorkDir(value, work);
-  for (const auto& [name, bytes] : spec.files) {
+  for (const auto& [name, bytes] : request.files) {
     WriteWholeFile(work / name, bytes);
     SetFixedTime(work / name);
   }
-  WriteWholeFile(root.path() / "stdin", spec.input);
+  WriteWholeFile(root.path() / "stdin", request.input);
 
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) RunChild(run, work, root.path());
   RunResult result;
-  result.status = WaitWithTimeout(child, spec.timeout_seconds);
+  result.status = WaitWithTimeout(child, request.timeout_seconds);
   result.out = ReadWholeFile(root.path() / "stdout");
   result.err = ReadWholeFile(root.path() / "stderr");
   result.files = ReadTree(work);
@@ -168,8 +168,12 @@ void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 
 void ExpectProgramCase(const std::string& program, const ProgramCase& c) {
   const RunResult result = RunProgram({program, c.args, c.given, c.env, c.input});
-  EXPECT_EQ(Visible(result.out), Visible(WithWorkDir(c.out, result.work)))
-      << "standard output of " << program;
+  if (c.check_out) {
+    c.check_out(result.out);
+  } else {
+    EXPECT_EQ(Visible(result.out), Visible(WithWorkDir(c.out, result.work)))
+        << "standard output of " << program;
+  }
   EXPECT_EQ(result.status, c.status) << "exit status of " << program;
   EXPECT_EQ(result.err, "") << "standard error of " << program;
 

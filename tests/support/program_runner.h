@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -31,7 +32,7 @@ inline constexpr std::uint32_t kGivenDosTime =
 inline constexpr std::string_view kWorkDir = "{WORK}";
 inline constexpr std::string_view kUpperWorkDir = "{WORK_UPPER}";
 
-struct RunSpec {
+struct RunRequest {
   std::string program{};  // lower-case name in build/bin, or an absolute path
   std::vector<std::string> args{};
   Files files{};
@@ -48,7 +49,7 @@ struct RunResult {
   std::string work;  // where it ran (removed since)
 };
 
-RunResult RunProgram(const RunSpec& spec);
+RunResult RunProgram(const RunRequest& request);
 
 // One row of a program's table of cases. The directory after the run must hold exactly
 // `given` overlaid with `made`: files not named in `made` must be left as they were.
@@ -57,6 +58,9 @@ struct ProgramCase {
   std::vector<std::string> args{};
   Files given{};
   std::string out{};
+  // When set, checks standard output in place of comparing it with `out`: for output
+  // whose figures depend on the host (see memory_report_form.h).
+  std::function<void(const std::string& out)> check_out{};
   int status = 0;
   Files made{};
   std::string input{};

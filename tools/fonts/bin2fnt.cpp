@@ -20,7 +20,7 @@ int WriteFontFile(const std::string& name, const FontHeader& header,
   bool wrote_lines = writer.WriteMetadataLine("TITLE=Converted Binary Font") &&
                      writer.WriteMetadataLine("LANGUAGE=EN_US") &&
                      writer.WriteMetadataLine("VERSION=1.00");
-  for (const char* line : kCreditLines) wrote_lines = wrote_lines && writer.WriteMetadataLine(line);
+  for (const std::string_view line : kSuiteCreditLines) wrote_lines = wrote_lines && writer.WriteMetadataLine(line);
   if (!wrote_lines || !writer.WriteMetadataEnd()) return ReportError("Writing font file.");
   if (!writer.WriteDimensions(header)) return ReportError("Writing Font Header");
   PrintDimensions(header);

@@ -6,19 +6,6 @@
 
 namespace velkore::fonts {
 
-const char* ToolMessage(FontReadError error) {
-  switch (error) {
-    case FontReadError::None: return "";
-    case FontReadError::Header: return "Reading Font Header";
-    case FontReadError::Format: return "Invalid file format.";
-    case FontReadError::Metadata: return "Reading font file.";
-    case FontReadError::Width: return "Invalid font width";
-    case FontReadError::Height: return "Invalid font height";
-    case FontReadError::Data: return "Reading Font Data";
-  }
-  return "";
-}
-
 namespace dos = machine::dos;
 
 bool ToolFile::OpenForReading(const std::string& path) {
@@ -73,7 +60,7 @@ FontReadError FontFileReader::ReadHeader(int max_height,
   if (!file_.Read(magic.data(), magic.size())) return FontReadError::Header;
   if (magic != kFontMagic) return FontReadError::Format;
 
-  char line[255];
+  char line[kMaxMetadataLine];
   for (;;) {
     std::uint8_t length = 0;
     if (!file_.Read(&length, 1)) return FontReadError::Metadata;
@@ -99,7 +86,7 @@ FontReadError FontFileReader::ReadBitmap(int height, std::vector<std::uint8_t>& 
 bool FontFileWriter::WriteMagic() { return file_.Write(kFontMagic.data(), kFontMagic.size()); }
 
 bool FontFileWriter::WriteMetadataLine(std::string_view line) {
-  if (line.empty() || line.size() > 255) return false;
+  if (line.empty() || line.size() > kMaxMetadataLine) return false;
   const auto length = static_cast<std::uint8_t>(line.size());
   return file_.Write(&length, 1) && file_.Write(line.data(), line.size());
 }

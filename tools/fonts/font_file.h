@@ -1,36 +1,26 @@
 // The font file: magic, metadata lines, width, height and a 256-glyph bitmap.
 //
 // Readers walk the file from the front in fixed steps, and every command-line font tool
-// reports a failed step with the same message, so the steps and their messages live here
-// once. The writer mirrors the steps so a tool can report each one it fails.
+// reports a failed step the same way (font_tool.h), so the steps live here once. The
+// writer mirrors the steps so a tool can report each one it fails. The layout's
+// constants are the library's (font_format.h), which the font object reads by too.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "font_format.h"
+
 namespace velkore::fonts {
 
-inline constexpr std::array<std::uint8_t, 10> kFontMagic = {'V', 'E', 'L', 'K', '-',
-                                                             'F', 'O', 'N', 'T', 0x00};
-inline constexpr int kGlyphCount = 256;
-inline constexpr int kGlyphWidth = 8;
+// The tools take heights up to this; PINFONT's resident program holds fewer rows.
 inline constexpr int kMaxToolHeight = 32;
 
-// Bytes in a bitmap of the given glyph height.
-constexpr std::size_t BitmapBytes(int height) { return std::size_t(kGlyphCount) * height; }
-
 // Where a read stopped. Each value but None is a step of the reading order.
-enum class FontReadError { None, Header, Format, Metadata, Width, Height, Data };
-
-// The message the command-line tools print after "ERROR: " for a failed step.
-const char* ToolMessage(FontReadError error);
-
-// Printed without the "ERROR: " prefix when the font file cannot be opened.
-inline constexpr const char* kOpenFontFailed = "Error opening VELK font file.";
+enum class FontReadError { None, Open, Header, Format, Metadata, Width, Height, Data };
 
 // Where a seek counts from: DOS function 42h's origins, in its order.
 enum class SeekFrom { kStart = 0, kCurrent = 1, kEnd = 2 };

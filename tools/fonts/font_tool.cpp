@@ -1,5 +1,6 @@
 #include "font_tool.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "machine.h"
@@ -25,18 +26,54 @@ void PrintQuotedName(std::string_view lead_in, std::string_view name) {
   PrintLine(std::string(lead_in) + '"' + std::string(name) + "\".");
 }
 
-bool OpenNamedFont(int argc, char** argv, std::string_view usage, FontFileReader& reader,
-                   int& exit_code) {
+const ReadFailure& ReadFailureOf(FontReadError step) {
+  return *std::find_if(kReadFailures.begin(), kReadFailures.end(),
+                       [step](const ReadFailure& failure) { return failure.step == step; });
+}
+
+namespace {
+
+// Says why the read failed, as the table words it or in `message` when one is given.
+int ReportReadFailure(FontReadError step, std::string_view message = {}) {
+  const ReadFailure& failure = ReadFailureOf(step);
+  if (message.empty()) message = failure.message;
+  PrintLine(failure.error_prefix ? "ERROR: " + std::string(message) : std::string(message));
+  return failure.exit_code;
+}
+
+}  // namespace
+
+bool ReadToolFont(int argc, char** argv, const FontReading& reading, ToolFont& font,
+                  int& exit_code) {
   if (argc < 2 || argv[1][0] == '\0') {
-    PrintLine(usage);
+    PrintLine(reading.usage);
     exit_code = kToolSuccess;
     return false;
   }
-  if (!reader.Open(argv[1])) {
-    PrintLine(kOpenFontFailed);
-    exit_code = kToolFailure;
+  font.path = argv[1];
+  FontFileReader reader;
+  if (!reader.Open(font.path)) {
+    exit_code = ReportReadFailure(FontReadError::Open);
     return false;
   }
+  const auto take_line = [&](std::string_view line) {
+    if (reading.print_lines) PrintLine(line);
+    font.lines.emplace_back(line);
+  };
+  FontReadError error = reader.ReadHeader(reading.max_height, take_line, font.header);
+  if (error == FontReadError::Height && reading.height_message != nullptr) {
+    exit_code = ReportReadFailure(error, reading.height_message(font.header.height));
+    return false;
+  }
+  if (error == FontReadError::None) {
+    PrintDimensions(font.header);
+    error = reader.ReadBitmap(font.header.height, font.bitmap);
+  }
+  if (error != FontReadError::None) {
+    exit_code = ReportReadFailure(error);
+    return false;
+  }
+  reader.Close();
   return true;
 }
 

@@ -1,9 +1,13 @@
-// Console behaviour shared by the command-line font tools: plain lines on standard
-// output, the "ERROR: " report and the output name derived from the input name.
+// What the command-line font tools share: plain lines on standard output, the "ERROR: "
+// report, the one read sequence of a font file with its table of failures, and the
+// output name derived from the input name.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "font_file.h"
 
@@ -11,16 +15,6 @@ namespace velkore::fonts {
 
 inline constexpr int kToolSuccess = 0;
 inline constexpr int kToolFailure = 1;
-
-// The suite's own credit lines, written into every font a tool creates, in file order
-// after TITLE, LANGUAGE and VERSION.
-inline constexpr std::array<const char*, 5> kCreditLines = {
-    "COPYRIGHT=Copyright (C) 2026 The Glyforge Suite Developers",
-    "AUTHOR=The Glyforge Suite Developers",
-    "URL=https://glyforge.example.org/",
-    "LICENSE=MIT License",
-    "LURL=https://opensource.org/licenses/MIT",
-};
 
 // Starts the virtual PC for the tool (drives, paths), runs it and ends the process with
 // the code it answers.
@@ -34,12 +28,50 @@ int ReportError(std::string_view message);
 // "Reading raw font file "NAME"." and its kin: a lead-in, the quoted name, a full stop.
 void PrintQuotedName(std::string_view lead_in, std::string_view name);
 
-// How a tool that reads a font file starts: with no file named, it prints `usage` and
-// ends with success; a file that cannot be opened ends it with the open message. True
-// when the reader is open on argument 1 and the tool goes on; otherwise `exit_code`
-// says how it ends.
-bool OpenNamedFont(int argc, char** argv, std::string_view usage, FontFileReader& reader,
-                   int& exit_code);
+// Each way reading a font file can fail: what a tool prints and the code it ends with.
+struct ReadFailure {
+  FontReadError step;
+  std::string_view message;
+  bool error_prefix;  // printed after "ERROR: "; a file that cannot be opened is said bare
+  int exit_code;
+};
+
+inline constexpr std::array<ReadFailure, 7> kReadFailures = {{
+    {FontReadError::Open, "Error opening VELK font file.", false, kToolFailure},
+    {FontReadError::Header, "Reading Font Header", true, kToolFailure},
+    {FontReadError::Format, "Invalid file format.", true, kToolFailure},
+    {FontReadError::Metadata, "Reading font file.", true, kToolFailure},
+    {FontReadError::Width, "Invalid font width", true, kToolFailure},
+    {FontReadError::Height, "Invalid font height", true, kToolFailure},
+    {FontReadError::Data, "Reading Font Data", true, kToolFailure},
+}};
+
+// The row of kReadFailures for a failed step (not None).
+const ReadFailure& ReadFailureOf(FontReadError step);
+
+// How a tool reads its font file.
+struct FontReading {
+  std::string_view usage;  // printed when no file is named; the tool then ends with success
+  int max_height = kMaxToolHeight;
+  bool print_lines = true;  // each metadata line on a line of its own, as it is read
+  // Words the height failure with the height read, in place of the table's message.
+  std::string (*height_message)(int height) = nullptr;
+};
+
+// A font file as a tool has read it.
+struct ToolFont {
+  std::string path;  // as named on the command line
+  FontHeader header;
+  std::vector<std::string> lines;  // the metadata lines in file order, the end mark not included
+  std::vector<std::uint8_t> bitmap;
+};
+
+// The read sequence of every tool that takes a font file as argument 1: the usage line
+// when none is named; open; magic, metadata and dimensions; the "Font dimensions" and
+// "Font size" lines; exactly the bitmap; close. True when `font` holds the whole font and
+// the tool goes on; otherwise the tool has said why and ends with `exit_code`.
+bool ReadToolFont(int argc, char** argv, const FontReading& reading, ToolFont& font,
+                  int& exit_code);
 
 // The "Font dimensions: 8x16" and "Font size: 4096" lines.
 void PrintDimensions(const FontHeader& header);

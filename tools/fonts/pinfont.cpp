@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "font_file.h"
 #include "font_tool.h"
 #include "pinfont_template.h"
 
@@ -45,18 +44,18 @@ std::string HeightMessage(int height) {
          std::to_string(kMaxResidentHeight) + " is supported.";
 }
 
-int WriteProgram(const std::string& name, const FontHeader& header,
-                 const std::vector<std::uint8_t>& bitmap, const std::vector<std::string>& lines) {
+int WriteProgram(const std::string& name, const ToolFont& font) {
   ToolFile program;
   const auto image = ResidentFontProgram();
   if (!program.Create(name) || !program.Write(image.data(), image.size())) {
     PrintLine("Error creating TSR file.");
     return kToolFailure;
   }
-  const auto height = static_cast<std::uint8_t>(header.height);
+  const auto height = static_cast<std::uint8_t>(font.header.height);
   if (!WriteAt(program, kResidentHeightOffset, &height, 1) ||
-      !WriteAt(program, kResidentFontOffset, bitmap.data(), bitmap.size()) ||
-      !WriteMessageText(program, kResidentFontOffset + bitmap.size(), MessageText(lines)) ||
+      !WriteAt(program, kResidentFontOffset, font.bitmap.data(), font.bitmap.size()) ||
+      !WriteMessageText(program, kResidentFontOffset + font.bitmap.size(),
+                        MessageText(font.lines)) ||
       !program.Close()) {
     return ReportError("Writing to TSR file.");
   }
@@ -74,38 +73,19 @@ void PrintAdvice(int height) {
 }
 
 int Run(int argc, char** argv) {
-  FontFileReader reader;
+  ToolFont font;
   int exit_code = kToolSuccess;
-  if (!OpenNamedFont(argc, argv, "Please Specify a Velkore font file use for making a TSR.",
-                     reader, exit_code)) {
-    return exit_code;
-  }
-  const std::string input = argv[1];
-  FontHeader header;
-  std::vector<std::string> lines;
-  const auto keep_line = [&lines](std::string_view line) {
-    PrintLine(line);
-    lines.emplace_back(line);
-  };
-  if (const auto error = reader.ReadHeader(kMaxResidentHeight, keep_line, header);
-      error != FontReadError::None) {
-    return ReportError(error == FontReadError::Height ? HeightMessage(header.height)
-                                                      : ToolMessage(error));
-  }
-  PrintDimensions(header);
-  std::vector<std::uint8_t> bitmap;
-  if (const auto error = reader.ReadBitmap(header.height, bitmap); error != FontReadError::None) {
-    return ReportError(ToolMessage(error));
-  }
-  reader.Close();
+  const FontReading reading = {.usage = "Please Specify a Velkore font file use for making a TSR.",
+                               .max_height = kMaxResidentHeight,
+                               .height_message = HeightMessage};
+  if (!ReadToolFont(argc, argv, reading, font, exit_code)) return exit_code;
 
-  const std::string output = argc > 2 ? std::string(argv[2]) : DerivedOutputName(input, "COM");
+  const std::string output =
+      argc > 2 ? std::string(argv[2]) : DerivedOutputName(font.path, "COM");
   PrintLine();
   PrintQuotedName("Creating TSR for VELK font file ", output);
-  if (const int status = WriteProgram(output, header, bitmap, lines); status != kToolSuccess) {
-    return status;
-  }
-  PrintAdvice(header.height);
+  if (const int status = WriteProgram(output, font); status != kToolSuccess) return status;
+  PrintAdvice(font.header.height);
   return kToolSuccess;
 }
 

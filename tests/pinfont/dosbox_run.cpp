@@ -1,4 +1,4 @@
-#include "dosbox_session.h"
+#include "dosbox_run.h"
 
 #include <fcntl.h>
 #include <signal.h>

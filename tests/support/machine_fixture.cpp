@@ -1,0 +1,30 @@
+#include "machine_fixture.h"
+
+#include "command_table.h"
+#include "events.h"
+#include "machine.h"
+#include "object.h"
+#include "text_screen.h"
+
+namespace suite_test {
+
+using namespace velkore;
+
+void MachineTest::SetUp() {
+  machine::ResetMachineForTests();
+  StartHeapAccounting();
+  StartTextScreen();
+  SetConsoleEcho(false);
+}
+
+void EventsTest::SetUp() {
+  MachineTest::SetUp();
+  StartEvents();
+  SetupMouse();
+  IdleHook = nullptr;
+  InstallBuiltInKeyTables();
+}
+
+void EventsTest::TearDown() { SetKeyTables(nullptr, 0, nullptr, 0); }
+
+}  // namespace suite_test
