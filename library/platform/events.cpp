@@ -447,10 +447,12 @@ void SetMousePos(int column, int row) {
 }
 
 void WaitMouseReleased() {
-  for (;;) {
-    machine::PumpInput();
-    if (mouse::GetState().buttons == 0 || machine::InputEnded()) return;
+  // Host input is pumped only while a button is down: with none down there is no
+  // release to wait for, and a key on its way (a script's next step) stays for whoever
+  // reads input next instead of arriving here to be cleared away.
+  while (mouse::GetState().buttons != 0 && !machine::InputEnded()) {
     machine::HaltUntilInterrupt();
+    machine::PumpInput();
   }
 }
 
