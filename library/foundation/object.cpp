@@ -1,6 +1,7 @@
 #include "object.h"
 
 #include "accounted_heap.h"
+#include "event_reference.h"
 #include "exit_chain.h"
 
 namespace velkore {
@@ -37,6 +38,7 @@ void TObject::TearDown() {
 
 void TObject::Done() {
   done_ = true;
+  ReleaseEventReference(this);
   MemoryAvailable(0);
   DisposeHeapString(name_);
 }

@@ -223,6 +223,23 @@ TEST_F(EventsTest, CommandInfoTravelsAsA32BitReference) {
   EXPECT_EQ(ToEventReference(nullptr), 0u);
 }
 
+TEST_F(EventsTest, ReferenceOfAnObjectThatIsDoneReachesNothing) {
+  auto* first = new TObject("FIRST");
+  const std::uint32_t stale = ToEventReference(first);
+  PutCommand(0x0400, first);
+  delete first;
+  // The heap hands the same block out again as a rule: the number must not follow it.
+  auto* second = new TObject("SECOND");
+  EXPECT_EQ(FromEventReference(Next().Message.Info()), nullptr);
+  EXPECT_EQ(FromEventReference(stale), nullptr);
+  EXPECT_NE(ToEventReference(second), stale);
+  const std::uint32_t current = ToEventReference(second);
+  EXPECT_EQ(FromEventReference(current), second);
+  second->Done();  // as an owner ends an embedded object before its memory goes
+  EXPECT_EQ(FromEventReference(current), nullptr);
+  delete second;
+}
+
 TEST_F(EventsTest, EmptyEventCarriesCommandOne) {
   const TEvent e = Next();
   EXPECT_EQ(e.What, EventNone);
