@@ -481,8 +481,8 @@ void RestoreRect(int x, int y, const std::uint8_t* buffer) {
   PointerGuard guard;
   const int width = buffer[0] + 1, height = buffer[1] + 1;
   const std::uint8_t* cell = buffer + 2;
-  for (Position row = y; row < y + height; ++row) {
-    for (Position column = x; column < x + width; ++column, cell += 2) {
+  for (Position row = y; row < Position{y} + height; ++row) {
+    for (Position column = x; column < Position{x} + width; ++column, cell += 2) {
       if (InsideWindow(column, row))
         PutWindowCell(column, row, static_cast<char>(cell[0]), cell[1]);
     }
