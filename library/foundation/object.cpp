@@ -1,11 +1,64 @@
 #include "object.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
 #include "accounted_heap.h"
+#include "event_reference.h"
 #include "exit_chain.h"
 
 namespace velkore {
 
 HeapAccounting Heap;
+
+namespace {
+
+#ifdef NDEBUG
+constexpr bool kCheckTeardown = false;
+#else
+constexpr bool kCheckTeardown = true;
+#endif
+
+// The debug check of the teardown. An object freed with delete is noted with the class
+// it is freed as; its TObject::Done (the end of every Done) notes the class the object
+// had when the teardown ran, which is the class whose destructor called TearDown().
+// Frees nest (an owner's Done frees its children), so the notes form a stack.
+struct FreeNote {
+  const TObject* object;
+  const std::type_info* freed_as;
+  const std::type_info* torn_down_as;
+  FreeNote* outer;
+};
+FreeNote* g_freeing = nullptr;
+
+void NoteTeardown(const TObject& object) {
+  for (FreeNote* note = g_freeing; note != nullptr; note = note->outer) {
+    if (note->object == &object) {
+      note->torn_down_as = &typeid(object);
+      return;
+    }
+  }
+}
+
+// `done` says whether the object was torn down while whole (by an owner's Done), before
+// any destructor ran.
+void DestroyCheckingTeardown(TObject* object, bool done) {
+  const std::type_info& freed_as = typeid(*object);
+  FreeNote note{object, &freed_as, done ? &freed_as : nullptr, g_freeing};
+  g_freeing = &note;
+  object->~TObject();
+  g_freeing = note.outer;
+  if (note.torn_down_as == nullptr || *note.torn_down_as != freed_as) {
+    std::fprintf(stderr,
+                 "%s was freed without its own teardown (its destructor calls TearDown(), its Done "
+                 "the parent class's Done)\n",
+                 freed_as.name());
+    std::abort();
+  }
+}
+
+}  // namespace
 
 std::int32_t FreeMemoryNow() { return static_cast<std::int32_t>(machine::HeapFreeBytes()); }
 std::int32_t LargestBlockNow() { return static_cast<std::int32_t>(machine::HeapLargestBlock()); }
@@ -37,6 +90,8 @@ void TObject::TearDown() {
 
 void TObject::Done() {
   done_ = true;
+  if (kCheckTeardown) NoteTeardown(*this);
+  ReleaseEventReference(this);
   MemoryAvailable(0);
   DisposeHeapString(name_);
 }
@@ -65,7 +120,18 @@ void* TObject::operator new(std::size_t size) {
   return block;
 }
 
+void TObject::operator delete(TObject* object, std::destroying_delete_t) {
+  if (kCheckTeardown) {
+    DestroyCheckingTeardown(object, object->done_);
+  } else {
+    object->~TObject();
+  }
+  machine::HeapFree(object);
+}
+
 void TObject::operator delete(void* block) { machine::HeapFree(block); }
+
+TPersistent::~TPersistent() { TearDown(); }
 
 ShortText TPersistent::ClassName(const ShortText& query) const {
   return ClassNameOf<TObject>(*this, "TPersistent", query);

@@ -7,11 +7,15 @@
 //
 // Teardown: `Done` releases what an object owns. The most derived destructor calls it
 // once through TearDown(); an owner may call `Done` on an embedded child earlier, and
-// the destructors then do nothing more.
+// the destructors then do nothing more. Every class, also one without a `Done` of its
+// own, has such a destructor: in debug builds an object freed with delete whose own
+// class did not run the teardown ends the program with a report, since a `Done` that
+// never ran would otherwise leak quietly.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "short_text.h"
 
@@ -63,6 +67,9 @@ class TObject {
   // Objects are allocated on the accounted heap; running out of it ends the program
   // with exit code 8.
   static void* operator new(std::size_t size);
+  // Runs the destructors and gives the block back; it sees the object whole before that,
+  // which the debug check of the teardown needs.
+  static void operator delete(TObject* object, std::destroying_delete_t);
   static void operator delete(void* block);
 
  protected:
@@ -79,6 +86,7 @@ class TObject {
 class TPersistent : public TObject {
  public:
   using TObject::TObject;
+  ~TPersistent() override;
   ShortText ClassName(const ShortText& query) const override;
 };
 

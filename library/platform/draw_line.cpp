@@ -1,5 +1,6 @@
 #include "draw_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -73,10 +74,15 @@ void DrawLine(int x, int y, int length, int flags) {
   const std::uint8_t style = (flags & kLineDouble) ? 2 : 1;
   const std::uint16_t saved_cursor = CursorPos;
   const std::uint8_t saved_attr = TextAttr;
-  const auto draw = [&](int step, Part part) {
-    const int cx = vertical ? x : x + step, cy = vertical ? y + step : y;
-    // Nothing is drawn outside the window, across the line as well as along it.
-    if (cx < 1 || cy < 1 || cx > WindowWidth() || cy > WindowHeight()) return;
+  // Positions along and across the line, in 64 bits so that none overflows however far
+  // outside the window the line starts or ends.
+  const long long along = vertical ? y : x, across = vertical ? x : y;
+  const int along_size = vertical ? WindowHeight() : WindowWidth();
+  const int across_size = vertical ? WindowWidth() : WindowHeight();
+  const auto draw = [&](long long step, Part part) {
+    if (along + step < 1 || along + step > along_size) return;
+    const int at = static_cast<int>(along + step), off = static_cast<int>(across);
+    const int cx = vertical ? off : at, cy = vertical ? at : off;
     const bool ignore =
         part == Part::kMiddle ? (flags & kLineMiddleIgnoresUnder) : (flags & kLineEndsIgnoreUnder);
     GotoXY(cx, cy);
@@ -84,13 +90,19 @@ void DrawLine(int x, int y, int length, int flags) {
     GotoXY(cx, cy);
     WriteChar(static_cast<char>(Joined(under, part, vertical, style)));
   };
+  // Nothing is drawn outside the window: a line beside it not at all, and along the line
+  // only the cells inside.
+  if (across < 1 || across > across_size) return;
   const bool scroll = ScrollEnabled;
   ScrollEnabled = false;  // the last cell of the window must not scroll it
   // A line is a picture on the screen, never text for the console stream.
   const bool echo = ConsoleEcho();
   SetConsoleEcho(false);
   draw(0, Part::kStart);
-  for (int step = 1; step < length - 1; ++step) draw(step, Part::kMiddle);
+  // Only the middle cells that can lie inside the window are visited.
+  const long long first = std::max(1LL, 1 - along);
+  const long long last = std::min(length - 2LL, along_size - along);
+  for (long long step = first; step <= last; ++step) draw(step, Part::kMiddle);
   draw(length - 1, Part::kEnd);
   SetConsoleEcho(echo);
   ScrollEnabled = scroll;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "accounted_heap.h"
 #include "cpu_idle.h"
@@ -61,7 +60,6 @@ struct EventLayer {
   bool read_key_scan_pending = false;
   char read_key_scan = 0;
   std::array<keyboard::InterruptHandler, 5> saved_handlers{};
-  std::vector<const void*> references{nullptr};
   bool started = false;
   bool clearing = false;  // ClearEvents drops what has come, not what is still to come
 };
@@ -277,22 +275,6 @@ void StopEvents() {
 
 }  // namespace
 
-std::uint32_t ToEventReference(const void* object) {
-  if (object == nullptr) return 0;
-  std::vector<const void*>& references = Layer().references;
-  for (std::size_t i = 1; i < references.size(); ++i) {
-    if (references[i] == object) return static_cast<std::uint32_t>(i);
-  }
-  references.push_back(object);
-  return static_cast<std::uint32_t>(references.size() - 1);
-}
-
-void* FromEventReference(std::uint32_t reference) {
-  const std::vector<const void*>& references = Layer().references;
-  if (reference >= references.size()) return nullptr;
-  return const_cast<void*>(references[reference]);
-}
-
 void ClearEvent(TEvent& e) {
   e.What = EventNone;
   e.Message.Command = CommandEmpty;
@@ -447,10 +429,12 @@ void SetMousePos(int column, int row) {
 }
 
 void WaitMouseReleased() {
-  for (;;) {
-    machine::PumpInput();
-    if (mouse::GetState().buttons == 0 || machine::InputEnded()) return;
+  // Host input is pumped only while a button is down: with none down there is no
+  // release to wait for, and a key on its way (a script's next step) stays for whoever
+  // reads input next instead of arriving here to be cleared away.
+  while (mouse::GetState().buttons != 0 && !machine::InputEnded()) {
     machine::HaltUntilInterrupt();
+    machine::PumpInput();
   }
 }
 

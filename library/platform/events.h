@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "event_reference.h"  // the 32-bit references a command's Info holds
 #include "short_text.h"
 
 namespace velkore {
@@ -32,12 +33,6 @@ inline constexpr std::uint16_t SystemToneStep = 11;
 // The command an empty event carries, and the one reported as a timer.
 inline constexpr std::uint16_t CommandEmpty = 1;
 inline constexpr std::uint16_t CommandTimer = 9;
-
-// A reference as an event carries it: 32 bits, the size of a far pointer on the PC. The
-// host's pointers are wider, so the event layer numbers the objects it is given (0 is
-// null); the same object always gets the same number.
-std::uint32_t ToEventReference(const void* object);
-void* FromEventReference(std::uint32_t reference);
 
 struct TMouseEventData {
   std::uint8_t Buttons;      // bit 0 left, bit 1 right, bit 2 middle

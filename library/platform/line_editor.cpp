@@ -136,6 +136,8 @@ void Type(Editor& e, char c) {
 }
 
 void TypingStep(Editor& e, std::uint16_t key, std::uint16_t shift) {
+  // 0000h is the keystroke the BIOS leaves for Ctrl-Break: a break, not a character.
+  if (key == 0) return;
   if (key >= 256) {
     e.done = true;
     return;

@@ -56,8 +56,28 @@ void SavePlatformState(PlatformState& state) {
   state.DoubleClickTicks = DoubleClickTicks;
 }
 
+namespace {
+
+// The mode set that brings the saved screen back. Its character height names the font:
+// 8, 14 and 16 are the ROM fonts; any other height was the user font's (a mode set with
+// FFh), which is loaded again when the state holds that font.
+std::uint16_t ModeSetFor(const PlatformState& state) {
+  const int height = state.VideoMode >> 8;
+  const bool rom_font = height == 8 || height == 14 || height == 16;
+  if (rom_font || height != state.FontHeight || state.FontPointer == nullptr) {
+    return state.VideoMode;
+  }
+  return static_cast<std::uint16_t>(0xFF00 | (state.VideoMode & 0xFF));
+}
+
+}  // namespace
+
 void RestorePlatformState(const PlatformState& state) {
-  if (state.VideoMode != VideoMode) SetVideoMode(state.VideoMode);
+  if (state.VideoMode != VideoMode) {
+    FontHeight = state.FontHeight;
+    FontPointer = state.FontPointer;
+    SetVideoMode(ModeSetFor(state));
+  }
   if (state.WindMin != WindMin || state.WindMax != WindMax) {
     WindMin = state.WindMin;
     WindMax = state.WindMax;
@@ -74,7 +94,8 @@ void RestorePlatformState(const PlatformState& state) {
   InsertMode = state.InsertMode;
   ScreenMax = state.ScreenMax;
   // CharHeight stays what the BIOS reports for the screen as it now is: the user font's
-  // height says nothing about the ROM font a mode set may have loaded.
+  // height says nothing about the ROM font a mode set may have loaded. (A state saved
+  // with the user font in force brought that font back above, so there the two agree.)
   FontHeight = state.FontHeight;
   FontPointer = state.FontPointer;
   BreakPassThrough = state.BreakPassThrough;

@@ -1,7 +1,6 @@
 #include "text_screen.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -137,8 +136,38 @@ std::uint16_t GetCell(int row, int column) {
   return video::ReadCell(ActivePage);
 }
 
-bool InsideWindow(int x, int y) {
+// Window-relative positions are worked out in 64 bits, so that no argument, however
+// far outside the window, overflows on its way to being clipped.
+using Position = long long;
+
+bool InsideWindow(Position x, Position y) {
   return x >= 1 && y >= 1 && x <= WindowWidth() && y <= WindowHeight();
+}
+
+// The part of the window-relative range first..last that lies inside 1..size (empty
+// when first > last), so that a loop visits only cells that can be drawn.
+struct Span {
+  int first, last;
+};
+Span ClipToWindow(Position first, Position last, int size) {
+  return {static_cast<int>(std::clamp<Position>(first, 1, size + 1)),
+          static_cast<int>(std::clamp<Position>(last, 0, size))};
+}
+
+// A saved area keeps its width - 1 and height - 1 in one byte each, so it holds at most
+// 256 columns and 256 rows, counted from its top left corner.
+constexpr Position kMostSavedCells = 256;
+int SavedSide(int from, int to) {
+  const Position cells = std::max<Position>(from, to) - std::min<Position>(from, to) + 1;
+  return static_cast<int>(std::min(cells, kMostSavedCells));
+}
+
+// Cell (x, y) of the window, 1-based; the caller has made sure it is inside.
+void PutWindowCell(Position x, Position y, char c, std::uint8_t attribute) {
+  PutCell(Top() + static_cast<int>(y) - 1, Left() + static_cast<int>(x) - 1, c, attribute);
+}
+std::uint16_t GetWindowCell(Position x, Position y) {
+  return GetCell(Top() + static_cast<int>(y) - 1, Left() + static_cast<int>(x) - 1);
 }
 
 void FillArea(int top, int left, int bottom, int right) {
@@ -301,10 +330,12 @@ int WindowHeight() {
 }
 
 void GotoXY(int x, int y) {
-  const int width = WindowWidth(), height = WindowHeight();
   // Wraps around the window on each axis: 0 is the last column, width + 1 the first.
-  const int column = ((x - 1) % width + width) % width;
-  const int row = ((y - 1) % height + height) % height;
+  const auto wrap = [](Position position, int size) {
+    return static_cast<int>(((position - 1) % size + size) % size);
+  };
+  const int column = wrap(x, WindowWidth());
+  const int row = wrap(y, WindowHeight());
   const std::uint16_t target = Pack(Top() + row, Left() + column);
   // A return to the start of the same line, to write it over, reaches the console stream.
   if (g_console_echo && target != CursorPos && Row(target) == Row(CursorPos) && column == 0) {
@@ -426,21 +457,21 @@ void InsertLine() {
 }
 
 int RectBytes(int x1, int y1, int x2, int y2) {
-  return (std::abs(x2 - x1) + 1) * (std::abs(y2 - y1) + 1) * 2 + 2;
+  return SavedSide(x1, x2) * SavedSide(y1, y2) * 2 + 2;
 }
 
 void SaveRect(int x1, int y1, int x2, int y2, std::uint8_t* buffer) {
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
+  const int width = SavedSide(x1, x2), height = SavedSide(y1, y2);
+  const Position left = std::min(x1, x2), top = std::min(y1, y2);
   CursorKeeper keep;
   const bool scroll = std::exchange(ScrollEnabled, false);
-  *buffer++ = static_cast<std::uint8_t>(x2 - x1);
-  *buffer++ = static_cast<std::uint8_t>(y2 - y1);
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
+  *buffer++ = static_cast<std::uint8_t>(width - 1);
+  *buffer++ = static_cast<std::uint8_t>(height - 1);
+  for (Position y = top; y < top + height; ++y) {
+    for (Position x = left; x < left + width; ++x) {
       const std::uint16_t cell =
           InsideWindow(x, y)
-              ? GetCell(Top() + y - 1, Left() + x - 1)
+              ? GetWindowCell(x, y)
               : static_cast<std::uint16_t>(TextAttr << 8 | static_cast<std::uint8_t>(FillChar));
       *buffer++ = static_cast<std::uint8_t>(cell);
       *buffer++ = static_cast<std::uint8_t>(cell >> 8);
@@ -454,10 +485,10 @@ void RestoreRect(int x, int y, const std::uint8_t* buffer) {
   PointerGuard guard;
   const int width = buffer[0] + 1, height = buffer[1] + 1;
   const std::uint8_t* cell = buffer + 2;
-  for (int row = 0; row < height; ++row) {
-    for (int column = 0; column < width; ++column, cell += 2) {
-      if (!InsideWindow(x + column, y + row)) continue;
-      PutCell(Top() + y + row - 1, Left() + x + column - 1, static_cast<char>(cell[0]), cell[1]);
+  for (Position row = y; row < Position{y} + height; ++row) {
+    for (Position column = x; column < Position{x} + width; ++column, cell += 2) {
+      if (InsideWindow(column, row))
+        PutWindowCell(column, row, static_cast<char>(cell[0]), cell[1]);
     }
   }
 }
@@ -471,14 +502,16 @@ void DrawBox(int x1, int y1, int x2, int y2, int style) {
   if (y1 > y2) std::swap(y1, y2);
   CursorKeeper keep;
   PointerGuard guard;
-  const auto put = [](int x, int y, char c) {
-    if (InsideWindow(x, y)) PutCell(Top() + y - 1, Left() + x - 1, c, TextAttr);
+  const auto put = [](Position x, Position y, char c) {
+    if (InsideWindow(x, y)) PutWindowCell(x, y, c, TextAttr);
   };
-  for (int x = x1 + 1; x < x2; ++x) {
+  const Span across = ClipToWindow(Position{x1} + 1, Position{x2} - 1, WindowWidth());
+  for (int x = across.first; x <= across.last; ++x) {
     put(x, y1, chars[4]);
     put(x, y2, chars[4]);
   }
-  for (int y = y1 + 1; y < y2; ++y) {
+  const Span down = ClipToWindow(Position{y1} + 1, Position{y2} - 1, WindowHeight());
+  for (int y = down.first; y <= down.last; ++y) {
     put(x1, y, chars[5]);
     put(x2, y, chars[5]);
   }
@@ -493,18 +526,20 @@ void DrawShadow(int x1, int y1, int x2, int y2, bool wide) {
   CursorKeeper keep;
   PointerGuard guard;
   const auto shade = [](int x, int y) {
-    if (!InsideWindow(x, y)) return;
-    const int row = Top() + y - 1, column = Left() + x - 1;
-    PutCell(row, column, static_cast<char>(GetCell(row, column)), kShadow);
+    if (InsideWindow(x, y)) PutWindowCell(x, y, static_cast<char>(GetWindowCell(x, y)), kShadow);
   };
-  const int depth = wide ? 2 : 1;
+  const Position depth = wide ? 2 : 1;
+  const Position below = Position{y2} + 1;
   if (x2 != x1 + depth - 1) {
-    for (int y = y1 + 1; y <= y2 + 1; ++y) {
-      for (int x = x2 + 1; x <= x2 + depth; ++x) shade(x, y);
+    const Span rows = ClipToWindow(Position{y1} + 1, below, WindowHeight());
+    const Span columns = ClipToWindow(Position{x2} + 1, x2 + depth, WindowWidth());
+    for (int y = rows.first; y <= rows.last; ++y) {
+      for (int x = columns.first; x <= columns.last; ++x) shade(x, y);
     }
   }
-  if (y2 != y1) {
-    for (int x = x1 + depth; x <= x2; ++x) shade(x, y2 + 1);
+  if (y2 != y1 && below <= WindowHeight()) {
+    const Span columns = ClipToWindow(x1 + depth, x2, WindowWidth());
+    for (int x = columns.first; x <= columns.last; ++x) shade(x, static_cast<int>(below));
   }
 }
 
@@ -545,7 +580,9 @@ std::uint8_t* GetDrawTarget() {
   return g_draw_target;
 }
 void SetDrawTarget(std::uint8_t* target) {
-  g_draw_target = target;
+  // Null gives the screen back as the target: on the PC a null target would have the
+  // cells written over the interrupt vectors.
+  g_draw_target = target != nullptr ? target : ScreenPage;
 }
 
 namespace {

@@ -208,6 +208,23 @@ TEST_F(EventsTest, CommandInfoTravelsAsA32BitReference) {
   EXPECT_EQ(ToEventReference(nullptr), 0u);
 }
 
+TEST_F(EventsTest, ReferenceOfAnObjectThatIsDoneReachesNothing) {
+  auto* first = new TObject("FIRST");
+  const std::uint32_t stale = ToEventReference(first);
+  PutCommand(0x0400, first);
+  delete first;
+  // The heap hands the same block out again as a rule: the number must not follow it.
+  auto* second = new TObject("SECOND");
+  EXPECT_EQ(FromEventReference(Next().Message.Info()), nullptr);
+  EXPECT_EQ(FromEventReference(stale), nullptr);
+  EXPECT_NE(ToEventReference(second), stale);
+  const std::uint32_t current = ToEventReference(second);
+  EXPECT_EQ(FromEventReference(current), second);
+  second->Done();  // as an owner ends an embedded object before its memory goes
+  EXPECT_EQ(FromEventReference(current), nullptr);
+  delete second;
+}
+
 TEST_F(EventsTest, EmptyEventCarriesCommandOne) {
   const TEvent e = Next();
   EXPECT_EQ(e.What, EventNone);
@@ -372,13 +389,22 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, WaitInput,
     testing::Values(WaitCase{"KeyGivesItsCharacter", "x", false, "x"},
                     WaitCase{"PressGivesCellAndButtons", "mouse:7,3,2", false, "Mouse X7, Y3, B2"},
-                    WaitCase{"HeldButtonMustBeReleasedFirst", "mouse:1,1,1 mouse:1,1,0 q", false,
-                             "q"},
                     WaitCase{"EndOfInputGivesNothing", "", false, ""},
                     WaitCase{"EventKey", "a", true, "Keypress"},
                     WaitCase{"EventCommand", "Enter", true, "Command"},
                     WaitCase{"EventMouse", "mouse:2,2 click:2,2", true, "Mouse"},
                     WaitCase{"EventEndOfInput", "", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A button already down when the wait begins is no answer: it must go up first. (A
+// scripted press still to come would be a new press, so this one is taken in before.)
+TEST_F(EventsTest, WaitInputTextWaitsForAHeldButtonToGoUp) {
+  machine::UseInputScript("mouse:1,1,1");
+  int column = 0, row = 0, buttons = 0;
+  MouseState(column, row, buttons);
+  ASSERT_EQ(buttons, 1);
+  machine::UseInputScript("mouse:1,1,0 q");
+  EXPECT_EQ(WaitInputText(false).View(), "q");
+}
 
 }  // namespace

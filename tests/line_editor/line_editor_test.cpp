@@ -210,28 +210,61 @@ TEST_F(LineEditorTest, ContinuedEditKeepsItsPlaceAndOrigin) {
   EXPECT_EQ(ScreenCells(2, 14), "    abxy      ");
 }
 
-TEST_F(LineEditorTest, PostingHandsTheEndingCommandOnWithTheTarget) {
+struct PostingCase {
+  const char* name{};
+  const char* text{};
+  const char* script{};
+  std::string edited{};
+  bool result{};
+  std::uint16_t posted{};  // the command left in the posted queue; 0: none
+  const char* release{};   // a mouse step that comes before the typing; none when null
+};
+
+void PrintTo(const PostingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Posting : public LineEditorTest, public testing::WithParamInterface<PostingCase> {};
+
+// The first typed key belongs to the edit: only what came before the edit is cleared.
+TEST_P(Posting, EditsFromTheFirstKeyAndHandsTheEndingCommandOn) {
+  const PostingCase& c = GetParam();
   int target = 0;
   CommandTarget = &target;
-  machine::UseInputScript("a F1");
-  ShortText text;
-  EXPECT_FALSE(EditLinePosting(text, 10, 10));
+  if (c.release != nullptr) {
+    machine::UseInputScript(c.release);
+    TEvent pressed;
+    GetEvent(pressed);
+    ASSERT_TRUE(pressed.What & EventMouseDown);
+  }
+  machine::UseInputScript(std::string(c.release ? "mouse:40,20,0 " : "") + c.script);
+  ShortText text(c.text);
+  EXPECT_EQ(EditLinePosting(text, 10, 10), c.result);
+  EXPECT_EQ(std::string(text.View()), c.edited);
   TEvent e;
   GetEvent(e);
-  EXPECT_EQ(e.What, EventCommand);
-  EXPECT_EQ(e.Message.Command, 0x0007);
-  EXPECT_EQ(FromEventReference(e.Message.Info()), &target);
+  if (c.posted == 0) {
+    EXPECT_EQ(e.What, EventNone);
+  } else {
+    EXPECT_EQ(e.What, EventCommand);
+    EXPECT_EQ(e.Message.Command, c.posted);
+    EXPECT_EQ(FromEventReference(e.Message.Info()), &target);
+  }
   CommandTarget = nullptr;
 }
 
-TEST_F(LineEditorTest, PostingKeepsEnterToItself) {
-  machine::UseInputScript("a Enter");
-  ShortText text;
-  EXPECT_TRUE(EditLinePosting(text, 10, 10));
-  TEvent e;
-  GetEvent(e);
-  EXPECT_EQ(e.What, EventNone);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Posting,
+    testing::Values(
+        PostingCase{.name = "OneKeyThenTheEndOfInput", .text = "x", .script = "y",
+                    .edited = "xy", .result = true},
+        PostingCase{.name = "KeysThenACommandForTheProgram", .text = "x", .script = "\"yz\" F1",
+                    .edited = "xyz", .result = false, .posted = 0x0007},
+        PostingCase{.name = "EnterStaysWithTheEditor", .text = "", .script = "a Enter",
+                    .edited = "a", .result = true},
+        PostingCase{.name = "AfterTheButtonIsReleased", .text = "x", .script = "y Enter",
+                    .edited = "xy", .result = true, .release = "mouse:40,20,1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineEditorTest, StandardInputLineEndsWithCarriageReturnAndLineFeed) {
   machine::UseInputScript("\"hello world\" Enter");
@@ -242,6 +275,16 @@ TEST_F(LineEditorTest, StandardInputLineEndsWithCarriageReturnAndLineFeed) {
   EXPECT_EQ(WhereX(), 1);
   EXPECT_EQ(WhereY(), 5);
   EXPECT_EQ(ReadInputLine(buffer, 1), 0);
+}
+
+// Ctrl-Break leaves the keystroke 0000h behind in the BIOS; a counted break ends the
+// edit, the line read takes it up again, and neither puts anything into the line.
+TEST_F(LineEditorTest, BreakDuringAStandardInputLineIsNoText) {
+  BreakPassThrough = false;
+  machine::UseInputScript("\"ab\" Break \"c\" Enter");
+  char buffer[10] = {};
+  EXPECT_EQ(ReadInputLine(buffer, 10), 5);
+  EXPECT_EQ(std::string(buffer, 5), "abc\r\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ const ResourceProgress kQuiet = [](const ShortText&, int, std::uint32_t) { retur
 class FillingFile : public TFile {
  public:
   explicit FillingFile(std::int32_t limit) : limit_(limit) {}
+  ~FillingFile() override { TearDown(); }
   void BlockWrite(const void* buffer, std::uint32_t count, std::uint32_t& done) override {
     const std::int32_t room = std::max(0, limit_ - Position());
     TFile::BlockWrite(buffer, std::min(count, static_cast<std::uint32_t>(room)), done);

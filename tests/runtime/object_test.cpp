@@ -1,7 +1,8 @@
+#include "object.h"
+
 #include <gtest/gtest.h>
 
 #include "file_object.h"
-#include "object.h"
 
 namespace velkore {
 namespace {
@@ -32,6 +33,43 @@ TEST(TObject, ObjectsLiveOnTheAccountedHeap) {
   auto* file = new TFile();
   EXPECT_LT(FreeMemoryNow(), before);
   delete file;
+  EXPECT_EQ(FreeMemoryNow(), before);
+}
+
+// A class with something to release in Done whose destructor does not run the teardown.
+class ForgetsItsTeardown : public TPersistent {
+ public:
+  ForgetsItsTeardown() : TPersistent("FORGETFUL") {}
+  void Done() override { TPersistent::Done(); }
+};
+
+// One that runs it, and one that leaves its own Done out of the chain.
+class TearsDown : public ForgetsItsTeardown {
+ public:
+  ~TearsDown() override { TearDown(); }
+};
+class SkipsTheParentsDone : public TFile {
+ public:
+  ~SkipsTheParentsDone() override { TearDown(); }
+  void Done() override {}
+};
+
+TEST(TObjectDeathTest, FreeingAnObjectWhoseClassSkipsItsTeardownFailsLoudly) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "a check of debug builds";
+#endif
+  EXPECT_DEATH(delete new ForgetsItsTeardown(), "ForgetsItsTeardown.* without its own teardown");
+  EXPECT_DEATH(delete new SkipsTheParentsDone(), "SkipsTheParentsDone.* without its own teardown");
+}
+
+TEST(TObject, FreeingAfterTheTeardownRanIsQuiet) {
+  const std::int32_t before = FreeMemoryNow();
+  delete new TearsDown();
+  auto* early = new ForgetsItsTeardown();
+  early->Done();  // as an owner ends an object while it is whole
+  delete early;
+  delete new TObject("PLAIN");
+  delete new TPersistent("PLAIN");
   EXPECT_EQ(FreeMemoryNow(), before);
 }
 

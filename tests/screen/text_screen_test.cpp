@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <functional>
 #include <vector>
 
 #include "bios_data_area.h"
 #include "crt_device.h"
+#include "draw_line.h"
 #include "platform_state.h"
 #include "screen_snapshot.h"
 #include "screen_fixture.h"
@@ -103,8 +107,9 @@ TEST_F(TextScreen, GotoXYWrapsAroundTheWindowOnEachAxis) {
   struct Case {
     int x, y, where_x, where_y;
   };
-  for (const Case c : {Case{0, 1, 20, 1}, Case{25, 3, 5, 3}, Case{21, 11, 1, 1}, Case{5, 0, 5, 10},
-                       Case{-1, 12, 19, 2}}) {
+  for (const Case c :
+       {Case{0, 1, 20, 1}, Case{25, 3, 5, 3}, Case{21, 11, 1, 1}, Case{5, 0, 5, 10},
+        Case{-1, 12, 19, 2}, Case{INT_MIN, INT_MAX, 12, 7}, Case{INT_MAX, INT_MIN, 7, 2}}) {
     GotoXY(c.x, c.y);
     EXPECT_EQ(WhereX(), c.where_x) << c.x << "," << c.y;
     EXPECT_EQ(WhereY(), c.where_y) << c.x << "," << c.y;
@@ -229,6 +234,120 @@ TEST_F(TextScreen, SaveRectStoresBlanksOutsideTheWindowAndRestoreRectClips) {
   EXPECT_EQ(TextAttr, 0x17);
 }
 
+TEST_F(TextScreen, SavedAreaHoldsAtMost256ColumnsAndRowsFromItsTopLeft) {
+  FillScreen('.');
+  const struct {
+    int x1, y1, x2, y2;
+    int width, height;  // of what is saved
+  } cases[] = {
+      {INT_MIN, INT_MIN, 1, 1, 256, 256},
+      {INT_MAX, INT_MAX, INT_MIN, INT_MIN, 256, 256},
+      {1, 1, 300, 1, 256, 1},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX, 1, 1},
+      {INT_MIN, 1, INT_MIN + 2, 2, 3, 2},
+      {-100000, -100000, 100000, 100000, 256, 256},
+  };
+  constexpr std::uint8_t kGuard = 0xEE;
+  for (const auto& c : cases) {
+    const int bytes = RectBytes(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(bytes, c.width * c.height * 2 + 2) << c.x1 << "," << c.y1 << "," << c.x2;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(bytes) + 16, kGuard);
+    SaveRect(c.x1, c.y1, c.x2, c.y2, buffer.data());
+    EXPECT_EQ(buffer[0], c.width - 1);
+    EXPECT_EQ(buffer[1], c.height - 1);
+    EXPECT_EQ(std::count(buffer.begin() + bytes, buffer.end(), kGuard), 16) << "wrote past the end";
+  }
+  std::vector<std::uint8_t> wide(RectBytes(1, 1, 300, 1));
+  SaveRect(1, 1, 300, 1, wide.data());
+  EXPECT_EQ(wide[2], '.');                                      // the screen's first cell
+  EXPECT_EQ(wide[2 + 80 * 2], static_cast<std::uint8_t>(' '));  // beyond it, FillChar
+}
+
+// Every drawing operation clips arguments at the far ends of the int range as it clips
+// near ones: no overflow, no long walk through cells that cannot be drawn.
+TEST_F(TextScreen, DrawingClipsArgumentsAtTheEndsOfTheIntRange) {
+  std::vector<std::uint8_t> big(RectBytes(1, 1, 256, 256));
+  big[0] = big[1] = 255;
+  for (std::size_t i = 2; i < big.size(); i += 2) {
+    big[i] = 'x';
+    big[i + 1] = 0x07;
+  }
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+    const char* rows[2];  // the first cells of rows 1 and 2
+    int changed;          // cells of the screen no longer '.' in attribute 07h
+  } cases[] = {
+      {"box around everything",
+       [] { DrawBox(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0); },
+       {"....", "...."},
+       0},
+      {"box to the far end",
+       [] { DrawBox(1, 1, INT_MAX, INT_MAX, 0); },
+       {"\xDA\xC4\xC4\xC4", "\xB3..."},
+       80 + 24},
+      {"box from the far start",
+       [] { DrawBox(INT_MIN, INT_MIN, 2, 2, 3); },
+       {".\xBA..", "\xCD\xBC.."},
+       3},
+      {"shadow of everything",
+       [] { DrawShadow(INT_MIN, INT_MIN, INT_MAX, INT_MAX, true); },
+       {"....", "...."},
+       0},
+      {"shadow from the far start",
+       [] { DrawShadow(INT_MIN, INT_MIN, 1, 1, false); },
+       {"....", "...."},
+       3},
+      {"shadow at the far end",
+       [] { DrawShadow(INT_MAX, INT_MAX, INT_MAX, INT_MAX, true); },
+       {"....", "...."},
+       0},
+      {"wide shadow ending at the far end",
+       [] { DrawShadow(INT_MAX - 1, INT_MIN, INT_MAX, INT_MAX, true); },
+       {"....", "...."},
+       0},
+      {"line from the far left", [] { DrawLine(INT_MIN, 1, INT_MAX, 0); }, {"....", "...."}, 0},
+      {"line to the far right",
+       [] { DrawLine(1, 1, INT_MAX, 0); },
+       {"\xC4\xC4\xC4\xC4", "...."},
+       80},
+      {"line beside the window",
+       [] { DrawLine(INT_MAX, INT_MIN, INT_MAX, kLineVertical); },
+       {"....", "...."},
+       0},
+      {"line down through the window",
+       [] { DrawLine(3, -100, INT_MAX, kLineVertical); },
+       {"..\xB3.", "..\xB3."},
+       25},
+      {"line down from the far top",
+       [] { DrawLine(3, INT_MIN, INT_MAX, kLineVertical); },
+       {"....", "...."},
+       0},
+      {"restore at the far end",
+       [&] { RestoreRect(INT_MAX, INT_MAX, big.data()); },
+       {"....", "...."},
+       0},
+      {"restore at the far start",
+       [&] { RestoreRect(INT_MIN, INT_MIN, big.data()); },
+       {"....", "...."},
+       0},
+      {"restore reaching in", [&] { RestoreRect(-254, -254, big.data()); }, {"x...", "...."}, 1},
+  };
+  for (const auto& c : cases) {
+    TextAttr = 0x07;
+    ClrScr();
+    FillScreen('.');
+    c.draw();
+    EXPECT_EQ(ScreenRow(1).substr(0, 4), c.rows[0]) << c.name;
+    EXPECT_EQ(ScreenRow(2).substr(0, 4), c.rows[1]) << c.name;
+    int changed = 0;
+    for (int y = 1; y <= 25; ++y) {
+      for (int x = 1; x <= 80; ++x) changed += CharAt(x, y) != '.' || AttrAt(x, y) != 0x07;
+    }
+    EXPECT_EQ(changed, c.changed) << c.name;
+  }
+}
+
 TEST_F(TextScreen, DrawBoxDrawsEachStyleAndLeavesOutClippedSides) {
   const char* expected[4][3] = {{"\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"},
                                 {"\xD6\xC4\xB7", "\xBA \xBA", "\xD3\xC4\xBD"},
@@ -331,7 +450,11 @@ TEST_F(TextScreen, DrawingTargetTakesTheWritesUntilCopiedToTheScreen) {
   CopyToScreen();
   EXPECT_EQ(ScreenRow(1), "off screen");
   EXPECT_EQ(GetDrawTarget(), buffer.data());
-  SetDrawTarget(ScreenPage);
+  SetDrawTarget(nullptr);  // a null target is the screen again
+  EXPECT_EQ(GetDrawTarget(), ScreenPage);
+  GotoXY(1, 1);
+  Put("ON");
+  EXPECT_EQ(ScreenRow(1), "ONf screen");
 }
 
 TEST_F(TextScreen, CrtDeviceObeysControlCharactersWhenAsked) {
@@ -394,6 +517,25 @@ TEST_F(TextScreen, PlatformStateComesBackAcrossAModeChange) {
   EXPECT_FALSE(BlinkEnabled());
   EXPECT_EQ(GetCursorShape(), 0x0507);
   EXPECT_EQ(CharHeight, 16);
+}
+
+TEST_F(TextScreen, PlatformStateSavedWithTheUserFontLoadsItAgain) {
+  std::vector<std::uint8_t> font(256 * 10, 0x81);
+  FontPointer = font.data();
+  FontHeight = 10;
+  SetVideoMode(0xFF03);  // 40 rows of 10 scan lines
+  Window(1, 30, 80, 40);
+  PlatformState saved;
+  SavePlatformState(saved);
+  FontHeight = 8;
+  SetVideoMode(0x1003);
+  RestorePlatformState(saved);
+  EXPECT_EQ(VideoMode, 0x0A03);
+  EXPECT_EQ(CharHeight, 10);
+  EXPECT_EQ(FontHeight, 10);
+  EXPECT_EQ(ScreenMax, 39 << 8 | 79);
+  EXPECT_EQ(WindMax, 39 << 8 | 79);
+  EXPECT_EQ(machine::vga::State().font[0]['A' * 32], 0x81);
 }
 
 TEST_F(TextScreen, Mode13hGoesThroughTheBios) {
