@@ -25,6 +25,13 @@ class AnsiScreenWriter {
   std::string Update(const ScreenSnapshot& screen);
   // Forgets what the terminal shows, so the next update repaints everything.
   void Invalidate() { shown_.reset(); }
+  // Someone else wrote to the terminal: its cursor place and colours are unknown.
+  void ForgetCursorAndPen() {
+    pen_.reset();
+    at_row_ = at_column_ = -1;
+  }
+  // Whether the next update of this picture repaints everything.
+  bool NeedsRepaint(const ScreenSnapshot& screen) const;
 
  private:
   struct Pen {
@@ -37,7 +44,6 @@ class AnsiScreenWriter {
   void AppendPen(std::string& out, const Pen& pen);
   void AppendMove(std::string& out, int row, int column);
   void AppendCursor(std::string& out, const ScreenSnapshot& screen);
-  bool NeedsRepaint(const ScreenSnapshot& screen) const;
 
   ColorDepth depth_;
   int terminal_columns_ = 1000, terminal_rows_ = 1000;

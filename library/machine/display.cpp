@@ -2,15 +2,21 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "cp437.h"
 #include "dos_files.h"
 #include "headless_front_end.h"
 #include "host_input.h"
+#include "machine.h"
 #include "machine_clock.h"
+#include "mouse_driver.h"
 #include "terminal_front_end.h"
 #include "video_bios.h"
 
@@ -45,15 +51,42 @@ bool OnTerminal() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !term.empty() && term != "dumb";
 }
 
+// A setting the machine cannot follow ends the program before it starts: going on
+// would show or write something else than the user asked for.
+[[noreturn]] void RefuseSetting(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  PowerOff(1);
+}
+
+// The dump files must be writable before the program runs, not found unwritable when it
+// has ended.
+void CheckDumpPath(const char* setting) {
+  const std::string path = Setting(setting);
+  if (path.empty()) return;
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (file == nullptr || std::fclose(file) != 0) {
+    RefuseSetting(std::string(setting) + ": cannot write \"" + path + "\": " +
+                  std::strerror(errno));
+  }
+}
+
 std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
   const std::string choice = Setting("VPC_DISPLAY");
+  if (use == DisplayUse::kFullScreen && !choice.empty() && choice != "auto" &&
+      choice != "terminal" && choice != "headless") {
+    RefuseSetting("VPC_DISPLAY: no front-end called \"" + choice +
+                  "\" (auto, terminal or headless)");
+  }
   const bool terminal =
       use == DisplayUse::kFullScreen &&
       (choice == "terminal" || ((choice.empty() || choice == "auto") && OnTerminal()));
   if (terminal) {
     return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO,
-                                              TerminalFrontEnd::DepthFromEnvironment());
+                                              TerminalFrontEnd::DepthFromEnvironment(),
+                                              mouse::Installed());
   }
+  CheckDumpPath("VPC_SCREEN_TEXT");
+  CheckDumpPath("VPC_SCREEN_PNG");
   return std::make_unique<HeadlessFrontEnd>(Setting("VPC_SCREEN_TEXT"), Setting("VPC_SCREEN_PNG"));
 }
 
@@ -98,10 +131,30 @@ std::string Sgr(int attribute) {
 
 void ApplyWantedAttribute() {
   ConsoleState& c = Console();
-  if (!c.sgr || c.attribute == c.wanted) return;
-  // Light grey on black is the terminal's own default look.
-  Emit(c.wanted == 0x07 ? "\x1b[0m" : Sgr(c.wanted));
-  c.attribute = c.wanted == 0x07 ? -1 : c.wanted;
+  // Light grey on black is the terminal's own default look (-1).
+  const int wanted = c.wanted == 0x07 ? -1 : c.wanted;
+  if (!c.sgr || c.attribute == wanted) return;
+  Emit(wanted == -1 ? "\x1b[0m" : Sgr(c.wanted));
+  c.attribute = wanted;
+}
+
+// Text from the program as a terminal shows it: code page 437 in UTF-8, so bytes from
+// 80h are their characters and the control characters the console does not obey are
+// their glyphs too (a value holding ESC or BEL cannot drive the terminal). Line ends,
+// backspace and tab keep their effect.
+std::string TerminalText(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    const bool obeyed = byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t';
+    if ((byte >= 0x20 && byte < 0x7F) || obeyed) {
+      text += c;
+    } else {
+      text += Cp437ToUtf8(byte);
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -173,7 +226,11 @@ namespace console {
 void Write(std::string_view bytes) {
   if (bytes.empty()) return;
   ApplyWantedAttribute();
-  Emit(bytes);
+  if (Console().sgr) {
+    Emit(TerminalText(bytes));
+  } else {
+    Emit(bytes);  // a pipe or a file gets the bytes as they are
+  }
   Console().at_line_start = bytes.back() == '\n';
 }
 

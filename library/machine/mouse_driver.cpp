@@ -59,6 +59,10 @@ void SetInstalled(bool installed) {
   TheDriver().installed = installed;
 }
 
+bool Installed() {
+  return TheDriver().installed;
+}
+
 std::uint16_t Reset(std::uint16_t& buttons) {
   Driver& d = TheDriver();
   if (!d.installed) {

@@ -24,6 +24,7 @@ using EventHandler = void (*)(std::uint16_t conditions, std::uint16_t buttons, s
 
 // Whether a mouse is installed: yes unless VPC_MOUSE is "0"; tests may change it.
 void SetInstalled(bool installed);
+bool Installed();
 
 // AX=0000h: FFFFh when a mouse is installed (else 0), `buttons` its button count. The
 // pointer goes hidden to the screen's centre and the event handler is removed.

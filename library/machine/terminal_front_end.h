@@ -1,12 +1,16 @@
 // The front-end for an ANSI/VT terminal. On its first picture it takes the terminal
 // over (no echo, no line editing, the alternate screen, the terminal's cursor hidden
-// until the PC's is placed) and from then on sends only what changed. It gives the
-// terminal back as it found it when it shuts down, and also when the process is ended
-// by SIGINT, SIGTERM or SIGHUP or crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT):
-// the handlers write a prepared restore sequence, put the saved terminal modes back
-// and let the signal take its course.
+// until the PC's is placed, mouse reports unless the machine has no mouse) and from then
+// on sends only what changed. It gives the terminal back as it found it when it shuts
+// down, and also when any signal whose default action ends the process arrives: the
+// handlers write a prepared restore sequence, put the saved terminal modes back and let
+// the signal take its course. On SIGTSTP it gives the terminal back and stops; on
+// SIGCONT it takes the terminal again and repaints. On SIGWINCH it fits the picture to
+// the new size and repaints; a terminal smaller than the screen shows the picture from
+// its top-left corner and, on its last row, a notice that it is too small.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "ansi_screen_writer.h"
@@ -17,7 +21,7 @@ namespace velkore::machine {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd(int input_fd, int output_fd, ColorDepth depth);
+  TerminalFrontEnd(int input_fd, int output_fd, ColorDepth depth, bool mouse_reports = true);
   ~TerminalFrontEnd() override;
 
   void Present(const ScreenSnapshot& screen) override;
@@ -34,10 +38,22 @@ class TerminalFrontEnd : public FrontEnd {
  private:
   void TakeOver();
   void WriteAll(const std::string& bytes);
+  void ReadTerminalSize();
+  // The bytes that show this picture, fitted to the terminal.
+  std::string Picture(const ScreenSnapshot& screen);
+  // Repaints after the shell had the terminal or its size changed (flags the signal
+  // handlers set).
+  void CatchUpWithSignals();
 
   int input_fd_, output_fd_;
   AnsiScreenWriter writer_;
+  bool mouse_reports_;
   bool active_ = false;
+  std::optional<ScreenSnapshot> last_;  // the picture shown, for repaints
+  int terminal_columns_ = 80, terminal_rows_ = 25;
+  int fitted_columns_ = -1, fitted_rows_ = -1;  // the screen the fit was made for
+  bool cropped_ = false;
+  bool resized_ = false;  // a resize not yet reported to the machine
   bool input_closed_ = false;
   std::string input_;  // bytes that arrived while waiting, not yet decoded
   TerminalInputParser parser_;

@@ -80,5 +80,25 @@ INSTANTIATE_TEST_SUITE_P(
                     .env = kDump}),
     CaseName());
 
+// Settings the machine cannot follow stop the program before it starts, with the reason
+// on standard error, rather than show or write something else than was asked for.
+TEST(DisplaySettings, AreRefusedWithAReasonBeforeTheProgramRuns) {
+  struct Refusal {
+    Environment env;
+    std::string reason;
+  };
+  const Refusal refusals[] = {
+      {{{"VPC_DISPLAY", "bogus"}}, "VPC_DISPLAY: no front-end called \"bogus\""},
+      {{{"VPC_SCREEN_PNG", "NO/SUCH/DIR/S.PNG"}}, "VPC_SCREEN_PNG: cannot write"},
+      {{{"VPC_SCREEN_TEXT", "NO/SUCH/DIR/S.TXT"}}, "VPC_SCREEN_TEXT: cannot write"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const RunResult result = RunProgram({SCREEN_PROBE, {"full", "halt", "0"}, {}, refusal.env});
+    EXPECT_EQ(result.status, 1) << refusal.reason;
+    EXPECT_EQ(result.out, "") << refusal.reason;
+    EXPECT_NE(result.err.find(refusal.reason), std::string::npos) << result.err;
+  }
+}
+
 }  // namespace
 }  // namespace suite_test

@@ -1,6 +1,8 @@
 // The terminal front-end gives the user's terminal back: echo and line editing on, the
-// cursor shown, the main screen back; after a normal shutdown and when a signal ends the
-// program. Each case runs in a forked child on a pseudo-terminal.
+// cursor shown, the main screen back; after a normal shutdown, when a signal ends the
+// program and while it is suspended. It fits the picture to a resized terminal, and the
+// console stream shows code page 437 on a terminal. Each case runs in a forked child on
+// a pseudo-terminal.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -9,7 +11,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/ioctl.h>
+
+#include <chrono>
 #include <string>
+#include <vector>
+
+#include "display.h"
 
 #include "screen_snapshot.h"
 #include "terminal_front_end.h"
@@ -91,7 +99,8 @@ TEST(TerminalRestore, NormalShutdownGivesTheTerminalBack) {
 }
 
 TEST(TerminalRestore, ASignalEndsTheProgramWithTheTerminalGivenBack) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
+  for (const int signal_number :
+       {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE}) {
     SCOPED_TRACE(strsignal(signal_number));
     const ChildRun run = RunOnPty([signal_number] {
       TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, ColorDepth::kTrueColor);
@@ -102,6 +111,96 @@ TEST(TerminalRestore, ASignalEndsTheProgramWithTheTerminalGivenBack) {
     EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal_number) << run.status;
     EXPECT_TRUE(TerminalGivenBack(run));
   }
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(TerminalRestore, SuspendGivesTheTerminalBackAndContinueTakesItAgain) {
+  const ChildRun run = RunOnPty([] {
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, ColorDepth::kSixteen);
+    ShowAScreen(front_end);
+    // The child is alone in its session, so the stop itself is discarded; the handler
+    // still gives the terminal back first.
+    raise(SIGTSTP);
+    termios modes{};
+    tcgetattr(STDIN_FILENO, &modes);
+    if (!(modes.c_lflag & ECHO)) _exit(3);  // the shell's modes while suspended
+    raise(SIGCONT);
+    tcgetattr(STDIN_FILENO, &modes);
+    if (modes.c_lflag & ECHO) _exit(4);  // the program's modes again
+    front_end.WaitForInput(std::chrono::steady_clock::now());  // repaints
+    front_end.Shutdown();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  EXPECT_EQ(Count(run.output, "\x1b[?1049h"), 2u);  // taken, given back, taken again
+  EXPECT_EQ(Count(run.output, "\x1b[?1049l"), 2u);
+  // The picture was sent again after the return: a second full repaint.
+  EXPECT_EQ(Count(run.output, "\x1b[2J"), 4u);
+  EXPECT_TRUE(TerminalGivenBack(run));
+}
+
+void SetSize(int columns, int rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(STDOUT_FILENO, TIOCSWINSZ, &size);
+  raise(SIGWINCH);
+}
+
+TEST(TerminalRestore, ATerminalTooSmallSaysSoAndAResizeRepaints) {
+  const ChildRun run = RunOnPty([] {
+    SetSize(80, 25);
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, ColorDepth::kSixteen);
+    ShowAScreen(front_end);
+    write(STDOUT_FILENO, "<small>", 7);
+    SetSize(60, 20);
+    std::vector<HostInput> inputs;
+    front_end.TakeInput(inputs);
+    if (inputs.empty() || inputs[0].kind != HostInput::Kind::kResize || inputs[0].x != 60) _exit(3);
+    write(STDOUT_FILENO, "<large>", 7);
+    SetSize(100, 30);
+    front_end.WaitForInput(std::chrono::steady_clock::now());
+    front_end.Shutdown();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  const std::string small = run.output.substr(run.output.find("<small>"));
+  const std::string large = run.output.substr(run.output.find("<large>"));
+  EXPECT_NE(small.find("The terminal (60x20) is smaller than the screen (80x25)"),
+            std::string::npos);
+  EXPECT_NE(small.find("\x1b[20;1H"), std::string::npos);  // the notice on the last row
+  EXPECT_EQ(small.find("\x1b[20;2H"), std::string::npos);  // which the picture leaves alone
+  EXPECT_NE(large.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(large.find("is smaller"), std::string::npos);
+}
+
+TEST(TerminalRestore, MouseReportsOnlyWhenTheMachineHasAMouse) {
+  for (const bool mouse : {true, false}) {
+    const ChildRun run = RunOnPty([mouse] {
+      TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, ColorDepth::kSixteen, mouse);
+      ShowAScreen(front_end);
+      front_end.Shutdown();
+    });
+    EXPECT_EQ(run.output.find("\x1b[?1003h") != std::string::npos, mouse);
+  }
+}
+
+TEST(ConsoleStream, ATerminalGetsCodePage437AndOnlyColourChanges) {
+  const ChildRun run = RunOnPty([] {
+    setenv("TERM", "xterm", 1);
+    console::SetAttribute(0x07);
+    console::Write("caf\x82 \x1b[31m\a|");
+    console::SetAttribute(0x07);
+    console::Write("ab\b\tc");
+    console::EndLine();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  // ESC and BEL show as their glyphs; backspace and tab keep their effect; grey text
+  // needs no colour sequence at all. (The terminal turns LF into CR LF.)
+  EXPECT_EQ(run.output, "café ←[31m•|ab\b\tc\r\n");
 }
 
 }  // namespace
