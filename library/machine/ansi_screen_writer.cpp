@@ -56,15 +56,29 @@ void AnsiScreenWriter::AppendPen(std::string& out, const Pen& pen) {
       AppendRgb(p, "48;2;", pen.bg);
       add(p);
     }
-  } else {
+  } else if (depth_ == ColorDepth::kSixteen) {
     if (!pen_ || pen_->fg_index != pen.fg_index) {
       add(std::to_string((pen.fg_index & 8 ? 90 : 30) + AnsiColor(pen.fg_index)));
     }
     if (!pen_ || pen_->bg_index != pen.bg_index) {
       add(std::to_string((pen.bg_index & 8 ? 100 : 40) + AnsiColor(pen.bg_index)));
     }
+  } else {
+    const bool bold = pen.fg_index & 8;
+    if (!pen_ || (pen_->fg_index & 8) != (pen.fg_index & 8)) add(bold ? "1" : "22");
+    if (depth_ == ColorDepth::kEight) {
+      if (!pen_ || (pen_->fg_index & 7) != (pen.fg_index & 7)) {
+        add(std::to_string(30 + AnsiColor(pen.fg_index & 7)));
+      }
+      if (!pen_ || (pen_->bg_index & 7) != (pen.bg_index & 7)) {
+        add(std::to_string(40 + AnsiColor(pen.bg_index & 7)));
+      }
+    } else {
+      const bool reverse = (pen.bg_index & 7) != 0;
+      if (!pen_ || ((pen_->bg_index & 7) != 0) != reverse) add(reverse ? "7" : "27");
+    }
   }
-  out += "\x1b[" + params + "m";
+  if (!params.empty()) out += "\x1b[" + params + "m";
   pen_ = pen;
 }
 
@@ -117,7 +131,12 @@ std::string AnsiScreenWriter::Update(const ScreenSnapshot& s) {
         if (!repaint && shown_->cells[i] == cell) continue;
         AppendMove(out, row, column);
         AppendPen(out, PenFor(s, static_cast<std::uint8_t>(cell >> 8)));
-        out += Cp437ToUtf8(static_cast<std::uint8_t>(cell));
+        const auto code = static_cast<std::uint8_t>(cell);
+        if (utf8_) {
+          out += Cp437ToUtf8(code);
+        } else {
+          out += Cp437ToAscii(code);
+        }
         // After the last column the terminal's cursor waits to wrap; its place is unknown.
         at_column_ = column + 1 < terminal_columns_ ? column + 1 : -1;
       }

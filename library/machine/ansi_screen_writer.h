@@ -13,11 +13,14 @@ namespace velkore::machine {
 enum class ColorDepth {
   kTrueColor,  // the DAC's colours as 24-bit RGB
   kSixteen,    // the attribute's colour number on the terminal's own 16 colours
+  kEight,      // eight colours; a bright foreground is bold, a background never bright
+  kNone,       // no colours: a bright foreground is bold, a coloured background reverse
 };
 
 class AnsiScreenWriter {
  public:
-  explicit AnsiScreenWriter(ColorDepth depth) : depth_(depth) {}
+  // `utf8`: characters as UTF-8, else as their nearest ASCII.
+  explicit AnsiScreenWriter(ColorDepth depth, bool utf8 = true) : depth_(depth), utf8_(utf8) {}
 
   // Cells beyond the terminal's size are not sent.
   void SetTerminalSize(int columns, int rows);
@@ -46,6 +49,7 @@ class AnsiScreenWriter {
   void AppendCursor(std::string& out, const ScreenSnapshot& screen);
 
   ColorDepth depth_;
+  bool utf8_;
   int terminal_columns_ = 1000, terminal_rows_ = 1000;
   std::optional<ScreenSnapshot> shown_;
   std::optional<Pen> pen_;

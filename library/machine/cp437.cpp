@@ -91,4 +91,30 @@ const std::string& Cp437ToUtf8(std::uint8_t code) {
   return table[code];
 }
 
+char Cp437ToAscii(std::uint8_t code) {
+  // Row by row, 16 codes each: the glyphs of the control codes, ASCII itself, accented
+  // letters without their accents, lines and corners as "|", "-" and "+", shades and
+  // blocks as "#", Greek and mathematics by their nearest letter or sign.
+  static constexpr char kTable[] =
+    " OO*****oOo**!!*"
+    "><|!PS_|^v><L-^v"
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNO"
+    "PQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmno"
+    "pqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?++24!<>"
+    "###|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#####"
+    "aBGpSsutFTOd8fen"
+    "=+><()/=o..Vn2# "
+  ;
+  static_assert(sizeof kTable == 257);
+  return kTable[code];
+}
+
 }  // namespace velkore::machine

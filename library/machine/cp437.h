@@ -16,6 +16,10 @@ extern const std::array<char32_t, 256> kCp437ToUnicode;
 // codes show their glyphs (01h is a smiling face), 0 and FFh are spaces.
 const std::string& Cp437ToUtf8(std::uint8_t code);
 
+// The nearest ASCII character to a cell's character, for a terminal whose character set
+// is not UTF-8.
+char Cp437ToAscii(std::uint8_t code);
+
 // The code whose glyph is `c` among 80h to FFh (FFh for the no-break space), or -1 when
 // none of them shows it.
 int Cp437HighCodeOf(char32_t c);

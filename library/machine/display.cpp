@@ -17,6 +17,7 @@
 #include "machine.h"
 #include "machine_clock.h"
 #include "mouse_driver.h"
+#include "terminal_capabilities.h"
 #include "terminal_front_end.h"
 #include "video_bios.h"
 
@@ -81,9 +82,9 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
       use == DisplayUse::kFullScreen &&
       (choice == "terminal" || ((choice.empty() || choice == "auto") && OnTerminal()));
   if (terminal) {
-    return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO,
-                                              TerminalFrontEnd::DepthFromEnvironment(),
-                                              mouse::Installed());
+    TerminalCapabilities capabilities = ReadTerminalCapabilities();
+    capabilities.mouse = capabilities.mouse && mouse::Installed();
+    return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, capabilities);
   }
   CheckDumpPath("VPC_SCREEN_TEXT");
   CheckDumpPath("VPC_SCREEN_PNG");
@@ -150,8 +151,10 @@ std::string TerminalText(std::string_view bytes) {
     const bool obeyed = byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t';
     if ((byte >= 0x20 && byte < 0x7F) || obeyed) {
       text += c;
-    } else {
+    } else if (LocaleIsUtf8()) {
       text += Cp437ToUtf8(byte);
+    } else {
+      text += Cp437ToAscii(byte);
     }
   }
   return text;

@@ -17,11 +17,32 @@
 namespace velkore::machine {
 namespace {
 
-// Colours and attributes off, cursor shown in the terminal's default style, main screen;
-// mouse reports (every motion, SGR form) off.
-constexpr char kRestoreSequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l\x1b[?1003l\x1b[?1006l";
-constexpr char kTakeOverSequence[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
-constexpr char kMouseReportsOn[] = "\x1b[?1003h\x1b[?1006h";
+// The sequences that take the terminal and give it back, made before the signal
+// handlers go in, so that they only write prepared bytes.
+struct Sequence {
+  std::array<char, 256> bytes{};
+  std::size_t size = 0;
+  void Set(const std::string& text) {
+    size = std::min(text.size(), bytes.size());
+    std::memcpy(bytes.data(), text.data(), size);
+  }
+};
+
+// Colours and attributes off, cursor shown in the terminal's default style, main screen
+// (or, without an alternate screen, the picture cleared away); mouse reports (every
+// motion, SGR form) off.
+std::string RestoreSequence(const TerminalCapabilities& caps) {
+  std::string text = "\x1b[0m\x1b[0 q\x1b[?25h";
+  text += caps.leave_screen.empty() ? "\x1b[2J\x1b[H" : caps.leave_screen;
+  if (caps.mouse) text += "\x1b[?1003l\x1b[?1006l";
+  return text;
+}
+
+std::string TakeOverSequence(const TerminalCapabilities& caps) {
+  std::string text = caps.enter_screen + "\x1b[?25l\x1b[0m\x1b[2J";
+  if (caps.mouse) text += "\x1b[?1003h\x1b[?1006h";
+  return text;
+}
 
 // Every signal whose default action ends the process: the terminal is given back first.
 constexpr std::array kEndingSignals = {
@@ -45,7 +66,7 @@ struct SavedTerminal {
   bool have_modes = false;
   termios modes{};  // the user's modes, given back
   termios raw{};    // the modes the program runs with
-  bool mouse_reports = true;
+  Sequence restore, take_over;
   std::array<struct sigaction, kEndingSignals.size()> previous{};
   std::array<struct sigaction, kJobSignals.size()> previous_job{};
   volatile sig_atomic_t suspended = 0;
@@ -65,7 +86,7 @@ void WriteSafely(const char* bytes, std::size_t size) {
 }
 
 void RestoreTerminal() {
-  WriteSafely(kRestoreSequence, sizeof kRestoreSequence - 1);
+  WriteSafely(g_saved.restore.bytes.data(), g_saved.restore.size);
   // TCSAFLUSH drops the input not yet read, so mouse reports sent before reporting went
   // off do not land in the shell.
   if (g_saved.have_modes) tcsetattr(g_saved.input_fd, TCSAFLUSH, &g_saved.modes);
@@ -73,8 +94,7 @@ void RestoreTerminal() {
 
 void TakeTerminal() {
   if (g_saved.have_modes) tcsetattr(g_saved.input_fd, TCSANOW, &g_saved.raw);
-  WriteSafely(kTakeOverSequence, sizeof kTakeOverSequence - 1);
-  if (g_saved.mouse_reports) WriteSafely(kMouseReportsOn, sizeof kMouseReportsOn - 1);
+  WriteSafely(g_saved.take_over.bytes.data(), g_saved.take_over.size);
 }
 
 void OnEndingSignal(int signal_number) {
@@ -160,19 +180,15 @@ bool TakeFlag(volatile sig_atomic_t& flag) {
 
 }  // namespace
 
-TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd, ColorDepth depth,
-                                   bool mouse_reports)
-    : input_fd_(input_fd), output_fd_(output_fd), writer_(depth), mouse_reports_(mouse_reports) {}
+TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd,
+                                   const TerminalCapabilities& capabilities)
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      writer_(capabilities.depth, capabilities.utf8),
+      capabilities_(capabilities) {}
 
 TerminalFrontEnd::~TerminalFrontEnd() {
   Shutdown();
-}
-
-ColorDepth TerminalFrontEnd::DepthFromEnvironment() {
-  const char* colorterm = std::getenv("COLORTERM");
-  const bool truecolor = colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
-                                                  std::strcmp(colorterm, "24bit") == 0);
-  return truecolor ? ColorDepth::kTrueColor : ColorDepth::kSixteen;
 }
 
 void TerminalFrontEnd::WriteAll(const std::string& bytes) {
@@ -188,7 +204,8 @@ void TerminalFrontEnd::WriteAll(const std::string& bytes) {
 void TerminalFrontEnd::TakeOver() {
   g_saved.input_fd = input_fd_;
   g_saved.output_fd = output_fd_;
-  g_saved.mouse_reports = mouse_reports_;
+  g_saved.restore.Set(RestoreSequence(capabilities_));
+  g_saved.take_over.Set(TakeOverSequence(capabilities_));
   g_saved.suspended = 0;
   g_saved.resized = 0;
   g_saved.continued = 0;

@@ -15,13 +15,14 @@
 
 #include "ansi_screen_writer.h"
 #include "front_end.h"
+#include "terminal_capabilities.h"
 #include "terminal_input_parser.h"
 
 namespace velkore::machine {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd(int input_fd, int output_fd, ColorDepth depth, bool mouse_reports = true);
+  TerminalFrontEnd(int input_fd, int output_fd, const TerminalCapabilities& capabilities);
   ~TerminalFrontEnd() override;
 
   void Present(const ScreenSnapshot& screen) override;
@@ -32,8 +33,6 @@ class TerminalFrontEnd : public FrontEnd {
   // the virtual screen's pixels of the picture last shown.
   bool TakeInput(std::vector<HostInput>& inputs) override;
 
-  // Truecolor when COLORTERM says the terminal has it, else the 16 colours.
-  static ColorDepth DepthFromEnvironment();
 
  private:
   void TakeOver();
@@ -47,7 +46,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   int input_fd_, output_fd_;
   AnsiScreenWriter writer_;
-  bool mouse_reports_;
+  TerminalCapabilities capabilities_;
   bool active_ = false;
   std::optional<ScreenSnapshot> last_;  // the picture shown, for repaints
   int terminal_columns_ = 80, terminal_rows_ = 25;

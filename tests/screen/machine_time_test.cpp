@@ -232,7 +232,7 @@ TEST(TerminalFrontEndInput, MouseComesInTheDriversPixelsAndTheWheelInNotches) {
   ASSERT_EQ(pipe(input), 0);
   ASSERT_EQ(pipe(output), 0);
   {
-    machine::TerminalFrontEnd front_end(input[0], output[1], machine::ColorDepth::kSixteen);
+    machine::TerminalFrontEnd front_end(input[0], output[1], {.depth = machine::ColorDepth::kSixteen});
     machine::ScreenSnapshot screen;
     screen.cells.assign(80 * 26, 0x0720);
     screen.font.assign(256 * 32, 0);

@@ -87,7 +87,7 @@ bool TerminalGivenBack(const ChildRun& run) {
 
 TEST(TerminalRestore, NormalShutdownGivesTheTerminalBack) {
   const ChildRun run = RunOnPty([] {
-    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, ColorDepth::kSixteen);
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.depth = ColorDepth::kSixteen});
     ShowAScreen(front_end);
     termios modes{};
     tcgetattr(STDIN_FILENO, &modes);
@@ -103,7 +103,7 @@ TEST(TerminalRestore, ASignalEndsTheProgramWithTheTerminalGivenBack) {
        {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE}) {
     SCOPED_TRACE(strsignal(signal_number));
     const ChildRun run = RunOnPty([signal_number] {
-      TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, ColorDepth::kTrueColor);
+      TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {});
       ShowAScreen(front_end);
       raise(signal_number);
       _exit(4);  // not reached: the signal ends the process
@@ -121,7 +121,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 TEST(TerminalRestore, SuspendGivesTheTerminalBackAndContinueTakesItAgain) {
   const ChildRun run = RunOnPty([] {
-    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, ColorDepth::kSixteen);
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.depth = ColorDepth::kSixteen});
     ShowAScreen(front_end);
     // The child is alone in its session, so the stop itself is discarded; the handler
     // still gives the terminal back first.
@@ -154,7 +154,7 @@ void SetSize(int columns, int rows) {
 TEST(TerminalRestore, ATerminalTooSmallSaysSoAndAResizeRepaints) {
   const ChildRun run = RunOnPty([] {
     SetSize(80, 25);
-    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, ColorDepth::kSixteen);
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.depth = ColorDepth::kSixteen});
     ShowAScreen(front_end);
     write(STDOUT_FILENO, "<small>", 7);
     SetSize(60, 20);
@@ -180,7 +180,7 @@ TEST(TerminalRestore, ATerminalTooSmallSaysSoAndAResizeRepaints) {
 TEST(TerminalRestore, MouseReportsOnlyWhenTheMachineHasAMouse) {
   for (const bool mouse : {true, false}) {
     const ChildRun run = RunOnPty([mouse] {
-      TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, ColorDepth::kSixteen, mouse);
+      TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.mouse = mouse});
       ShowAScreen(front_end);
       front_end.Shutdown();
     });

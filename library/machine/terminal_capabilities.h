@@ -1,0 +1,29 @@
+// What the user's terminal can show, found once when a front-end takes it: from the
+// terminal's terminfo entry (TERM), COLORTERM and the locale's character set. A Linux
+// console, a VT100 and an xterm each get what they support.
+#pragma once
+
+#include <string>
+
+#include "ansi_screen_writer.h"
+
+namespace velkore::machine {
+
+struct TerminalCapabilities {
+  ColorDepth depth = ColorDepth::kTrueColor;
+  bool utf8 = true;  // else characters go out as their nearest ASCII
+  // The alternate screen; empty where the terminal has none (the picture is then drawn
+  // on the main screen and cleared at the end).
+  std::string enter_screen = "\x1b[?1049h", leave_screen = "\x1b[?1049l";
+  bool mouse = true;  // xterm mouse reports (any motion, SGR form)
+};
+
+// TERM's terminfo entry: its colours (COLORTERM truecolor or 24bit gives 24-bit colour
+// where it has at least 8), alternate screen and mouse; the locale's character set
+// (LC_ALL, LC_CTYPE, LANG) for UTF-8. An unknown TERM is taken as an xterm.
+TerminalCapabilities ReadTerminalCapabilities();
+
+// Whether the locale's character set is UTF-8.
+bool LocaleIsUtf8();
+
+}  // namespace velkore::machine

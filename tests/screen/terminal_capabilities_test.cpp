@@ -1,0 +1,88 @@
+// What the terminal front-end makes of the user's terminal: its terminfo entry decides
+// colours, alternate screen and mouse; a terminal with fewer colours or no UTF-8 still
+// gets a picture it can show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ansi_screen_writer.h"
+#include "terminal_capabilities.h"
+
+namespace suite_test {
+namespace {
+
+using namespace velkore::machine;
+
+struct TermCase {
+  const char* term;
+  const char* colorterm;  // nullptr: not set
+  ColorDepth depth;
+  bool alternate_screen;
+  bool mouse;
+};
+
+TEST(TerminalCapabilities, FollowTheTerminfoEntry) {
+  const TermCase cases[] = {
+      {"xterm-256color", nullptr, ColorDepth::kSixteen, true, true},
+      {"xterm-256color", "truecolor", ColorDepth::kTrueColor, true, true},
+      {"linux", nullptr, ColorDepth::kEight, false, true},
+      {"linux", "24bit", ColorDepth::kTrueColor, false, true},
+      {"vt100", nullptr, ColorDepth::kNone, false, false},
+      {"vt100", "truecolor", ColorDepth::kNone, false, false},  // no colours at all
+      {"no-such-terminal", nullptr, ColorDepth::kSixteen, true, true},  // taken as an xterm
+  };
+  for (const TermCase& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + (c.colorterm ? c.colorterm : "-"));
+    setenv("TERM", c.term, 1);
+    if (c.colorterm) {
+      setenv("COLORTERM", c.colorterm, 1);
+    } else {
+      unsetenv("COLORTERM");
+    }
+    const TerminalCapabilities caps = ReadTerminalCapabilities();
+    EXPECT_EQ(caps.depth, c.depth);
+    EXPECT_EQ(!caps.enter_screen.empty(), c.alternate_screen);
+    EXPECT_EQ(caps.mouse, c.mouse);
+  }
+}
+
+ScreenSnapshot OneCell(std::uint16_t cell) {
+  ScreenSnapshot s;
+  s.columns = 1;
+  s.rows = 1;
+  s.cells = {cell, 0};
+  s.font.assign(256 * 32, 0);
+  return s;
+}
+
+TEST(TerminalCapabilities, FewerColoursAndAsciiStillShowThePicture) {
+  struct WriterCase {
+    ColorDepth depth;
+    bool utf8;
+    std::uint16_t cell;
+    const char* bytes;  // after the clearing of the screen
+  };
+  const WriterCase cases[] = {
+      // Yellow on blue: bright becomes bold on eight colours.
+      {ColorDepth::kEight, true, 0x1EC9, "\x1b[25;1;33;44m╔"},
+      {ColorDepth::kSixteen, true, 0x1EC9, "\x1b[25;93;44m╔"},
+      // No colours: bold for the bright foreground, reverse for a coloured background.
+      {ColorDepth::kNone, true, 0x1E41, "\x1b[25;1;7mA"},
+      {ColorDepth::kNone, true, 0x0741, "\x1b[25;22;27mA"},
+      // Without UTF-8 the nearest ASCII.
+      {ColorDepth::kNone, false, 0x07C9, "\x1b[25;22;27m+"},
+      {ColorDepth::kNone, false, 0x0782, "\x1b[25;22;27me"},
+  };
+  for (const WriterCase& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    AnsiScreenWriter writer(c.depth, c.utf8);
+    std::string out = writer.Update(OneCell(c.cell));
+    out = out.substr(out.find("\x1b[2J") + 4);
+    out = out.substr(out.find('H') + 1);  // the cursor's move to the cell
+    EXPECT_EQ(out.substr(0, std::string(c.bytes).size()), c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace suite_test
