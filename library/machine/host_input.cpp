@@ -21,6 +21,7 @@
 #include "keyboard_bios.h"
 #include "mouse_driver.h"
 #include "terminal_input_parser.h"
+#include "terminal_owner.h"
 #include "timer.h"
 
 namespace velkore::machine {
@@ -134,20 +135,14 @@ void PumpBytes(TerminalInputParser& parser, const std::string& bytes) {
   for (const HostInput& input : inputs) Deliver(input);
 }
 
-// The terminal modes a listening console program found, put back at its end.
-struct ConsoleModes {
-  termios saved{};
-  std::array<int, 3> signals = {SIGINT, SIGTERM, SIGHUP};
-};
-ConsoleModes g_console;
-
-void RestoreConsoleModes() {
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_console.saved);
-}
-
-void OnEndingSignal(int signal_number) {
-  RestoreConsoleModes();
-  raise(signal_number);  // SA_RESETHAND put the default action back
+// A command-line program's keys: one by one and unechoed; Ctrl-C still ends the program,
+// as in any shell tool.
+termios SingleKeyModes(const termios& saved) {
+  termios keys = saved;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+  keys.c_cc[VMIN] = 0;
+  keys.c_cc[VTIME] = 0;
+  return keys;
 }
 
 bool TakeFrontEndInput() {
@@ -202,21 +197,9 @@ void ListenToConsoleKeys() {
   InputSources& s = Sources();
   if (s.listening_to_console || !s.stdin_is_terminal) return;
   s.listening_to_console = true;
-  if (tcgetattr(STDIN_FILENO, &g_console.saved) != 0) return;
-  std::atexit(RestoreConsoleModes);
-  for (int signal_number : g_console.signals) {
-    struct sigaction action {};
-    action.sa_handler = OnEndingSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(signal_number, &action, nullptr);
+  if (terminal_owner::Take(STDIN_FILENO, STDOUT_FILENO, SingleKeyModes, {}, {})) {
+    std::atexit(terminal_owner::GiveBack);
   }
-  // Keys one by one and unechoed; Ctrl-C still ends the program, as in any shell tool.
-  termios keys = g_console.saved;
-  keys.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
-  keys.c_cc[VMIN] = 0;
-  keys.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &keys);
 }
 
 void SetFrontEndInputSource(std::function<bool(std::vector<HostInput>&)> source) {

@@ -14,19 +14,10 @@
 #include <thread>
 #include <utility>
 
+#include "terminal_owner.h"
+
 namespace velkore::machine {
 namespace {
-
-// The sequences that take the terminal and give it back, made before the signal
-// handlers go in, so that they only write prepared bytes.
-struct Sequence {
-  std::array<char, 256> bytes{};
-  std::size_t size = 0;
-  void Set(const std::string& text) {
-    size = std::min(text.size(), bytes.size());
-    std::memcpy(bytes.data(), text.data(), size);
-  }
-};
 
 // Colours and attributes off, cursor shown in the terminal's default style, main screen
 // (or, without an alternate screen, the picture cleared away); mouse reports (every
@@ -44,138 +35,15 @@ std::string TakeOverSequence(const TerminalCapabilities& caps) {
   return text;
 }
 
-// Every signal whose default action ends the process: the terminal is given back first.
-constexpr std::array kEndingSignals = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
-    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ,
-    SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-// And the ones it takes part in: suspend, continue, a new window size.
-constexpr std::array kJobSignals = {SIGTSTP, SIGCONT, SIGWINCH};
-
-// What the signal handlers need, set before they go in; they only make
-// async-signal-safe calls and leave the rest to the front-end through the flags.
-struct SavedTerminal {
-  int input_fd = -1, output_fd = -1;
-  bool have_modes = false;
-  termios modes{};  // the user's modes, given back
-  termios raw{};    // the modes the program runs with
-  Sequence restore, take_over;
-  std::array<struct sigaction, kEndingSignals.size()> previous{};
-  std::array<struct sigaction, kJobSignals.size()> previous_job{};
-  volatile sig_atomic_t suspended = 0;
-  volatile sig_atomic_t resized = 0;    // the terminal's size may have changed
-  volatile sig_atomic_t continued = 0;  // the terminal was the shell's for a while
-};
-SavedTerminal g_saved;
-
-void WriteSafely(const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = write(g_saved.output_fd, bytes, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    bytes += put;
-    size -= static_cast<std::size_t>(put);
-  }
-}
-
-void RestoreTerminal() {
-  WriteSafely(g_saved.restore.bytes.data(), g_saved.restore.size);
-  // TCSAFLUSH drops the input not yet read, so mouse reports sent before reporting went
-  // off do not land in the shell.
-  if (g_saved.have_modes) tcsetattr(g_saved.input_fd, TCSAFLUSH, &g_saved.modes);
-}
-
-void TakeTerminal() {
-  if (g_saved.have_modes) tcsetattr(g_saved.input_fd, TCSANOW, &g_saved.raw);
-  WriteSafely(g_saved.take_over.bytes.data(), g_saved.take_over.size);
-}
-
-void OnEndingSignal(int signal_number) {
-  const int saved_errno = errno;
-  RestoreTerminal();
-  errno = saved_errno;
-  // SA_RESETHAND put the default action back; the signal ends the process as it would
-  // have without us once this handler returns.
-  raise(signal_number);
-}
-
-// Ctrl-Z from the shell's job control (the key itself reaches the program): the shell
-// gets its terminal back while the program is stopped.
-void OnSuspend(int) {
-  const int saved_errno = errno;
-  RestoreTerminal();
-  g_saved.suspended = 1;
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  struct sigaction ours {};
-  sigaction(SIGTSTP, &stop, &ours);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);  // stops here until SIGCONT
-  sigaction(SIGTSTP, &ours, nullptr);
-  errno = saved_errno;
-}
-
-void OnContinue(int) {
-  const int saved_errno = errno;
-  if (g_saved.suspended) {
-    // The user may have changed the terminal's settings meanwhile: those are theirs now.
-    if (g_saved.have_modes) g_saved.have_modes = tcgetattr(g_saved.input_fd, &g_saved.modes) == 0;
-    g_saved.suspended = 0;
-  }
-  TakeTerminal();
-  g_saved.continued = 1;
-  errno = saved_errno;
-}
-
-void OnResize(int) {
-  g_saved.resized = 1;
-}
-
-void InstallHandlers() {
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    struct sigaction action {};
-    action.sa_handler = OnEndingSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(kEndingSignals[i], nullptr, &g_saved.previous[i]);
-    // A signal the program's parent chose to ignore stays ignored.
-    if (g_saved.previous[i].sa_handler != SIG_IGN) sigaction(kEndingSignals[i], &action, nullptr);
-  }
-  constexpr std::array<void (*)(int), kJobSignals.size()> kHandlers = {OnSuspend, OnContinue,
-                                                                       OnResize};
-  for (std::size_t i = 0; i < kJobSignals.size(); ++i) {
-    struct sigaction action {};
-    action.sa_handler = kHandlers[i];
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(kJobSignals[i], &action, &g_saved.previous_job[i]);
-  }
-}
-
-void RemoveHandlers() {
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    sigaction(kEndingSignals[i], &g_saved.previous[i], nullptr);
-  }
-  for (std::size_t i = 0; i < kJobSignals.size(); ++i) {
-    sigaction(kJobSignals[i], &g_saved.previous_job[i], nullptr);
-  }
-}
-
-bool TakeFlag(volatile sig_atomic_t& flag) {
-  if (!flag) return false;
-  flag = 0;
-  return true;
+// Keys come one by one and unechoed; Ctrl+C arrives as a byte, so that the program can
+// take it as its break key, and Ctrl+Z as the key it is on a PC.
+termios RawModes(const termios& saved) {
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  return raw;
 }
 
 }  // namespace
@@ -202,26 +70,8 @@ void TerminalFrontEnd::WriteAll(const std::string& bytes) {
 }
 
 void TerminalFrontEnd::TakeOver() {
-  g_saved.input_fd = input_fd_;
-  g_saved.output_fd = output_fd_;
-  g_saved.restore.Set(RestoreSequence(capabilities_));
-  g_saved.take_over.Set(TakeOverSequence(capabilities_));
-  g_saved.suspended = 0;
-  g_saved.resized = 0;
-  g_saved.continued = 0;
-  g_saved.have_modes = tcgetattr(input_fd_, &g_saved.modes) == 0;
-  if (g_saved.have_modes) {
-    termios raw = g_saved.modes;
-    // Keys come one by one and unechoed; Ctrl+C arrives as a byte, so that the program
-    // can take it as its break key, and Ctrl+Z as the key it is on a PC.
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    g_saved.raw = raw;
-  }
-  InstallHandlers();
-  TakeTerminal();
+  terminal_owner::Take(input_fd_, output_fd_, RawModes, TakeOverSequence(capabilities_),
+                       RestoreSequence(capabilities_));
   ReadTerminalSize();
   active_ = true;
 }
@@ -262,11 +112,11 @@ std::string TerminalFrontEnd::Picture(const ScreenSnapshot& screen) {
 
 void TerminalFrontEnd::CatchUpWithSignals() {
   bool repaint = false;
-  if (TakeFlag(g_saved.continued)) {
+  if (terminal_owner::TakeContinued()) {
     writer_.Invalidate();  // the shell has written over the screen
     repaint = true;
   }
-  if (TakeFlag(g_saved.resized)) {
+  if (terminal_owner::TakeResized()) {
     ReadTerminalSize();
     resized_ = true;
     repaint = true;
@@ -330,8 +180,7 @@ bool TerminalFrontEnd::TakeInput(std::vector<HostInput>& inputs) {
 
 void TerminalFrontEnd::Shutdown() {
   if (!active_) return;
-  RestoreTerminal();
-  RemoveHandlers();
+  terminal_owner::GiveBack();
   active_ = false;
 }
 
