@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -166,11 +167,20 @@ bool Resolve(std::string_view dos_path, int& drive, std::vector<std::string>& pa
   return true;
 }
 
-void MapDrive(int drive, const std::string& host_dir, bool cdrom) {
+// False when `host_dir` is no directory.
+bool MapDrive(int drive, const std::string& host_dir, bool cdrom) {
   std::error_code error;
   const fs::path root = fs::canonical(host_dir, error);
-  if (error || !fs::is_directory(root)) return;
+  if (error || !fs::is_directory(root)) return false;
   g_drives[drive - 1] = Drive{true, cdrom, root.string(), {}};
+  return true;
+}
+
+// A drive setting that cannot be followed is said, not passed over: the user would
+// otherwise look for files on a drive that is not there.
+void ReportDriveSetting(std::string_view entry, const char* why) {
+  std::fprintf(stderr, "VPC_DRIVES: \"%.*s\" %s\n", static_cast<int>(entry.size()),
+               entry.data(), why);
 }
 
 }  // namespace
@@ -184,9 +194,12 @@ void InitDrives() {
       const auto end = rest.find(';');
       std::string_view entry = rest.substr(0, end);
       rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-      if (entry.size() < 3 || entry[1] != '=') continue;
-      const char letter = Upper(entry[0]);
-      if (letter < 'A' || letter > 'Z') continue;
+      if (entry.empty()) continue;
+      const char letter = entry.size() >= 3 && entry[1] == '=' ? Upper(entry[0]) : 0;
+      if (letter < 'A' || letter > 'Z') {
+        ReportDriveSetting(entry, "is not LETTER=DIRECTORY[,cdrom]");
+        continue;
+      }
       std::string directory(entry.substr(2));
       bool cdrom = false;
       if (const auto comma = directory.rfind(','); comma != std::string::npos &&
@@ -194,7 +207,9 @@ void InitDrives() {
         cdrom = true;
         directory.erase(comma);
       }
-      MapDrive(letter - 'A' + 1, directory, cdrom);
+      if (!MapDrive(letter - 'A' + 1, directory, cdrom)) {
+        ReportDriveSetting(entry, "names no directory: the drive is left out");
+      }
     }
   }
   std::error_code error;

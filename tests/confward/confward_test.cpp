@@ -166,5 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{.name = "short_argument", .args = {"x"}, .out = kBadParameter, .status = 209}),
     CaseName());
 
+// A drive setting the machine cannot follow is said on standard error; the rest of the
+// setting still counts.
+TEST(DriveSettings, AreReportedWhenTheyCannotBeFollowed) {
+  const RunResult result = RunProgram(
+      {"confward", {"/PAUSE"}, {}, {{"VPC_DRIVES", "D=/no/such/dir;Q;E=/tmp"}}, ""});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "VPC_DRIVES: \"D=/no/such/dir\" names no directory: the drive is left out\n"
+            "VPC_DRIVES: \"Q\" is not LETTER=DIRECTORY[,cdrom]\n");
+}
+
 }  // namespace
 }  // namespace suite_test
