@@ -1,5 +1,6 @@
 #include "display.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -281,6 +282,12 @@ void Flush() {
 
 bool AtLineStart() {
   return Console().at_line_start;
+}
+
+int TerminalRows() {
+  winsize size{};
+  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_row;
 }
 
 }  // namespace console

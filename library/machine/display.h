@@ -62,6 +62,9 @@ void EndLine();  // also flushes
 void ReturnToLineStart();
 bool AtLineStart();
 void Flush();
+// The rows of the terminal standard output is, 0 when it is no terminal (a pipe, a
+// file): where a program pages its output, and whether it should at all.
+int TerminalRows();
 }  // namespace console
 
 }  // namespace velkore::machine

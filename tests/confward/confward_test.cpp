@@ -1,3 +1,8 @@
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 
 #include "memory_report_form.h"
@@ -42,7 +47,6 @@ const std::string kHelp =
     "    X, EXPORT    Export selection.\n"
     "    E, ERASE     Erase selection.\n"
     "    P, PRINT     Print selection to display.\n"
-    "press a key to continue\n"
     "    L, LIST      List sections, keys or values.\n"
     "\n"
     "    F, FILE      Process FILENAME line command line options.\n"
@@ -175,6 +179,44 @@ TEST(DriveSettings, AreReportedWhenTheyCannotBeFollowed) {
   EXPECT_EQ(result.err,
             "VPC_DRIVES: \"D=/no/such/dir\" names no directory: the drive is left out\n"
             "VPC_DRIVES: \"Q\" is not LETTER=DIRECTORY[,cdrom]\n");
+}
+
+// The help on a pseudo-terminal of `rows` rows, each prompt answered with a key: the
+// number of lines shown before the first prompt.
+int HelpLinesBeforeThePrompt(int rows) {
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = static_cast<unsigned short>(rows);
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  if (child == 0) {
+    execl(CONFWARD, "confward", "/H", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out;
+  std::size_t answered = 0;
+  char buffer[4096];
+  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) {
+    out.append(buffer, static_cast<std::size_t>(got));
+    const std::size_t prompt = out.find("press a key", answered);
+    if (prompt != std::string::npos) {
+      answered = prompt + 1;
+      if (write(master, "x", 1) != 1) break;
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  const std::size_t prompt = out.find("press a key");
+  if (prompt == std::string::npos) return -1;
+  return static_cast<int>(std::count(out.begin(), out.begin() + static_cast<long>(prompt), '\n'));
+}
+
+// On a terminal the help pages by the terminal's height, keeping a row for the prompt; in
+// a pipe it does not page at all (the table above).
+TEST(ConfwardHelp, PagesByTheTerminalsHeight) {
+  EXPECT_EQ(HelpLinesBeforeThePrompt(25), 23);
+  EXPECT_EQ(HelpLinesBeforeThePrompt(20), 18);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // CONFWARD: reads, changes, prints and writes settings files from the command line. Its
 // arguments run strictly left to right as a small script.
 #include "config_file.h"
+#include "display.h"
 #include "dos_services.h"
 #include "events.h"
 #include "exit_chain.h"
@@ -83,9 +84,13 @@ void PauseForKey() {
   ClrEol();
 }
 
+// The help pages by the terminal's height, the last row kept for the prompt: a page holds
+// 23 lines on 25 rows. Output to a pipe or a file is not paged, since nobody could see
+// the prompt there.
 void PrintHelpLine(const ShortText& line) {
   ++PageLines;
-  if (PageLines == (WindMax >> 8)) {
+  const int rows = machine::console::TerminalRows();
+  if (rows > 2 && PageLines == rows - 1) {
     PauseForKey();
     PageLines = 1;
   }
