@@ -184,7 +184,8 @@ void PresentDisplay() {
   if (!d.front_end) return;
   const std::int64_t frame = clock::FramesAt(clock::Now());
   const auto now = Clock::now();
-  if (frame == d.last_frame || now - d.last_present < kShortestPresentGap) return;
+  if (frame == d.last_frame) return;
+  if (clock::Rate() > 1 && now - d.last_present < kShortestPresentGap) return;
   d.last_frame = frame;
   d.last_present = now;
   d.front_end->Present(TakeSnapshot());
@@ -282,6 +283,10 @@ void Flush() {
 
 bool AtLineStart() {
   return Console().at_line_start;
+}
+
+bool IsTerminal() {
+  return isatty(STDOUT_FILENO) != 0;
 }
 
 int TerminalRows() {

@@ -62,8 +62,10 @@ void EndLine();  // also flushes
 void ReturnToLineStart();
 bool AtLineStart();
 void Flush();
+// Whether standard output is a terminal, where a line can be written over.
+bool IsTerminal();
 // The rows of the terminal standard output is, 0 when it is no terminal (a pipe, a
-// file): where a program pages its output, and whether it should at all.
+// file) or does not say: where a program pages its output, and whether it should.
 int TerminalRows();
 }  // namespace console
 

@@ -1,3 +1,10 @@
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,21 +17,9 @@ namespace {
 const std::string kHost = "MZ host program";
 const std::string kDenied5 = "Error (#5), access to \"CON:\" denied\n";
 
-// What a progress callback writes for one file: the text at each percentage, each
-// erasing the one before, and a line end at 100.
-std::string Progress(const std::string& key, const std::string& name,
-                     const std::vector<int>& percents) {
-  std::string out;
-  std::size_t written = 0;
-  for (int percent : percents) {
-    const std::string text = key + ": " + name + " " + std::to_string(percent) + "%";
-    if (percent != 0) {
-      out += std::string(written, '\b') + std::string(written, ' ') + std::string(written, '\b');
-    }
-    out += text;
-    written = text.size();
-  }
-  return out + "\n";
+// What the progress of one file leaves in a pipe: the finished line alone.
+std::string Finished(const std::string& key, const std::string& name) {
+  return key + ": " + name + " 100%\n";
 }
 
 std::string Help() {
@@ -78,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{.name = "append_import_and_list",
                     .args = {"/A", "/F", "GAME.EXE", "/I", "*.FNT", "/L"},
                     .given = {{"GAME.EXE", kHost}, {"A.FNT", "aaaa"}, {"B.FNT", "bb"}},
-                    .out = Progress("import", "A.FNT", {0, 100}) +
-                           Progress("import", "B.FNT", {0, 100}) +
+                    .out = Finished("import", "A.FNT") +
+                           Finished("import", "B.FNT") +
                            "FILE: A.FNT, 4 byte(s)\nFILE: B.FNT, 2 byte(s)\n"
                            "2 file(s) 6 bytes(s)\n",
                     .made = {{"GAME.EXE", WithBlock(kHost, FileEntry("A.FNT", "aaaa", kGivenDosTime) +
@@ -88,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .args = {"/J", "/A", "/F", "{WORK}/GAME.EXE", "/I", "{WORK}/SUB/*.FNT", "/G",
                              "{WORK}/SUB/LIST.TXT"},
                     .given = {{"GAME.EXE", kHost}, {"SUB/A.FNT", "aaaa"}, {"SUB/LIST.TXT", "/L\r\n"}},
-                    .out = Progress("import", "A.FNT", {0, 100}) +
+                    .out = Finished("import", "A.FNT") +
                            "FILE: A.FNT, 4 byte(s)\n1 file(s) 4 bytes(s)\n",
                     .made = {{"GAME.EXE", WithBlock(kHost, FileEntry("A.FNT", "aaaa", kGivenDosTime))}}},
         ProgramCase{.name = "absolute_host_path_is_no_option_either",
@@ -126,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{.name = "export_all_with_directories",
                     .args = {"/F", "GAME.EXE", "/X"},
                     .given = {{"GAME.EXE", kTwoFonts}},
-                    .out = Progress("export", "A.FNT", {0, 100}) +
-                           Progress("export", "FONTS\\B.FNT", {0, 34, 68, 100}),
+                    .out = Finished("export", "A.FNT") +
+                           Finished("export", "FONTS\\B.FNT"),
                     .made = {{"A.FNT", "aaaa"}, {"FONTS/B.FNT", std::string(30000, 'b')}}},
         ProgramCase{.name = "export_matching_without_paths",
                     .args = {"/J", "/F", "GAME.EXE", "/E", "fonts\\*"},
                     .given = {{"GAME.EXE", kTwoFonts}},
-                    .out = Progress("export", "B.FNT", {0, 34, 68, 100}),
+                    .out = Finished("export", "B.FNT"),
                     .made = {{"B.FNT", std::string(30000, 'b')}}},
         ProgramCase{.name = "remove_all_gives_the_host_back",
                     .args = {"/M", "/F", "GAME.EXE", "/K", "/L"},
@@ -149,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .given = {{"GAME.EXE", kHost},
                               {"DATA.TXT", "data"},
                               {"RUN.TXT", "/A /F GAME.EXE\r\n  /I DATA.TXT  \r\n\r\n"}},
-                    .out = Progress("import", "DATA.TXT", {0, 100}) +
+                    .out = Finished("import", "DATA.TXT") +
                            "FILE: DATA.TXT, 4 byte(s)\n1 file(s) 4 bytes(s)\n",
                     .made = {{"GAME.EXE", WithBlock(kHost, FileEntry("DATA.TXT", "data", kGivenDosTime))}}},
         ProgramCase{.name = "two_spaces_give_an_empty_argument",
@@ -184,6 +179,40 @@ INSTANTIATE_TEST_SUITE_P(
                     .status = 2,
                     .env = {{"NLSPATH", "NLS"}}}),
     CaseName());
+
+// On a terminal the progress line is written over in place: each percentage erases the
+// one before with backspaces.
+TEST(ReskeepProgress, IsRewrittenInPlaceOnATerminal) {
+  char directory[] = "/tmp/reskeep_progress_XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string dir = directory;
+  for (const auto& [name, bytes] : Files{{"GAME.EXE", kHost}, {"A.FNT", "aaaa"}}) {
+    std::FILE* file = std::fopen((dir + "/" + name).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(bytes.c_str(), file);
+    std::fclose(file);
+  }
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    if (chdir(directory) != 0) _exit(126);
+    execl(RESKEEP, "reskeep", "/A", "/F", "GAME.EXE", "/I", "A.FNT", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) {
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  std::filesystem::remove_all(dir);
+  const std::string first = "import: A.FNT 0%";
+  const std::string erase = std::string(first.size(), '\b') + std::string(first.size(), ' ') +
+                            std::string(first.size(), '\b');
+  EXPECT_EQ(out, first + erase + "import: A.FNT 100%\r\n");
+}
 
 }  // namespace
 }  // namespace suite_test

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "display.h"
 #include "dos_services.h"
 #include "exit_chain.h"
 #include "message_catalogue.h"
@@ -58,13 +59,17 @@ void Print(const ShortText& line) { WriteOutputLine(line.View()); }
 }
 
 // The progress line of an import or export: the name and a percentage, rewritten in
-// place with backspaces until it reaches 100.
+// place with backspaces until it reaches 100. A pipe or a log file, where nothing can be
+// written over, gets the finished line alone.
 ResourceProgress ProgressLine(const char* key) {
-  return [key, written = 0](const ShortText& name, int percent, std::uint32_t) mutable {
+  const bool on_terminal = machine::console::IsTerminal();
+  return [key, on_terminal, written = 0](const ShortText& name, int percent,
+                                         std::uint32_t) mutable {
+    if (!on_terminal && percent != 100) return true;
     ShortText text = FormatMessage(key, name);
     text.Append(' ');
     AppendCapped(text, FormatMessage("PERCENT", IntStr(percent)));
-    if (percent != 0) {
+    if (percent != 0 && written != 0) {
       const std::string erase = std::string(written, '\b') + std::string(written, ' ') +
                                 std::string(written, '\b');
       WriteOutput(erase);
