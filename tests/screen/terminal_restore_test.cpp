@@ -99,8 +99,11 @@ TEST(TerminalRestore, NormalShutdownGivesTheTerminalBack) {
 }
 
 TEST(TerminalRestore, ASignalEndsTheProgramWithTheTerminalGivenBack) {
+  // Every signal whose default action ends the process.
   for (const int signal_number :
-       {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE}) {
+       {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
+        SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+        SIGIO, SIGPWR, SIGSYS}) {
     SCOPED_TRACE(strsignal(signal_number));
     const ChildRun run = RunOnPty([signal_number] {
       TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {});
