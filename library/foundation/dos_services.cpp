@@ -2,6 +2,7 @@
 
 #include "dos_drives.h"
 #include "dos_files.h"
+#include "host_identity.h"
 #include "dos_system.h"
 #include "exit_chain.h"
 #include "text_output.h"
@@ -298,6 +299,16 @@ void SetFileAttr(const TFile& file, std::uint8_t attr) {
 void SetFileTime(const TFile& file, std::uint32_t packed) {
   DosError = (file.Flags() & TAbstractFile::kOpen) ? dos::SetFileTime(file.Handle(), packed)
                                                    : dos::kInvalidHandle;
+}
+
+void CommitFile(const TFile& file) {
+  DosError = (file.Flags() & TAbstractFile::kOpen) ? dos::CommitFile(file.Handle()) : dos::kInvalidHandle;
+}
+
+bool SameFile(const ShortText& a, const ShortText& b) { return dos::SameHostFile(a.View(), b.View()); }
+
+bool StaysInside(const ShortText& dir, const ShortText& path) {
+  return dos::StaysInside(dir.Empty() ? std::string_view(".") : dir.View(), path.View());
 }
 
 }  // namespace velkore

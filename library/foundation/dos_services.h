@@ -79,5 +79,13 @@ void UnpackTime(std::uint32_t packed, DateTime& dt);
 std::uint32_t GetIntVector(std::uint8_t number);
 void SetFileAttr(const TFile& file, std::uint8_t attr);
 void SetFileTime(const TFile& file, std::uint32_t packed);
+// Puts what was written to the open file on the disk (DOS function 68h); DosError is not
+// 0 when some of it did not fit.
+void CommitFile(const TFile& file);
+// Whether both paths reach the same existing file, however they are spelled or linked.
+bool SameFile(const ShortText& a, const ShortText& b);
+// Whether the file `path` names, links followed, lies inside the directory `dir` ("" is
+// the current directory).
+bool StaysInside(const ShortText& dir, const ShortText& path);
 
 }  // namespace velkore

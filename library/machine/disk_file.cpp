@@ -26,6 +26,9 @@ DiskFile::DiskFile(int fd, bool writable) : fd_(fd), writable_(writable) {
 }
 
 off_t DiskFile::Size() const {
+  // Where the last gathered bytes began says nothing once they are gone: a file cut
+  // shorter since then ends where it was cut.
+  if (behind_.empty()) return size_;
   return std::max(size_, behind_start_ + static_cast<off_t>(behind_.size()));
 }
 
@@ -42,7 +45,8 @@ bool DiskFile::Flush() {
                     behind_start_ + static_cast<off_t>(done));
     });
     lost_write_ = result.error != 0;
-    size_ = std::max(size_, behind_start_ + static_cast<off_t>(result.written));
+    lost_from_ = behind_start_ + static_cast<off_t>(result.written);
+    size_ = std::max(size_, lost_from_);
   }
   behind_.clear();
   return !lost_write_;
@@ -104,6 +108,8 @@ std::uint16_t DiskFile::TruncateHere() {
     return errno == EINVAL || errno == EBADF ? kAccessDenied : kWriteFault;
   }
   size_ = position_;
+  // Cut at or before the first lost byte, the file holds only bytes that were written.
+  if (lost_write_ && position_ <= lost_from_) lost_write_ = false;
   return kSuccess;
 }
 

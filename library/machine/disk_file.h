@@ -5,7 +5,8 @@
 //
 // DOS reports a full disk by writing fewer bytes than asked. A gathered write that does
 // not fit is only found when it goes to the disk; from then on every write reports
-// nothing written and closing reports a write fault, so the loss is never silent.
+// nothing written and closing reports a write fault, so the loss is never silent, until
+// the file is cut back to where the lost bytes began: what is left is then whole again.
 #pragma once
 
 #include <sys/types.h>
@@ -47,6 +48,7 @@ class DiskFile {
   std::vector<char> behind_;
   off_t behind_start_ = 0;
   bool lost_write_ = false;
+  off_t lost_from_ = 0;  // the first byte that did not reach the disk
 };
 
 }  // namespace velkore::machine::dos

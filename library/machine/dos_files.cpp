@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cerrno>
@@ -236,7 +237,7 @@ DosCode SeekFile(Handle handle, SeekOrigin origin, std::int32_t offset, std::uin
     static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     const off_t result = lseek(entry->fd, offset, kWhence[index]);
     if (result < 0) return errno == ESPIPE ? kInvalidHandle : kSeekError;
-    position = static_cast<std::uint32_t>(result);
+    position = DosFileSize(result);
     return kSuccess;
   }
   DiskFile& disk = *entry->disk;
@@ -244,7 +245,7 @@ DosCode SeekFile(Handle handle, SeekOrigin origin, std::int32_t offset, std::uin
                      : origin == SeekOrigin::kCurrent ? disk.Position()
                                                       : disk.Size();
   if (!disk.Seek(base + offset)) return kSeekError;
-  position = static_cast<std::uint32_t>(disk.Position());
+  position = DosFileSize(disk.Position());
   return kSuccess;
 }
 
@@ -314,6 +315,16 @@ DosCode SetFileTime(Handle handle, std::uint32_t packed) {
   if (entry->disk) entry->disk->Flush();
   const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(UnpackDosTime(packed)), 0}};
   return futimens(entry->fd, times) == 0 ? kSuccess : kAccessDenied;
+}
+
+std::uint32_t DosFileSize(std::int64_t host_size) {
+  return static_cast<std::uint32_t>(std::min<std::int64_t>(host_size, 0xFFFFFFFF));
+}
+
+DosCode CommitFile(Handle handle) {
+  OpenFileEntry* entry = Entry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  return !entry->disk || entry->disk->Flush() ? kSuccess : kWriteFault;
 }
 
 DosCode MakeDirectory(std::string_view path) {

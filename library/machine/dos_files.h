@@ -52,6 +52,9 @@ DosCode SetFileAttributes(std::string_view path, std::uint8_t attributes);   // 
 DosCode RenameFile(std::string_view from, std::string_view to);              // 56h
 DosCode GetFileTime(Handle handle, std::uint32_t& packed);                   // 5700h
 DosCode SetFileTime(Handle handle, std::uint32_t packed);                    // 5701h
+// 68h: puts the bytes written through the handle on the disk; a write fault when some
+// of them did not fit, so a writer learns of a full disk before it reports success.
+DosCode CommitFile(Handle handle);
 DosCode MakeDirectory(std::string_view path);                                // 39h
 DosCode RemoveDirectory(std::string_view path);                              // 3Ah
 
@@ -65,6 +68,10 @@ DosCode CreateReplacement(std::string_view path, Handle& handle);
 DosCode CommitReplacement(Handle handle);
 // Deletes the replacement, and closes the handle.
 DosCode AbandonReplacement(Handle handle);
+
+// A host size or file position in DOS's 32 bits. One beyond them (a host file of 4 GiB
+// or more) reads as FFFFFFFFh, the largest DOS can tell, never as a wrapped small value.
+std::uint32_t DosFileSize(std::int64_t host_size);
 
 // Packed DOS date and time (date in the high word) from host seconds since 1970, in
 // local time, and back. Times before 1980 give 1 January 1980.

@@ -68,7 +68,7 @@ DirectoryEntry MakeEntry(const std::string& host, std::string name) {
   if (stat(host.c_str(), &info) != 0 && lstat(host.c_str(), &info) != 0) return entry;
   entry.attributes = HostAttributes(host, info, name);
   entry.time = PackDosTime(info.st_mtime);
-  entry.size = S_ISDIR(info.st_mode) || info.st_size > 0xFFFFFFFF ? 0 : std::uint32_t(info.st_size);
+  entry.size = S_ISDIR(info.st_mode) ? 0 : DosFileSize(info.st_size);
   entry.name = std::move(name);
   return entry;
 }

@@ -121,5 +121,17 @@ INSTANTIATE_TEST_SUITE_P(ConsoleFonts, RoundTrip,
                          testing::Values("Lat15-VGA8.psf.gz", "Lat15-VGA14.psf.gz",
                                          "Lat15-VGA16.psf.gz"));
 
+// 4 GiB + 4096 bytes, made sparse and removed again by the run itself: DOS cannot tell
+// its size, which must not wrap to 4096 and pass for an 8x16 font.
+TEST(Bin2FntHugeFile, ARawFileBeyondDosSizesHasNoDimensions) {
+  const RunResult result = RunProgram(
+      {.program = "/bin/sh",
+       .args = {"-c", "truncate -s 4294971392 RAW.BIN && " SUITE_BIN_DIR
+                      "/bin2fnt RAW.BIN; code=$?; rm -f RAW.BIN; exit $code"}});
+  EXPECT_EQ(result.out, Reading("RAW.BIN") + kNoDimensions);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.files.empty());
+}
+
 }  // namespace
 }  // namespace suite_test

@@ -189,5 +189,16 @@ TEST(PinFontTemplate, StartsWithTheJumpAndTheMode3FontTable) {
   EXPECT_EQ(bytes.substr(64, 6144), std::string(6144, '\0'));
 }
 
+// Less room on the disk than the template needs: the template write is the step that
+// fails, though the bytes only meet the full disk on their way out of the write buffer.
+TEST(PinFontFullDisk, ATemplateThatDoesNotFitIsACreationError) {
+  const RunResult result = RunProgram(
+      {.program = "/bin/sh",
+       .args = {"-c", "trap '' XFSZ; exec prlimit --fsize=4096 " SUITE_BIN_DIR "/pinfont A.FNT"},
+       .files = {{"A.FNT", Font(8, 4)}}});
+  EXPECT_EQ(result.out, kPrintedLines + Dimensions(4) + Creating("A.COM") + "Error creating TSR file.\n");
+  EXPECT_EQ(result.status, 1);
+}
+
 }  // namespace
 }  // namespace suite_test

@@ -139,6 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                     .given = {{"EVIL.DAT", WithBlock("", FileEntry("..\\UP.TXT", "u"))}},
                     .out = "Error (#5), access to \"X\" denied\n",
                     .status = 5},
+        ProgramCase{.name = "sizes_are_unsigned",
+                    .args = {"/F", "BIG.DAT", "/L"},
+                    .given = {{"BIG.DAT", WithBlock("", Le16(1) + Le32(17 + 7 + 0x80000000u) + '\x20' +
+                                                           Le32(0) + Le32(0x80000000u) + "\x07" "BIG.BIN" +
+                                                           '\0')}},
+                    .out = "FILE: BIG.BIN, 2147483648 byte(s)\nError (#13), L\n",
+                    .status = 13},
         ProgramCase{.name = "instruction_file",
                     .args = {"/G", "RUN.TXT", "/L"},
                     .given = {{"GAME.EXE", kHost},

@@ -1,4 +1,11 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +33,29 @@ class FillingFile : public TFile {
  private:
   std::int32_t limit_;
 };
+
+// Runs `work` in a forked child whose files cannot grow past `limit` bytes, as on a
+// nearly full disk; the child's answer (0 to 255).
+int WithFileSizeLimit(rlim_t limit, const std::function<int()>& work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit small = {limit, limit};
+    setrlimit(RLIMIT_FSIZE, &small);
+    _exit(work());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Makes a sparse host file of `size` bytes ending in `tail`: huge, yet quick and taking
+// no room on the disk.
+void MakeSparseFile(const std::filesystem::path& path, std::uintmax_t size, const std::string& tail = "") {
+  { std::ofstream create(path, std::ios::binary); }
+  std::filesystem::resize_file(path, size - tail.size());
+  std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+}
 
 class ResourceBlock : public TempDriveTest {
  protected:
@@ -136,7 +166,11 @@ TEST_F(ResourceBlock, DamagedAndHostileBlocksGiveAStatus) {
        0, 13},
       {"name longer than its entry", WithBlock("h", Le16(1) + Le32(18) + std::string(9, 0) +
                                                         char(200) + "ab"),
-       0, 18},
+       0, 13},
+      {"data running into the next entry",
+       WithBlock("h", Le16(1) + Le32(17 + 1 + 3) + '\x20' + Le32(0) + Le32(8) + "\x01" "A" + '\0' +
+                          "abc" + FileEntry("B", "bbbbb")),
+       0, 13},
   };
   for (const auto& c : cases) {
     MakeFile("BAD.BIN", c.file);
@@ -241,6 +275,103 @@ TEST_F(ResourceBlock, AFailedImportLeavesTheCompletedEntriesReadable) {
   ASSERT_EQ(container->GetStatus(), 0);
   EXPECT_EQ(List(*container), (std::vector<std::string>{"A.TXT/100", "status 18"}));
   EXPECT_EQ(ReadHostFile("GAME.EXE").size(), 4u + 122 + 20);
+}
+
+TEST_F(ResourceBlock, AnImportThatFillsTheDiskKeepsEveryEarlierEntry) {
+  // The data is gathered before it reaches the disk: a small source is all held back
+  // when the disk fills, a large one fails part-way through the copy.
+  const struct {
+    const char* what;
+    std::size_t source_size;
+    rlim_t limit;
+  } cases[] = {{"small", 3000, 2048}, {"large", 100000, 61440}};
+  for (const auto& c : cases) {
+    MakeFile("GAME.EXE", WithBlock("host", FileEntry("OLD.TXT", "old")));
+    MakeFile("NEW.TXT", std::string(c.source_size, 'n'));
+    const std::string before = ReadHostFile("GAME.EXE");
+    const int status = WithFileSizeLimit(c.limit, [&] {
+      auto container = Open("GAME.EXE", false, true);
+      const bool imported = container->ImportFiles("", "NEW.TXT", kQuiet);
+      return imported ? 0 : int(container->GetStatus());
+    });
+    EXPECT_EQ(status, 160) << c.what;
+    EXPECT_EQ(ReadHostFile("GAME.EXE"), before) << c.what;
+  }
+}
+
+TEST_F(ResourceBlock, HostsAndSourcesBeyondSignedPositionsAreRefusedUntouched) {
+  const std::string block = WithBlock("", FileEntry("A.TXT", "a"));
+  const std::uintmax_t k2GiB = std::uintmax_t(1) << 31, k4GiB = std::uintmax_t(1) << 32;
+  for (const std::uintmax_t size : {k2GiB, k4GiB + block.size()}) {
+    // Its trailer is found at a wrapped size of 4 GiB + block: removing the block would
+    // cut gigabytes of host.
+    MakeSparseFile(root_ / "HUGE.EXE", size, block);
+    for (const bool read_only : {true, false}) {
+      auto container = Open("HUGE.EXE", read_only, false);
+      EXPECT_EQ(container->GetStatus(), 5) << size;
+      EXPECT_FALSE(container->RemoveAll());
+    }
+    EXPECT_EQ(std::filesystem::file_size(root_ / "HUGE.EXE"), size);
+  }
+  std::filesystem::remove(root_ / "HUGE.EXE");
+
+  MakeFile("GAME.EXE", WithBlock("host", ""));
+  const std::string before = ReadHostFile("GAME.EXE");
+  // The first would end the container one byte past the last signed position.
+  const std::uintmax_t just_too_big = k2GiB - 4 - (17 + 7) - 20 + 1;
+  for (const std::uintmax_t size : {just_too_big, k4GiB, k4GiB + 10}) {
+    MakeSparseFile(root_ / "BIG.BIN", size);
+    auto container = Open("GAME.EXE", false, true);
+    EXPECT_FALSE(container->ImportFiles("", "BIG.BIN", kQuiet)) << size;
+    EXPECT_EQ(container->TakeStatus(), 5) << size;
+    EXPECT_TRUE(container->CloseBlock());
+    EXPECT_EQ(ReadHostFile("GAME.EXE"), before) << size;
+  }
+  std::filesystem::remove(root_ / "BIG.BIN");
+}
+
+TEST_F(ResourceBlock, TheOpenContainerIsNeitherImportedNorWrittenOver) {
+  MakeFile("A.TXT", "a");
+  MakeFile("GAME.EXE", WithBlock("host", ""));
+  std::filesystem::create_symlink(root_ / "GAME.EXE", root_ / "LINK.EXE");
+  {
+    auto container = Open("GAME.EXE", false, true);
+    EXPECT_FALSE(container->ImportFiles("", "*.*", kQuiet));
+    EXPECT_EQ(container->GetStatus(), 5);
+    EXPECT_FALSE(container->ImportFiles("", "link.exe", kQuiet)) << "another name, the same file";
+    EXPECT_EQ(container->GetStatus(), 5);
+  }
+  auto container = Open("GAME.EXE", true, true);
+  EXPECT_EQ(List(*container), (std::vector<std::string>{"A.TXT/1", "status 18"}));
+
+  MakeFile("DATA.BIN", WithBlock("host", FileEntry("data.bin", "over itself")));
+  const std::string before = ReadHostFile("DATA.BIN");
+  auto self = Open("DATA.BIN", true, true);
+  EXPECT_FALSE(self->ExportAll("", kQuiet));
+  EXPECT_EQ(self->GetStatus(), 5);
+  EXPECT_EQ(ReadHostFile("DATA.BIN"), before);
+}
+
+TEST_F(ResourceBlock, ExtractionFollowsNoLinkOutOfTheTarget) {
+  namespace fs = std::filesystem;
+  fs::create_directories(root_ / "OUT");
+  fs::create_directories(root_ / "OUTSIDE");
+  fs::create_directory_symlink("../OUTSIDE", root_ / "OUT/LINK");
+  fs::create_symlink("../OUTSIDE/FILE.TXT", root_ / "OUT/FILE.TXT");
+  fs::create_directory(root_ / "OUT/INNER");
+  fs::create_directory_symlink("INNER", root_ / "OUT/SHORTCUT");
+  for (const char* name : {"LINK\\EVIL.TXT", "LINK\\NEW\\DEEP.TXT", "FILE.TXT"}) {
+    MakeFile("EVIL.BIN", WithBlock("host", FileEntry(name, "evil")));
+    auto container = Open("EVIL.BIN", true, true);
+    EXPECT_FALSE(container->ExportAll("OUT", kQuiet)) << name;
+    EXPECT_EQ(container->GetStatus(), 5) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(root_ / "OUTSIDE"));
+
+  MakeFile("GOOD.BIN", WithBlock("host", FileEntry("SHORTCUT\\OK.TXT", "inside")));
+  auto container = Open("GOOD.BIN", true, true);
+  EXPECT_TRUE(container->ExportAll("OUT", kQuiet)) << "a link that stays inside is followed";
+  EXPECT_EQ(ReadHostFile("OUT/INNER/OK.TXT"), "inside");
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ bool ToolFile::Write(const void* data, std::size_t count) {
          done == count;
 }
 
+bool ToolFile::Commit() { return open_ && dos::CommitFile(handle_) == dos::kSuccess; }
+
 long ToolFile::Size() {
   std::uint32_t size = 0, start = 0;
   if (!open_ || dos::SeekFile(handle_, dos::SeekOrigin::kEnd, 0, size) != dos::kSuccess ||

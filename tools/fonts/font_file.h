@@ -41,7 +41,10 @@ class ToolFile {
   bool Read(void* data, std::size_t count);
   // False unless every byte was written (a full disk writes fewer).
   bool Write(const void* data, std::size_t count);
-  // The size in bytes; 0 when it cannot be told.
+  // Puts what was written on the disk; false when some of it did not fit (writes are
+  // gathered, so a full disk may show only here or at Close).
+  bool Commit();
+  // The size in bytes; 0 when it cannot be told, 4294967295 for a file DOS cannot measure.
   long Size();
   // Moves the file position `offset` bytes from `from` and answers the new position.
   bool Seek(SeekFrom from, std::int32_t offset, std::uint32_t& position);

@@ -47,7 +47,7 @@ std::string HeightMessage(int height) {
 int WriteProgram(const std::string& name, const ToolFont& font) {
   ToolFile program;
   const auto image = ResidentFontProgram();
-  if (!program.Create(name) || !program.Write(image.data(), image.size())) {
+  if (!program.Create(name) || !program.Write(image.data(), image.size()) || !program.Commit()) {
     PrintLine("Error creating TSR file.");
     return kToolFailure;
   }

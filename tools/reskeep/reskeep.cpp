@@ -36,6 +36,9 @@ void CloseContainer() {
 
 void Print(const ShortText& line) { WriteOutputLine(line.View()); }
 
+// The block's sizes are unsigned: 4,294,967,295 bytes, never -1.
+ShortText Unsigned(std::uint64_t value) { return ShortText(std::to_string(value)); }
+
 [[noreturn]] void PrintHelp() {
   ShortText title = MessageText("PROG.TITLE");
   title.Append(", ");
@@ -89,20 +92,20 @@ ResourceProgress ProgressLine(const char* key) {
 int ListResources() {
   ResourceEntry entry;
   std::int32_t files = 0;
-  std::int64_t bytes = 0;
+  std::uint64_t bytes = 0;
   for (bool found = Container->FirstEntry("", entry); found && Container->GetStatus() == 0;
        found = Container->NextEntry(entry)) {
     ShortText line;
     if (entry.Kind == kFileEntry) {
       line = FormatMessage("TYPE.FILE", entry.Name);
       line.Append(' ');
-      AppendCapped(line, FormatMessage("SIZE.FILE", IntStr(std::int32_t(entry.DataSize))));
+      AppendCapped(line, FormatMessage("SIZE.FILE", Unsigned(entry.DataSize)));
       ++files;
       bytes += entry.DataSize;
     } else {
       line = FormatMessage("TYPE.UNKNOWN", IntStr(entry.Kind));
       line.Append(' ');
-      AppendCapped(line, FormatMessage("SIZE.DATA", IntStr(std::int32_t(entry.Length - 6))));
+      AppendCapped(line, FormatMessage("SIZE.DATA", Unsigned(entry.Length - 6)));
     }
     Print(line);
   }
@@ -112,7 +115,7 @@ int ListResources() {
   }
   ShortText totals = FormatMessage("COUNT.FILES", IntStr(files));
   totals.Append(' ');
-  AppendCapped(totals, FormatMessage("BYTES.FILES", IntStr(std::int32_t(bytes))));
+  AppendCapped(totals, FormatMessage("BYTES.FILES", Unsigned(bytes)));
   Print(totals);
   return 0;
 }
@@ -141,6 +144,16 @@ int Outcome(bool done, const ShortText& arg) {
 }
 
 int ProcessCommands(int count, const Words& word);
+
+// Closes the container after the last command; the exit code. A new block's trailer that
+// does not reach the disk fails like any other write.
+int CloseAtEnd() {
+  if (Container == nullptr) return 0;
+  Container->TakeStatus();  // what the last walk ended with
+  if (Container->CloseBlock()) return 0;
+  Print(ErrorMessage(Container->GetStatus(), Container->FileName));
+  return Container->GetStatus();
+}
 
 // Runs the lines of an instruction file as commands; the exit code.
 int RunInstructions(const ShortText& name) {
@@ -249,5 +262,5 @@ int main(int argc, char** argv) {
   AddExitStep(reskeep::CloseContainer);
   reskeep::LoadLanguage("");
   const int code = reskeep::ProcessCommands(argc - 1, [argv](int i) { return ShortText(argv[i]); });
-  Halt(code);
+  Halt(code != 0 ? code : reskeep::CloseAtEnd());
 }

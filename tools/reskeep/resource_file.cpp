@@ -12,6 +12,8 @@ constexpr std::uint16_t kNoBlock = 103;
 constexpr std::uint16_t kAccessDenied = 5;
 constexpr std::uint16_t kDamaged = 13;
 constexpr std::uint16_t kNoMoreEntries = 18;
+// The block's positions are 32-bit signed: no byte of a container may lie beyond this.
+constexpr std::int64_t kLastAddressable = std::numeric_limits<std::int32_t>::max();
 
 std::uint32_t Le32(const unsigned char* bytes) {
   return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
@@ -111,6 +113,10 @@ bool TResourceFile::CheckEntry(const ResourceEntry& entry, std::uint32_t bytes_r
     Status = entry.Length == static_cast<std::uint32_t>(RawStart) ? kNoMoreEntries : kDamaged;
   } else if (bytes_read < 18 || entry.Length < 18) {
     Status = kDamaged;
+  } else if (entry.Kind == kFileEntry &&
+             17 + std::int64_t(entry.Name.Length()) + entry.DataSize > entry.Length) {
+    // Its name or data would run into the next entry.
+    Status = kDamaged;
   } else {
     return false;
   }
@@ -123,6 +129,12 @@ bool TResourceFile::LocateBlock() {
   if (FileObjectMissing()) return false;
   const std::int32_t size = FileObject->FileSize();
   if (IoFailed()) return false;
+  // 2 GiB or more (DOS's size of a bigger host file reads as -1 here): the block's
+  // offsets cannot reach its end.
+  if (size < 0) {
+    Status = kAccessDenied;
+    return false;
+  }
   if (size >= kTrailerSize) {
     unsigned char trailer[kTrailerSize];
     FileObject->Seek(size - kTrailerSize);
@@ -303,12 +315,29 @@ bool TResourceFile::CopyData(TAbstractFile& from, TAbstractFile& to, std::uint32
   return true;
 }
 
+bool TResourceFile::CommitWrites() {
+  const auto* file = dynamic_cast<const TFile*>(FileObject);
+  if (file == nullptr) return true;
+  CommitFile(*file);
+  if (DosError != 0) Status = kDiskWriteError;
+  return Status == 0;
+}
+
 void TResourceFile::RepairAfterFailedAppend(std::int32_t entry_start) {
   const std::uint16_t failure = Status;
   FileObject->Seek(entry_start);
   if (!FileObject->Failed()) FileObject->Truncate();
-  if (!FileObject->Failed()) WriteTrailer();
+  HasBlock = false;  // the file now ends with the completed entries
+  if (!FileObject->Failed() && WriteTrailer()) CommitWrites();
   Status = failure;
+}
+
+bool TResourceFile::RefuseSource(const ShortText& source, std::int32_t entry_start,
+                                 const ShortText& name, const SearchRec& found) {
+  const std::int64_t end = std::int64_t(entry_start) + 17 + name.Length() + found.Size + kTrailerSize;
+  if (end - 1 <= kLastAddressable && !SameFile(source, FileName)) return false;
+  Status = kAccessDenied;
+  return true;
 }
 
 bool TResourceFile::AppendFile(const ShortText& source, const ShortText& name,
@@ -318,6 +347,7 @@ bool TResourceFile::AppendFile(const ShortText& source, const ShortText& name,
   const std::int32_t size = FileObject->FileSize();
   if (IoFailed()) return false;
   const std::int32_t entry_start = HasBlock ? size - kTrailerSize : size;
+  if (RefuseSource(source, entry_start, name, found)) return false;
   FileObject->Seek(entry_start);
   if (IoFailed()) return false;
 
@@ -340,8 +370,9 @@ bool TResourceFile::AppendFile(const ShortText& source, const ShortText& name,
     std::copy(name.View().begin(), name.View().end(), header + 16);
     FileObject->WriteChecked(header, 17 + name.Length());
     if (!FileObject->Failed() &&
-        CopyData(*input, *FileObject, found.Size, name, progress, last_piece, go_on)) {
-      WriteTrailer();
+        CopyData(*input, *FileObject, found.Size, name, progress, last_piece, go_on) &&
+        WriteTrailer()) {
+      CommitWrites();
     }
   }
   if (Status == 0) {
@@ -415,6 +446,12 @@ bool TResourceFile::ExportEntry(const ShortText& dir, const ResourceEntry& entry
   }
   ShortText target = dir.Empty() ? ShortText() : AddSlash(dir);
   AppendCapped(target, name);
+  // Nothing is written outside the target directory (a directory link in the name would
+  // lead there), nor over the open container.
+  if (!StaysInside(dir, target) || SameFile(target, FileName)) {
+    Status = kAccessDenied;
+    return false;
+  }
   FileObject->Seek(DataPosition(entry));
   if (IoFailed()) return false;
 

@@ -111,6 +111,13 @@ class TResourceFile : public TObject {
                 bool& go_on);
   // Puts a trailer behind the entries completed before an append failed at `entry_start`.
   void RepairAfterFailedAppend(std::int32_t entry_start);
+  // Puts the container's written bytes on the disk, so a full disk is found while the
+  // entry can still be taken back; false (Status 160) when they did not all fit.
+  bool CommitWrites();
+  // True, with Status 5, for a source the block cannot hold: the open container itself,
+  // or one that would put the container's end beyond a 32-bit signed position.
+  bool RefuseSource(const ShortText& source, std::int32_t entry_start, const ShortText& name,
+                    const SearchRec& found);
 };
 
 }  // namespace velkore
