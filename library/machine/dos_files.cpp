@@ -254,11 +254,16 @@ DosCode ReadStream(OpenFileEntry& entry, char* bytes, std::uint32_t count, std::
   return kSuccess;
 }
 
+int g_standard_output_error = 0;
+
 DosCode WriteStream(OpenFileEntry& entry, const char* bytes, std::uint32_t count,
                     std::uint32_t& done) {
   const HostWriteResult result = WriteWhole(
       count, [&](std::size_t from) { return write(entry.fd, bytes + from, count - from); });
   done = static_cast<std::uint32_t>(result.written);
+  if (entry.fd == STDOUT_FILENO && g_standard_output_error == 0) {
+    g_standard_output_error = result.error;
+  }
   return WriteCode(result);
 }
 
@@ -435,6 +440,15 @@ std::int64_t UnpackDosTime(std::uint32_t packed) {
   local.tm_sec = int(packed & 31) * 2;
   local.tm_isdst = -1;
   return mktime(&local);
+}
+
+int StandardOutputError() { return g_standard_output_error; }
+
+void HoldStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    // open() takes the lowest free descriptor, which is this one.
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", O_RDONLY);
+  }
 }
 
 void CloseAllFiles() {
