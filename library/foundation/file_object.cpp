@@ -132,19 +132,21 @@ void SkipByteOrderMark(TAbstractFile& file) {
   if (std::string_view(start, done) != std::string_view(kByteOrderMark, 3)) file.Seek(0);
 }
 
-// Moves just past the line end `end` that starts at position `at`; `next` is the byte
-// read after it, or -1 when it has not been read. CR LF is one line end, a lone CR or LF
-// another.
-void StepOverLineEnd(TAbstractFile& file, std::int32_t at, char end, int next) {
-  if (end == '\r' && next < 0) {
-    char after = 0;
+// Moves just past the line end found at index `end` of the `count` bytes read from
+// `chunk_start`. CR LF is one line end, a lone CR or LF another; a CR that ends the bytes
+// read is looked past on the disk.
+void StepOverLineEnd(TAbstractFile& file, std::int32_t chunk_start, const char* bytes,
+                     std::uint32_t count, std::uint32_t end) {
+  const std::int32_t at = chunk_start + static_cast<std::int32_t>(end);
+  char next = end + 1 < count ? bytes[end + 1] : '\0';
+  if (bytes[end] == '\r' && end + 1 == count) {
     std::uint32_t done = 0;
     file.Seek(at + 1);
-    if (!file.Failed()) file.BlockRead(&after, 1, done);
+    if (!file.Failed()) file.BlockRead(&next, 1, done);
     if (file.Failed()) return;
-    next = done == 1 ? static_cast<unsigned char>(after) : -1;
+    if (done == 0) next = '\0';
   }
-  file.Seek(at + (end == '\r' && next == '\n' ? 2 : 1));
+  file.Seek(at + (bytes[end] == '\r' && next == '\n' ? 2 : 1));
 }
 
 }  // namespace
@@ -163,8 +165,7 @@ void TAbstractFile::ReadLine(ShortText& s, int max_length) {
       const std::uint32_t end = FindLineEnd(bytes, done);
       s = ShortText(std::string_view(bytes, end));
       if (end < done) {
-        StepOverLineEnd(*this, line_start + static_cast<std::int32_t>(end), bytes[end],
-                        end + 1 < done ? static_cast<unsigned char>(bytes[end + 1]) : -1);
+        StepOverLineEnd(*this, line_start, bytes, done, end);
         return;
       }
     }
@@ -177,8 +178,7 @@ void TAbstractFile::ReadLine(ShortText& s, int max_length) {
     if (Failed()) return;
     const std::uint32_t end = FindLineEnd(bytes, done);
     if (end < done) {
-      StepOverLineEnd(*this, chunk_start + static_cast<std::int32_t>(end), bytes[end],
-                      end + 1 < done ? static_cast<unsigned char>(bytes[end + 1]) : -1);
+      StepOverLineEnd(*this, chunk_start, bytes, done, end);
       return;
     }
   }

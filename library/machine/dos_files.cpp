@@ -152,8 +152,9 @@ void TakePermissions(int fd, const struct stat* old) {
 // before the old content is touched.
 DosCode CopyInPlace(int from, const std::string& target) {
   const off_t size = lseek(from, 0, SEEK_END);
+  if (size < 0) return kWriteFault;
   const int to = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (size < 0 || to < 0) return to < 0 ? CodeForHostError(errno, target) : kWriteFault;
+  if (to < 0) return CodeForHostError(errno, target);
   const int reserved = size > 0 ? posix_fallocate(to, 0, size) : 0;
   bool copied = reserved == 0 || reserved == EOPNOTSUPP || reserved == EINVAL;
   std::vector<char> chunk(65536);
