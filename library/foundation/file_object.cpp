@@ -1,6 +1,8 @@
 #include "file_object.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "dos_files.h"
 
@@ -112,18 +114,48 @@ void TAbstractFile::WriteLine(const ShortText& s) {
 
 namespace {
 
-// The 1-based index of the first CR LF pair in bytes, or 0.
+// The index of the first line end (CR or LF) in bytes, or count when there is none.
 std::uint32_t FindLineEnd(const char* bytes, std::uint32_t count) {
-  for (std::uint32_t i = 0; i + 1 < count; ++i) {
-    if (bytes[i] == '\r' && bytes[i + 1] == '\n') return i + 1;
+  return static_cast<std::uint32_t>(std::find_if(bytes, bytes + count,
+                                                 [](char c) { return c == '\r' || c == '\n'; }) -
+                                    bytes);
+}
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// A UTF-8 byte order mark that an editor put at the start of a text file is no text.
+void SkipByteOrderMark(TAbstractFile& file) {
+  char start[3];
+  std::uint32_t done = 0;
+  file.BlockRead(start, sizeof start, done);
+  if (file.Failed()) return;
+  if (std::string_view(start, done) != std::string_view(kByteOrderMark, 3)) file.Seek(0);
+}
+
+// Moves just past the line end found at index `end` of the `count` bytes read from
+// `chunk_start`. CR LF is one line end, a lone CR or LF another; a CR that ends the bytes
+// read is looked past on the disk.
+void StepOverLineEnd(TAbstractFile& file, std::int32_t chunk_start, const char* bytes,
+                     std::uint32_t count, std::uint32_t end) {
+  const std::int32_t at = chunk_start + static_cast<std::int32_t>(end);
+  char next = end + 1 < count ? bytes[end + 1] : '\0';
+  if (bytes[end] == '\r' && end + 1 == count) {
+    std::uint32_t done = 0;
+    file.Seek(at + 1);
+    if (!file.Failed()) file.BlockRead(&next, 1, done);
+    if (file.Failed()) return;
+    if (done == 0) next = '\0';
   }
-  return 0;
+  file.Seek(at + (bytes[end] == '\r' && next == '\n' ? 2 : 1));
 }
 
 }  // namespace
 
+// Files written on this host end their lines with LF alone, older ones with CR alone:
+// both end a line as CR LF does, so a settings file from an editor reads line by line.
 void TAbstractFile::ReadLine(ShortText& s, int max_length) {
   s = ShortText();
+  if (position_ == 0 && !Failed()) SkipByteOrderMark(*this);
   const std::int32_t line_start = position_;
   char bytes[255];
   if (max_length > 0 && !Failed()) {
@@ -131,27 +163,22 @@ void TAbstractFile::ReadLine(ShortText& s, int max_length) {
     BlockRead(bytes, static_cast<std::uint32_t>(std::min(max_length, 255)), done);
     if (!Failed()) {
       const std::uint32_t end = FindLineEnd(bytes, done);
-      s = ShortText(std::string_view(bytes, end > 0 ? end - 1 : done));
-      if (end > 0) {
-        Seek(line_start + static_cast<std::int32_t>(end) + 1);
+      s = ShortText(std::string_view(bytes, end));
+      if (end < done) {
+        StepOverLineEnd(*this, line_start, bytes, done, end);
         return;
       }
     }
   }
-  // The line is longer than the limit (or its CR LF was cut in two by it): skip to just
-  // past its CR LF. Stepping back one byte each time finds a pair split between chunks.
-  while (position_ > 0 && !Failed() && !EndOfFile() && !Failed()) {
-    const std::int32_t chunk_start = position_ - 1;
-    Seek(chunk_start);
-    if (Failed()) return;
+  // The line is longer than the limit: skip its rest up to and past its line end.
+  while (!Failed() && !EndOfFile() && !Failed()) {
+    const std::int32_t chunk_start = position_;
     std::uint32_t done = 0;
     BlockRead(bytes, sizeof bytes, done);
     if (Failed()) return;
     const std::uint32_t end = FindLineEnd(bytes, done);
-    if (end > 0) {
-      // A CR that ended the text just read belongs to the line end, not to the line.
-      if (chunk_start + 1 == line_start + s.Length() && end == 1) s = s.Sub(1, s.Length() - 1);
-      Seek(chunk_start + static_cast<std::int32_t>(end) + 1);
+    if (end < done) {
+      StepOverLineEnd(*this, chunk_start, bytes, done, end);
       return;
     }
   }
@@ -252,23 +279,21 @@ void TFile::Close() {
     Flush();
     if (Failed()) return;
   }
-  if (replacing_) {
-    // The handle is gone whichever way it ends: either the file was replaced whole, or
-    // the old one stays and the write error is reported once more.
-    flags_ &= ~kOpen;
-    position_ = 0;
-    replacing_ = false;
-    if (write_failed_) {
-      dos::AbandonReplacement(handle_);
-      HandleResult(kDiskWriteError);
-    } else {
-      HandleResult(dos::CommitReplacement(handle_));
-    }
-    return;
-  }
-  if (!CallDos([&] { return dos::CloseFile(handle_); })) return;
+  // The handle is gone whichever way the close ends, so it is never retried.
   flags_ &= ~kOpen;
   position_ = 0;
+  const bool replacing = std::exchange(replacing_, false);
+  if (replacing && write_failed_) {
+    // The old file stays as it was; the write error is reported once more.
+    dos::AbandonReplacement(handle_);
+    HandleResult(kDiskWriteError);
+    return;
+  }
+  const dos::DosCode code =
+      replacing ? dos::CommitReplacement(handle_) : dos::CloseFile(handle_);
+  // Written bytes the disk could not take are found only now, when the gathered writes
+  // go out; they are the same loss as a short write and reported as one.
+  HandleResult(code == dos::kWriteFault ? kDiskWriteError : code);
 }
 
 void TFile::Erase() {

@@ -78,8 +78,9 @@ class TAbstractFile : public TObject {
   void WriteString(const ShortText& s);
   // The characters, then CR LF.
   void WriteLine(const ShortText& s);
-  // One CR LF line of at most max_length (and 255) characters; the rest of a longer line
-  // is skipped, so the next call starts on the next line.
+  // One line of at most max_length (and 255) characters, ended by CR LF, a lone LF or a
+  // lone CR; the rest of a longer line is skipped, so the next call starts on the next
+  // line. A UTF-8 byte order mark at the start of the file is skipped.
   void ReadLine(ShortText& s, int max_length);
   bool SeekToEnd();
   // Reset with the open mode 0 (read only) for this call alone; for files that are only
@@ -143,7 +144,9 @@ class TFile : public TAbstractFile {
 
   // As Rewrite, but the new content replaces the file only when Close finds every write
   // complete; after a failed write (a full disk) Close reports 160 and the old file stays
-  // as it was. A symbolic link goes on pointing at the file; its permissions stay.
+  // as it was. A symbolic link goes on pointing at the file; its permissions stay, and so
+  // do its other hard links. A device or FIFO is written through, never replaced; a
+  // read-only file is refused with 5.
   void RewriteReplacing();
 
   // The name as DOS holds it for the file: at most 80 characters.

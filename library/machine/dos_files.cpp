@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 #include <memory>
+#include <vector>
 
 #include "disk_file.h"
 #include "dos_drives.h"
@@ -63,11 +64,25 @@ bool IsDirectory(const std::string& host) {
   return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// DOS's read-only attribute on the host: a file without any write permission bit (which
+// even a privileged process is not let past, as DOS lets no one past the attribute), or
+// one this process may not write.
+bool IsReadOnly(const std::string& host, const struct stat& info) {
+  return (info.st_mode & 0222) == 0 || (access(host.c_str(), W_OK) != 0 && errno == EACCES);
+}
+
+// DOS refuses to open a read-only file for writing or to create a file over it.
+bool RefusesWriting(const std::string& host) {
+  struct stat info;
+  return stat(host.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && IsReadOnly(host, info);
+}
+
 DosCode OpenHost(std::string_view path, int flags, std::uint8_t attributes, Handle& handle) {
   handle = 0;
   const HostPath target = ResolvePath(path);
   if (target.error != kSuccess) return target.error;
   if (IsDirectory(target.host)) return kAccessDenied;
+  if ((flags & O_ACCMODE) != O_RDONLY && RefusesWriting(target.host)) return kAccessDenied;
   const mode_t permissions = (attributes & kAttrReadOnly) ? 0444 : 0666;
   const int fd = open(target.host.c_str(), flags | O_CLOEXEC, permissions);
   if (fd < 0) {
@@ -95,13 +110,12 @@ DosCode OpenFile(std::string_view path, std::uint8_t mode, Handle& handle) {
   return OpenHost(path, kAccess[mode & 7], 0, handle);
 }
 
-DosCode CreateReplacement(std::string_view path, Handle& handle) {
-  handle = 0;
-  const HostPath target = ResolvePath(path);
-  if (target.error != kSuccess) return target.error;
-  if (IsDirectory(target.host)) return kAccessDenied;
-  char* real = realpath(target.host.c_str(), nullptr);
-  const std::string replaces = real != nullptr ? real : target.host;
+namespace {
+
+// The replacement of a regular file: a fresh file beside its link-resolved name.
+DosCode CreateBeside(const std::string& host, Handle& handle) {
+  char* real = realpath(host.c_str(), nullptr);
+  const std::string replaces = real != nullptr ? real : host;
   std::free(real);
   const auto slash = replaces.find_last_of('/');
   std::string temp = replaces.substr(0, slash + 1) + "." + replaces.substr(slash + 1) + ".XXXXXX";
@@ -112,28 +126,87 @@ DosCode CreateReplacement(std::string_view path, Handle& handle) {
   return code;
 }
 
+// A character device or a FIFO (or a link to one: /dev/stdout, /proc/self/fd/1) takes
+// the bytes as they come; a regular file put in its place would destroy the node.
+DosCode OpenToWriteThrough(const std::string& host, Handle& handle) {
+  const int fd = open(host.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return CodeForHostError(errno, host);
+  return Adopt(fd, host, handle);
+}
+
+// The new file takes the old one's permissions (and owner, where the process may give
+// it), or those a newly created file gets.
+void TakePermissions(int fd, const struct stat* old) {
+  if (old != nullptr) {
+    fchmod(fd, old->st_mode & 07777);
+    // Keeping the old owner needs privileges; without them the file stays the program's.
+    if (fchown(fd, old->st_uid, old->st_gid) != 0) errno = 0;
+    return;
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+}
+
+// A file with other hard links keeps its identity: the complete new content is copied
+// into it. Room for the whole content is reserved first, so a full disk stops the copy
+// before the old content is touched.
+DosCode CopyInPlace(int from, const std::string& target) {
+  const off_t size = lseek(from, 0, SEEK_END);
+  if (size < 0) return kWriteFault;
+  const int to = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (to < 0) return CodeForHostError(errno, target);
+  const int reserved = size > 0 ? posix_fallocate(to, 0, size) : 0;
+  bool copied = reserved == 0 || reserved == EOPNOTSUPP || reserved == EINVAL;
+  std::vector<char> chunk(65536);
+  for (off_t at = 0; copied && at < size;) {
+    const ssize_t got = pread(from, chunk.data(), chunk.size(), at);
+    if (got <= 0) {
+      copied = got < 0 && errno == EINTR;
+      continue;
+    }
+    const HostWriteResult put = WriteWhole(static_cast<std::size_t>(got), [&](std::size_t done) {
+      return pwrite(to, chunk.data() + done, static_cast<std::size_t>(got) - done,
+                    at + static_cast<off_t>(done));
+    });
+    copied = put.error == 0;
+    at += got;
+  }
+  copied = copied && ftruncate(to, size) == 0 && (fsync(to) == 0 || errno == EINVAL);
+  return close(to) == 0 && copied ? kSuccess : kWriteFault;
+}
+
+}  // namespace
+
+DosCode CreateReplacement(std::string_view path, Handle& handle) {
+  handle = 0;
+  const HostPath target = ResolvePath(path);
+  if (target.error != kSuccess) return target.error;
+  struct stat info;
+  if (stat(target.host.c_str(), &info) != 0) return CreateBeside(target.host, handle);
+  if (S_ISDIR(info.st_mode) || IsReadOnly(target.host, info)) return kAccessDenied;
+  if (S_ISREG(info.st_mode)) return CreateBeside(target.host, handle);
+  if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) return OpenToWriteThrough(target.host, handle);
+  return kAccessDenied;  // a block device or a socket is no place for a program's file
+}
+
 DosCode CommitReplacement(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
-  if (entry == nullptr || entry->replaces.empty()) return kInvalidHandle;
+  if (entry == nullptr) return kInvalidHandle;
+  if (entry->replaces.empty()) return CloseFile(handle);  // written through
   const bool flushed = entry->disk->Flush();
   const OpenFileEntry file{entry->fd, entry->host, entry->replaces, nullptr};
   *entry = {};
-  if (!flushed) {
+  const auto discard = [&file](DosCode code) {
     close(file.fd);
     unlink(file.host.c_str());
-    return kWriteFault;
-  }
-  // The new file takes the old one's permissions, or those a newly created file gets.
+    return code;
+  };
+  if (!flushed) return discard(kWriteFault);
   struct stat old;
-  if (stat(file.replaces.c_str(), &old) == 0) {
-    fchmod(file.fd, old.st_mode & 07777);
-    // Keeping the old owner needs privileges; without them the file stays the program's.
-    if (fchown(file.fd, old.st_uid, old.st_gid) != 0) errno = 0;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(file.fd, 0666 & ~mask);
-  }
+  const bool exists = stat(file.replaces.c_str(), &old) == 0;
+  if (exists && old.st_nlink > 1) return discard(CopyInPlace(file.fd, file.replaces));
+  TakePermissions(file.fd, exists ? &old : nullptr);
   const bool written = fsync(file.fd) == 0 || errno == EINVAL;
   const bool closed = close(file.fd) == 0;
   if (!written || !closed || rename(file.host.c_str(), file.replaces.c_str()) != 0) {
@@ -146,7 +219,9 @@ DosCode CommitReplacement(Handle handle) {
 
 DosCode AbandonReplacement(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
-  if (entry == nullptr || entry->replaces.empty()) return kInvalidHandle;
+  if (entry == nullptr) return kInvalidHandle;
+  // What went through to a device or FIFO cannot be taken back.
+  if (entry->replaces.empty()) return CloseFile(handle);
   close(entry->fd);
   unlink(entry->host.c_str());
   *entry = {};
@@ -181,11 +256,16 @@ DosCode ReadStream(OpenFileEntry& entry, char* bytes, std::uint32_t count, std::
   return kSuccess;
 }
 
+int g_standard_output_error = 0;
+
 DosCode WriteStream(OpenFileEntry& entry, const char* bytes, std::uint32_t count,
                     std::uint32_t& done) {
   const HostWriteResult result = WriteWhole(
       count, [&](std::size_t from) { return write(entry.fd, bytes + from, count - from); });
   done = static_cast<std::uint32_t>(result.written);
+  if (entry.fd == STDOUT_FILENO && g_standard_output_error == 0) {
+    g_standard_output_error = result.error;
+  }
   return WriteCode(result);
 }
 
@@ -257,7 +337,7 @@ DosCode GetFileAttributes(std::string_view path, std::uint8_t& attributes) {
   if (stat(target.host.c_str(), &info) != 0) return CodeForHostError(errno, target.host);
   if (S_ISDIR(info.st_mode)) attributes |= kAttrDirectory;
   else attributes |= kAttrArchive;
-  if (access(target.host.c_str(), W_OK) != 0 && errno == EACCES) attributes |= kAttrReadOnly;
+  if (!S_ISDIR(info.st_mode) && IsReadOnly(target.host, info)) attributes |= kAttrReadOnly;
   const auto slash = target.host.find_last_of('/');
   if (target.host.compare(slash + 1, 1, ".") == 0) attributes |= kAttrHidden;
   return kSuccess;
@@ -372,6 +452,15 @@ std::int64_t UnpackDosTime(std::uint32_t packed) {
   local.tm_sec = int(packed & 31) * 2;
   local.tm_isdst = -1;
   return mktime(&local);
+}
+
+int StandardOutputError() { return g_standard_output_error; }
+
+void HoldStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    // open() takes the lowest free descriptor, which is this one.
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", O_RDONLY);
+  }
 }
 
 void CloseAllFiles() {

@@ -78,6 +78,15 @@ std::uint32_t DosFileSize(std::int64_t host_size);
 std::uint32_t PackDosTime(std::int64_t host_seconds);
 std::int64_t UnpackDosTime(std::uint32_t packed);
 
+// The host error that first cut standard output short (a full device, a closed or
+// read-only descriptor), or 0 while everything written to handle 1 arrived.
+int StandardOutputError();
+
+// Keeps descriptors 0 to 2 taken: one the program was started without is opened on
+// /dev/null for reading, so no file the program opens lands there and a write to it
+// fails instead of vanishing.
+void HoldStandardDescriptors();
+
 // Closes every handle a program opened (abandoning replacements not committed); the
 // exit chain calls it as DOS does at exit.
 void CloseAllFiles();

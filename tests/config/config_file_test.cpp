@@ -1,6 +1,3 @@
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <string>
 #include <vector>
 
@@ -158,16 +155,11 @@ TEST_F(ConfigFile, AFailedWriteLeavesTheOldFileIntact) {
   config->OpenSection("S");
   for (int i = 0; i < 200; ++i) config->SetValue(IntStr(i), std::string(100, 'v'));
 
-  // A file size limit makes the disk look full after 1000 bytes.
-  struct rlimit old_limit;
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old_limit;
-  small.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool written = config->Write();
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  signal(SIGXFSZ, SIG_DFL);
+  bool written = true;
+  {
+    const DiskFullAfter full(1000);
+    written = config->Write();
+  }
 
   EXPECT_FALSE(written);
   EXPECT_TRUE(config->GetModified());
@@ -175,6 +167,34 @@ TEST_F(ConfigFile, AFailedWriteLeavesTheOldFileIntact) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root_)) ++files;
   EXPECT_EQ(files, 1) << "no half-written file is left beside it";
+}
+
+TEST_F(ConfigFile, FilesFromOtherEditorsKeepEveryKeyWhenWrittenBack) {
+  const std::string written = "[*]\r\n\tMERGE=\r\n\r\n[MAIN]\r\n\tNAME=Box\r\n\tSIZE=4\r\n\r\n[MORE]\r\n\tX=1\r\n";
+  for (const char* text : {"[main]\nname=Box\nsize=3\n[more]\nx=1\n",
+                           "[main]\rname=Box\rsize=3\r[more]\rx=1",
+                           "\xEF\xBB\xBF[main]\r\nname=Box\r\nsize=3\r\n[more]\r\nx=1\r\n"}) {
+    auto config = LoadText(text);
+    config->OpenSection("MAIN");
+    config->SetValue("SIZE", "4");
+    ASSERT_TRUE(config->Write()) << text;
+    EXPECT_EQ(ReadHostFile("A.CFG"), written) << text;
+  }
+}
+
+TEST_F(ConfigFile, WritingRefusesReadOnlyFilesAndKeepsHardLinks) {
+  auto config = LoadText("[S]\r\nA=1\r\n");
+  std::filesystem::create_hard_link(root_ / "A.CFG", root_ / "B.CFG");
+  config->OpenSection("S");
+  config->SetValue("B", "2");
+  ASSERT_TRUE(config->Write());
+  const std::string both = "[*]\r\n\tMERGE=\r\n\r\n[S]\r\n\tA=1\r\n\tB=2\r\n";
+  EXPECT_EQ(ReadHostFile("B.CFG"), both) << "both names see the change";
+
+  std::filesystem::permissions(root_ / "A.CFG", std::filesystem::perms(0444));
+  config->SetValue("C", "3");
+  EXPECT_FALSE(config->Write());
+  EXPECT_EQ(ReadHostFile("A.CFG"), both);
 }
 
 TEST_F(ConfigFile, WritingKeepsPermissionsAndWritesThroughLinks) {

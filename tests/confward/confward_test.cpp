@@ -167,7 +167,73 @@ INSTANTIATE_TEST_SUITE_P(
                     .given = {{"U.CFG", "[A]\r\nX=1\r\n"}},
                     .out = "     X=1\n     X=5\n",
                     .made = {{"U.CFG", "[A]\r\n\tX=5\r\n"}}},
-        ProgramCase{.name = "short_argument", .args = {"x"}, .out = kBadParameter, .status = 209}),
+        ProgramCase{.name = "short_argument", .args = {"x"}, .out = kBadParameter, .status = 209},
+        ProgramCase{.name = "settings_with_lf_line_ends_keep_every_key",
+                    .args = {"A.CFG", "/S", "MAIN", "/K", "SIZE", "/D", "4", "/W"},
+                    .given = {{"A.CFG", "[main]\nname=Box\nsize=3\n"}},
+                    .made = {{"A.CFG", "[MAIN]\r\n\tNAME=Box\r\n\tSIZE=4\r\n"}}},
+        ProgramCase{.name = "settings_with_cr_line_ends_and_a_byte_order_mark",
+                    .args = {"A.CFG", "/S", "MAIN", "/K", "SIZE", "/D", "4", "/W"},
+                    .given = {{"A.CFG", "\xEF\xBB\xBF[main]\rname=Box\rsize=3"}},
+                    .made = {{"A.CFG", "[MAIN]\r\n\tNAME=Box\r\n\tSIZE=4\r\n"}}},
+        ProgramCase{.name = "options_file_with_lf_line_ends",
+                    .args = {"/F", "OPT.TXT"},
+                    .given = {{"OPT.TXT", "/S A\n/K B\n/D 1\n/O OUT.CFG\n/W\n"}},
+                    .made = {{"OUT.CFG", "[A]\r\n\tB=1\r\n"}}},
+        ProgramCase{.name = "write_to_a_device_writes_through_it",
+                    .args = {"/S", "A", "/K", "B", "/D", "1", "/O", "/dev/null", "/W"}}),
+    CaseName());
+
+// Runs CONFWARD under a shell that first prepares what a case needs: `setup`, then the
+// program with the case's arguments.
+ProgramCase InShell(ProgramCase c, const std::string& setup) {
+  c.args.insert(c.args.begin(), {"-c", setup + "; exec \"$0\" \"$@\"", CONFWARD});
+  return c;
+}
+
+// A file size limit of 512 bytes makes the disk full for a file already larger.
+const std::string kDiskFull = "trap '' XFSZ; ulimit -f 1";
+const std::string kLongFile = std::string(600, '#') + "\r\n";
+const std::string kLongLine = std::string(200, '#') + "\r\n";
+
+class ConfwardInShell : public testing::TestWithParam<ProgramCase> {};
+TEST_P(ConfwardInShell, Run) { ExpectProgramCase("/bin/sh", GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfwardInShell,
+    testing::Values(
+        InShell(ProgramCase{.name = "export_to_a_full_disk_fails",
+                            .args = {"/S", "A", "/K", "X", "/D", "1", "/U", "/O", "OUT.CFG", "/X"},
+                            .given = {{"OUT.CFG", kLongFile}},
+                            // The objects are not destroyed, so the memory report comes first.
+                            .check_out =
+                                [](const std::string& out) {
+                                  EXPECT_TRUE(out.ends_with(Fatal(160, "Device write fault"))) << out;
+                                },
+                            .status = 160},
+                kDiskFull),
+        InShell(ProgramCase{.name = "write_to_a_full_disk_keeps_the_old_file",
+                            .args = {"A.CFG", "/S", "A", "/K", "X", "/D", "1", "/W"},
+                            .given = {{"A.CFG", "[S]\r\nA=" + kLongLine + "B=" + kLongLine + "C=" + kLongLine}},
+                            .out = Fatal(101, "Disk write error"),
+                            .status = 101},
+                kDiskFull),
+        InShell(ProgramCase{.name = "write_to_a_read_only_file_fails",
+                            .args = {"A.CFG", "/S", "A", "/K", "X", "/D", "1", "/W"},
+                            .given = {{"A.CFG", "[S]\r\nB=2\r\n"}},
+                            .out = Fatal(101, "Disk write error"),
+                            .status = 101},
+                "chmod 444 A.CFG"),
+        InShell(ProgramCase{.name = "write_to_a_fifo_writes_through_it",
+                            .args = {"/S", "A", "/K", "B", "/D", "1", "/O", "PIPE", "/W"},
+                            .given = {{"GOT", ""}},
+                            .made = {{"GOT", "[A]\r\n\tB=1\r\n"}}},
+                "mkfifo PIPE; cat PIPE > GOT & trap 'wait; rm PIPE' EXIT; \"$0\" \"$@\"; exit"),
+        InShell(ProgramCase{.name = "standard_output_on_a_full_device_fails",
+                            .args = {"/S", "A", "/K", "B", "/D", "1", "/P"},
+                            .status = 160,
+                            .made = {{"ERR", "confward: standard output: No space left on device\n"}}},
+                "exec > /dev/full 2> ERR")),
     CaseName());
 
 // A drive setting the machine cannot follow is said on standard error; the rest of the

@@ -1,4 +1,10 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "accounted_heap.h"
 #include "dos_drives.h"
@@ -108,6 +114,65 @@ TEST_F(DosFiles, FullDiskWritesFewerBytesWithoutAnError) {
   EXPECT_EQ(WriteFile(handle, "abc", 3, done), kSuccess);
   EXPECT_EQ(done, 0u);
   EXPECT_EQ(CloseFile(handle), kSuccess);
+}
+
+// Writes `bytes` to a replacement of `path` and commits it: the first failing code.
+DosCode WriteReplacing(std::string_view path, std::string_view bytes) {
+  Handle handle = 0;
+  if (const DosCode code = CreateReplacement(path, handle); code != kSuccess) return code;
+  std::uint32_t done = 0;
+  WriteFile(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()), done);
+  return CommitReplacement(handle);
+}
+
+TEST_F(DosFiles, ReplacingWritesThroughDevicesAndFifosInsteadOfReplacingThem) {
+  ASSERT_EQ(mkfifo((root_ / "PIPE").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/null", root_ / "NULL.LNK");
+  std::filesystem::create_symlink(root_ / "PIPE", root_ / "PIPE.LNK");
+  for (const char* name : {"C:\\DEV\\NULL", "NULL.LNK", "PIPE", "PIPE.LNK"}) {
+    std::string received;
+    std::thread reader;
+    if (std::string_view(name).starts_with("PIPE")) {
+      reader = std::thread([&] {
+        std::ifstream in(root_ / "PIPE", std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), {});
+      });
+    }
+    EXPECT_EQ(WriteReplacing(name, "[S]\r\n"), kSuccess) << name;
+    if (reader.joinable()) {
+      reader.join();
+      EXPECT_EQ(received, "[S]\r\n") << name << " takes the bytes";
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_fifo(root_ / "PIPE"));
+  EXPECT_TRUE(std::filesystem::is_symlink(root_ / "NULL.LNK"));
+  EXPECT_TRUE(std::filesystem::is_symlink(root_ / "PIPE.LNK"));
+}
+
+TEST_F(DosFiles, ReadOnlyFilesAreNeitherOpenedForWritingNorReplaced) {
+  MakeFile("LOCKED.CFG", "old");
+  std::filesystem::permissions(root_ / "LOCKED.CFG", std::filesystem::perms(0444));
+  Handle handle = 0;
+  EXPECT_EQ(WriteReplacing("LOCKED.CFG", "new"), kAccessDenied);
+  EXPECT_EQ(CreateFile("LOCKED.CFG", 0, handle), kAccessDenied);
+  EXPECT_EQ(OpenFile("LOCKED.CFG", kOpenReadWrite, handle), kAccessDenied);
+  EXPECT_EQ(ReadHostFile("LOCKED.CFG"), "old");
+  std::uint8_t attributes = 0;
+  EXPECT_EQ(GetFileAttributes("LOCKED.CFG", attributes), kSuccess);
+  EXPECT_EQ(attributes, kAttrArchive | kAttrReadOnly);
+  ASSERT_EQ(OpenFile("LOCKED.CFG", kOpenRead, handle), kSuccess) << "reading is allowed";
+  EXPECT_EQ(CloseFile(handle), kSuccess);
+}
+
+TEST_F(DosFiles, ReplacingAHardLinkedFileKeepsTheLinks) {
+  MakeFile("A.CFG", "a much longer old content");
+  std::filesystem::create_hard_link(root_ / "A.CFG", root_ / "B.CFG");
+  EXPECT_EQ(WriteReplacing("A.CFG", "new"), kSuccess);
+  EXPECT_EQ(ReadHostFile("B.CFG"), "new");
+  EXPECT_EQ(std::filesystem::hard_link_count(root_ / "A.CFG"), 2u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), {}), 2)
+      << "no replacement is left beside them";
 }
 
 TEST_F(DosFiles, RenameDeleteAndDirectories) {

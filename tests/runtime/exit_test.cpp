@@ -31,5 +31,30 @@ INSTANTIATE_TEST_SUITE_P(
                     .env = {{"VPC_HEAP_KB", "600"}}}),
     CaseName());
 
+// Standard output that cannot take the program's lines: the loss is told on standard
+// error, and a program that would end with 0 ends with 160 instead; its own failure code
+// stays.
+TEST(LostStandardOutput, IsReportedAndEndsWithAFailureCode) {
+  const struct {
+    const char* redirection;
+    const char* halt_code;
+    const char* error_text;
+    int status;
+  } cases[] = {
+      {"> /dev/full", "0", "No space left on device", 160},
+      {">&-", "0", "Bad file descriptor", 160},
+      {"> /dev/full", "3", "No space left on device", 3},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = RunProgram(
+        {.program = "/bin/sh",
+         .args = {"-c", std::string("exec \"$0\" halt \"$1\" ") + c.redirection, RUNTIME_PROBE,
+                  c.halt_code}});
+    EXPECT_EQ(result.status, c.status) << c.redirection;
+    EXPECT_EQ(result.err, std::string("runtime_probe: standard output: ") + c.error_text + "\n")
+        << c.redirection;
+  }
+}
+
 }  // namespace
 }  // namespace suite_test

@@ -113,6 +113,23 @@ TEST_F(FileObject, FullDiskIsAWriteError) {
   EXPECT_EQ(file.LastError(), 160);
 }
 
+TEST_F(FileObject, AWriteTheDiskRefusesAtTheCloseIsAWriteError) {
+  // A file size limit makes the disk look full after 100 bytes; the line fits into the
+  // gathered write, so only the close meets the full disk.
+  TFile file;
+  file.Assign("OUT.TXT");
+  file.Rewrite();
+  ASSERT_EQ(file.LastError(), 0);
+  file.WriteLine(ShortText(std::string(200, 'x')));
+  ASSERT_EQ(file.LastError(), 0);
+  {
+    const DiskFullAfter full(100);
+    file.Close();
+  }
+  EXPECT_EQ(file.LastError(), 160);
+  EXPECT_FALSE(file.Flags() & TAbstractFile::kOpen) << "the handle is gone all the same";
+}
+
 TEST_F(FileObject, RenameAndTemporaryFiles) {
   {
     TFile file;
@@ -128,7 +145,7 @@ TEST_F(FileObject, RenameAndTemporaryFiles) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "OLD.TXT"));
 }
 
-TEST_F(FileObject, ReadLineSplitsCrLfLinesAndSkipsTheRestOfLongOnes) {
+TEST_F(FileObject, ReadLineSplitsCrLfLfAndCrLinesAndSkipsTheRestOfLongOnes) {
   using Lines = std::vector<std::string>;
   const std::string long_line(300, 'L');
   const struct {
@@ -140,7 +157,19 @@ TEST_F(FileObject, ReadLineSplitsCrLfLinesAndSkipsTheRestOfLongOnes) {
       {"plain lines", "one\r\ntwo\r\n", 255, {"one", "two"}},
       {"last line without CR LF", "one\r\nlast", 255, {"one", "last"}},
       {"empty lines", "\r\n\r\nx\r\n", 255, {"", "", "x"}},
-      {"a lone LF is text", "a\nb\r\n", 255, {"a\nb"}},
+      {"LF alone ends a line", "[S]\nA=1\n\nB=2", 255, {"[S]", "A=1", "", "B=2"}},
+      {"CR alone ends a line", "[S]\rA=1\r\rB=2\r", 255, {"[S]", "A=1", "", "B=2"}},
+      {"mixed line ends", "a\r\nb\nc\rd\n\re", 255, {"a", "b", "c", "d", "", "e"}},
+      {"LF CR is two line ends", "a\n\rb", 255, {"a", "", "b"}},
+      {"a byte order mark is skipped", "\xEF\xBB\xBF[S]\nA=1\n", 255, {"[S]", "A=1"}},
+      {"only at the start of the file", "a\n\xEF\xBB\xBF", 255, {"a", "\xEF\xBB\xBF"}},
+      {"a byte order mark alone", "\xEF\xBB\xBF", 255, {""}},
+      {"long LF line", long_line + "\nnext\n", 255, {std::string(255, 'L'), "next"}},
+      {"long CR line", long_line + "\rnext", 255, {std::string(255, 'L'), "next"}},
+      {"CR at the limit, LF after it", "abcd\r\nnext", 5, {"abcd", "next"}},
+      {"LF just past the limit", "abcde\nnext", 5, {"abcde", "next"}},
+      {"CR LF split between skipped chunks", std::string(509, 'L') + "\r\nx", 255,
+       {std::string(255, 'L'), "x"}},
       {"300 characters with limit 255", long_line + "\r\nnext\r\n", 255,
        {std::string(255, 'L'), "next"}},
       {"CR LF cut in two by the limit", "abcd\r\nnext", 5, {"abcd", "next"}},

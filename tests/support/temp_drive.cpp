@@ -1,5 +1,7 @@
 #include "temp_drive.h"
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -37,6 +39,19 @@ std::string TempDriveTest::ReadHostFile(const std::string& relative) const {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+DiskFullAfter::DiskFullAfter(rlim_t bytes) {
+  getrlimit(RLIMIT_FSIZE, &old_limit_);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = old_limit_;
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+DiskFullAfter::~DiskFullAfter() {
+  setrlimit(RLIMIT_FSIZE, &old_limit_);
+  signal(SIGXFSZ, SIG_DFL);
 }
 
 }  // namespace suite_test

@@ -2,6 +2,8 @@
 // tests of the DOS services against a real file tree.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +24,19 @@ class TempDriveTest : public testing::Test {
 
  private:
   std::filesystem::path previous_directory_;
+};
+
+// While it lives, the process may not grow a file past `bytes`: the disk looks full
+// there (writes fail with EFBIG, the signal that would end the process is ignored).
+class DiskFullAfter {
+ public:
+  explicit DiskFullAfter(rlim_t bytes);
+  ~DiskFullAfter();
+  DiskFullAfter(const DiskFullAfter&) = delete;
+  DiskFullAfter& operator=(const DiskFullAfter&) = delete;
+
+ private:
+  struct rlimit old_limit_;
 };
 
 }  // namespace suite_test

@@ -169,6 +169,12 @@ void ShowSelection(void (*out)(const ShortText&), const char* missing_key, bool 
   }
 }
 
+// An export that cannot be written ends the program at once with the file's code; the
+// objects are left as they are.
+void HaltOnExportError() {
+  if (const std::uint16_t code = ExportFile->LastError(); code != 0) Halt(code);
+}
+
 void ExportLine(const ShortText& line) {
   const ShortText name = Config->FileName.Empty() ? ShortText("NONAME.CFG") : Config->FileName;
   if (!(ExportFile->FileName() == name)) Report(Joined("Export Filename is ", name));
@@ -180,9 +186,11 @@ void ExportLine(const ShortText& line) {
     ExportFile->Rewrite();
   }
   ExportFile->WriteLine(line);
-  // The objects are left as they are: the program ends at once.
-  if (const std::uint16_t code = ExportFile->LastError(); code != 0) Halt(code);
+  HaltOnExportError();
+  // The close counts as part of the write: gathered bytes that find the disk full are
+  // only lost there.
   ExportFile->Close();
+  HaltOnExportError();
 }
 
 ShortText FileEmpty() { return Joined("File ", Config->FileName, " is empty."); }
