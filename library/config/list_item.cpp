@@ -1,10 +1,48 @@
 #include "list_item.h"
 
+#include <set>
+#include <string_view>
+
 namespace velkore {
+namespace {
+
+struct ByName {
+  using is_transparent = void;
+  static std::string_view Key(const TListItem* item) { return item->NameView(); }
+  static std::string_view Key(std::string_view name) { return name; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return Key(a) < Key(b);
+  }
+};
+
+}  // namespace
+
+// The children of a sorted list in name order, equal names in list order (a new one goes
+// after its equals in both). It stands only for a list whose children are in name order:
+// an unsorted Add or a rename in place drops it, and a sorted list builds it afresh when
+// it next adds or finds a child.
+struct TListItem::NameIndex {
+  std::multiset<TListItem*, ByName> children;
+};
 
 TListItem::TListItem(const ShortText& name) : TPersistent(name) {}
 
 TListItem::~TListItem() { TearDown(); }
+
+TListItem::NameIndex* TListItem::SortedIndex() {
+  if (name_index_) return name_index_.get();
+  for (const TListItem* child = First; child != nullptr && child->Next != nullptr; child = child->Next) {
+    if (child->Next->NameView() < child->NameView()) return nullptr;
+  }
+  name_index_ = std::make_unique<NameIndex>();
+  for (TListItem* child = First; child != nullptr; child = child->Next) {
+    name_index_->children.emplace_hint(name_index_->children.end(), child);
+  }
+  return name_index_.get();
+}
+
+void TListItem::ForgetIndex() { name_index_.reset(); }
 
 ShortText TListItem::ClassName(const ShortText& query) const {
   return ClassNameOf<TPersistent>(*this, "TListItem", query);
@@ -24,6 +62,8 @@ TListItem* TListItem::ParentList() const {
 void TListItem::SetName(const ShortText& name) {
   TListItem* list = ParentList();
   if (list == nullptr || !list->Sorted) {
+    // The child keeps its place, which may leave the list out of name order.
+    if (list != nullptr) list->ForgetIndex();
     TPersistent::SetName(name);
     return;
   }
@@ -76,7 +116,18 @@ void TListItem::Append(TListItem* item) {
 void TListItem::Add(TListItem* item) {
   if (item == nullptr) return;
   if (TListItem* owner = item->ParentList()) owner->Remove(item);
-  if (Sorted && First != nullptr) {
+  NameIndex* index = Sorted ? SortedIndex() : nullptr;
+  if (index != nullptr) {
+    // The first child whose name is greater, as the walk from First would find it.
+    const auto place = index->children.upper_bound(item->NameView());
+    if (place == index->children.end()) {
+      Append(item);
+    } else {
+      InsertBefore(item, *place);
+    }
+    index->children.emplace_hint(place, item);
+  } else if (Sorted && First != nullptr) {
+    // Children out of name order (the list was sorted only after they came): the walk.
     if (item->Compare(*First) < 0) {
       InsertBefore(item, First);
     } else if (item->Compare(*Last) >= 0) {
@@ -93,6 +144,7 @@ void TListItem::Add(TListItem* item) {
       InsertBefore(item, child);
     }
   } else {
+    ForgetIndex();
     Append(item);
   }
   item->SetParent(this);
@@ -102,6 +154,11 @@ void TListItem::Add(TListItem* item) {
 void TListItem::Remove(TListItem* item) {
   if (item == nullptr || item->GetParent() != this) return;
   if (Current == item) Current = item->Next;
+  if (name_index_) {
+    auto [same, end] = name_index_->children.equal_range(item->NameView());
+    while (same != end && *same != item) ++same;
+    if (same != end) name_index_->children.erase(same);
+  }
   if (item->Prev != nullptr) item->Prev->Next = item->Next;
   if (item->Next != nullptr) item->Next->Prev = item->Prev;
   if (First == item) First = item->Next;
@@ -114,7 +171,13 @@ void TListItem::Remove(TListItem* item) {
 TListItem* TListItem::Find(const ShortText& name) {
   const std::string_view wanted = name.View();
   TListItem* found = nullptr;
-  if (Sorted && Current != nullptr) {
+  NameIndex* index = Sorted ? SortedIndex() : nullptr;
+  if (index != nullptr) {
+    // In a list in name order the walk from the cursor ends at the first child not
+    // smaller than the name, which the index finds directly.
+    const auto place = index->children.lower_bound(wanted);
+    if (place != index->children.end() && (*place)->NameView() == wanted) found = *place;
+  } else if (Sorted && Current != nullptr) {
     TListItem* child = Current;
     while (child->Prev != nullptr && child->NameView() >= wanted) child = child->Prev;
     while (child->Next != nullptr && child->NameView() < wanted) child = child->Next;
@@ -131,6 +194,7 @@ TListItem* TListItem::Find(const ShortText& name) {
 void TListItem::ClearData() { Data = 0; }
 
 void TListItem::Clear() {
+  ForgetIndex();
   for (TListItem* child = First; child != nullptr;) {
     TListItem* next = child->Next;
     Remove(child);

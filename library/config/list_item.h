@@ -3,11 +3,14 @@
 //
 // A list owns its children: clearing or destroying it destroys them (and frees those
 // that are AutoDispose); Remove only unlinks. A sorted list keeps its children in name
-// order (byte order, so "Z" before "a"); lookups start from a cursor, the child found
-// last, so names arriving in order cost a step or two each.
+// order (byte order, so "Z" before "a"; Compare gives that order). Beside a sorted list
+// in order lies an index of its children by name, so Add finds a new child's place and
+// Find its child in logarithmic time whatever order names arrive in; the list itself,
+// its cursor and its rules stay as they are.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "object.h"
 
@@ -43,9 +46,17 @@ class TListItem : public TPersistent {
   std::intptr_t Data = 0;
 
  private:
+  struct NameIndex;
+
   TListItem* ParentList() const;
+  NameIndex* SortedIndex();
+  void ForgetIndex();
   void InsertBefore(TListItem* item, TListItem* before);
   void Append(TListItem* item);
+
+  // Host memory beside the list, outside the machine's heap budget; null until a sorted
+  // list needs it and whenever its children may be out of name order.
+  std::unique_ptr<NameIndex> name_index_;
 };
 
 }  // namespace velkore

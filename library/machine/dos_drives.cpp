@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host_directory_cache.h"
 #include "host_names.h"
 
 namespace velkore::machine::dos {
@@ -67,21 +68,15 @@ std::vector<std::string> SplitParts(std::string_view path) {
 }
 
 // The host spelling of the DOS name `part` inside `directory`: the exact name when it
-// exists, else the first entry that differs only in the case of its ASCII letters, else
-// the name as written. Accented letters are not folded: "É" does not find "é", as
-// UpperCase leaves them alone too.
+// exists (no listing needed), else the first entry that differs only in the case of its
+// ASCII letters, else the name as written. Accented letters are not folded: "É" does not
+// find "é", as UpperCase leaves them alone too.
 std::string HostSpelling(const std::string& directory, const std::string& part) {
   const std::string host = HostNameOfDos(part);
   struct stat info;
   if (lstat(Join(directory, {host}).c_str(), &info) == 0) return host;
-  std::error_code error;
-  std::vector<std::string> matches;
-  for (const auto& entry : fs::directory_iterator(directory, error)) {
-    const std::string name = entry.path().filename().string();
-    if (SameIgnoringCase(name, host)) matches.push_back(name);
-  }
-  if (matches.empty()) return host;
-  return *std::min_element(matches.begin(), matches.end());
+  std::string match = CaseInsensitiveEntry(directory, host);
+  return match.empty() ? host : match;
 }
 
 // Follows the DOS parts of `path` from the host directory `root` + `parts`: "." stays,
@@ -151,6 +146,7 @@ bool ResolveHostPath(std::string_view path, int& drive, std::vector<std::string>
 
 // Splits a DOS path into its drive and the host-spelled parts below that drive's root.
 bool Resolve(std::string_view dos_path, int& drive, std::vector<std::string>& parts) {
+  StartPathLookup();
   if (IsHostPath(dos_path)) return ResolveHostPath(dos_path, drive, parts);
   drive = g_current_drive;
   if (dos_path.size() >= 2 && dos_path[1] == ':') {

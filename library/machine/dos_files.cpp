@@ -15,6 +15,7 @@
 
 #include "disk_file.h"
 #include "dos_drives.h"
+#include "host_directory_cache.h"
 
 namespace velkore::machine::dos {
 namespace {
@@ -85,6 +86,7 @@ DosCode OpenHost(std::string_view path, int flags, std::uint8_t attributes, Hand
   if ((flags & O_ACCMODE) != O_RDONLY && RefusesWriting(target.host)) return kAccessDenied;
   const mode_t permissions = (attributes & kAttrReadOnly) ? 0444 : 0666;
   const int fd = open(target.host.c_str(), flags | O_CLOEXEC, permissions);
+  if (fd >= 0 && (flags & O_CREAT)) NoteEntryAdded(target.host);
   if (fd < 0) {
     return errno == EEXIST && (flags & O_EXCL) ? kFileExists : CodeForHostError(errno, target.host);
   }
@@ -304,7 +306,9 @@ DosCode DeleteFile(std::string_view path) {
   const HostPath target = ResolvePath(path);
   if (target.error != kSuccess) return target.error;
   if (IsDirectory(target.host)) return kAccessDenied;
-  return unlink(target.host.c_str()) == 0 ? kSuccess : CodeForHostError(errno, target.host);
+  if (unlink(target.host.c_str()) != 0) return CodeForHostError(errno, target.host);
+  NoteEntryRemoved(target.host);
+  return kSuccess;
 }
 
 DosCode SeekFile(Handle handle, SeekOrigin origin, std::int32_t offset, std::uint32_t& position) {
@@ -372,9 +376,10 @@ DosCode RenameFile(std::string_view from, std::string_view to) {
   if (stat(source.host.c_str(), &info) != 0) return CodeForHostError(errno, source.host);
   // DOS never replaces an existing file when renaming.
   if (lstat(target.host.c_str(), &info) == 0) return kAccessDenied;
-  return rename(source.host.c_str(), target.host.c_str()) == 0
-             ? kSuccess
-             : CodeForHostError(errno, target.host);
+  if (rename(source.host.c_str(), target.host.c_str()) != 0) return CodeForHostError(errno, target.host);
+  NoteEntryRemoved(source.host);
+  NoteEntryAdded(target.host);
+  return kSuccess;
 }
 
 DosCode GetFileTime(Handle handle, std::uint32_t& packed) {
@@ -410,15 +415,21 @@ DosCode CommitFile(Handle handle) {
 DosCode MakeDirectory(std::string_view path) {
   const HostPath target = ResolvePath(path);
   if (target.error != kSuccess) return target.error;
-  if (mkdir(target.host.c_str(), 0777) == 0) return kSuccess;
-  return errno == ENOENT ? kPathNotFound : CodeForHostError(errno, target.host);
+  if (mkdir(target.host.c_str(), 0777) != 0) {
+    return errno == ENOENT ? kPathNotFound : CodeForHostError(errno, target.host);
+  }
+  NoteEntryAdded(target.host);
+  return kSuccess;
 }
 
 DosCode RemoveDirectory(std::string_view path) {
   const HostPath target = ResolvePath(path);
   if (target.error != kSuccess) return target.error;
-  if (rmdir(target.host.c_str()) == 0) return kSuccess;
-  return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : CodeForHostError(errno, target.host);
+  if (rmdir(target.host.c_str()) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : CodeForHostError(errno, target.host);
+  }
+  NoteEntryRemoved(target.host);
+  return kSuccess;
 }
 
 std::uint32_t PackDosTime(std::int64_t host_seconds) {

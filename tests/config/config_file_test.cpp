@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config_file.h"
@@ -253,4 +256,33 @@ TEST_F(ConfigFile, OddInputNeverBreaksTheReader) {
 }
 
 }  // namespace
+TEST_F(ConfigFile, KeysInAnyOrderAreWrittenAsFromNameOrder) {
+  // Blocks of a key line and, now and then, its append lines; the same blocks in name
+  // order and shuffled.
+  std::vector<std::string> blocks;
+  for (int k = 0; k < 3000; ++k) {
+    std::string block = "\tKEY" + std::to_string(k) + "=value " + std::to_string(k) + "\r\n";
+    if (k % 97 == 0) block += "\t\t+=more " + std::to_string(k) + "\r\n\t\t+=last\r\n";
+    blocks.push_back(block);
+  }
+  const auto key_name = [](const std::string& block) { return block.substr(0, block.find('=')); };
+  std::sort(blocks.begin(), blocks.end(),
+            [&](const auto& a, const auto& b) { return key_name(a) < key_name(b); });
+  auto shuffled = blocks;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(14));
+  const auto file = [](const std::vector<std::string>& keys) {
+    std::string text = "[MAIN]\r\n";
+    for (const auto& block : keys) text += block;
+    return text + "[OTHER]\r\nB=2\r\nA=1\r\n";
+  };
+  for (const auto& [keys, name] : {std::pair{blocks, "SORTED"}, std::pair{shuffled, "RANDOM"}}) {
+    auto config = LoadText(file(keys), (std::string(name) + ".CFG").c_str());
+    config->SetFileName((std::string(name) + ".OUT").c_str());
+    ASSERT_TRUE(config->Write()) << name;
+  }
+  const std::string written = ReadHostFile("SORTED.OUT");
+  EXPECT_NE(written.find("\tKEY97=value 97\r\n\r\n\t\t+=more 97\r\n\t\t+=last\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(ReadHostFile("RANDOM.OUT"), written);
+}
+
 }  // namespace suite_test

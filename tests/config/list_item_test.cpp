@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "list_item.h"
 
@@ -128,4 +131,72 @@ TEST(TListItem, ClearDestroysTheWholeTreeAndSparesEmbeddedMemory) {
 }
 
 }  // namespace
+TEST(TListItem, NamesInAnyOrderEndInNameOrderAndAreFound) {
+  // 3,000 names in a scrambled order, each of 1,000 names three times.
+  std::vector<std::pair<std::string, int>> arrivals;
+  for (int i = 0; i < 3000; ++i) arrivals.emplace_back("K" + std::to_string(i * 7919 % 1000), i);
+  TListItem list("LIST");
+  list.Sorted = true;
+  for (const auto& [name, arrival] : arrivals) Add(list, name.c_str())->Data = arrival;
+
+  auto expected = arrivals;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const TListItem* child = list.First;
+  for (const auto& [name, arrival] : expected) {
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->NameView(), name);
+    EXPECT_EQ(child->Data, arrival) << "equal names keep their arrival order";
+    child = child->Next;
+  }
+  ExpectConsistent(list);
+
+  // Find gives the first of equal names; with it gone, the next one.
+  for (int i = 999; i >= 0; i -= 7) {
+    const std::string name = "K" + std::to_string(i);
+    TListItem* first = list.Find(name.c_str());
+    ASSERT_NE(first, nullptr) << name;
+    EXPECT_TRUE(first->Prev == nullptr || first->Prev->NameView() < name) << name;
+    list.Remove(first);
+    delete first;
+    TListItem* next = list.Find(name.c_str());
+    ASSERT_NE(next, nullptr) << name;
+    EXPECT_EQ(next->NameView(), name);
+  }
+  EXPECT_EQ(list.Find("K1000"), nullptr);
+  ExpectConsistent(list);
+}
+
+TEST(TListItem, AListOutOfNameOrderIsWalkedAsBefore) {
+  // Children that came before the list was sorted.
+  TListItem list("LIST");
+  for (const char* name : {"C", "A"}) Add(list, name);
+  list.Sorted = true;
+  Add(list, "B");
+  EXPECT_EQ(Names(list), "B C A") << "B goes before the first greater child";
+  EXPECT_EQ(list.Find("A")->NameView(), "A");
+
+  // A child renamed in place while the list was unsorted.
+  TListItem renamed("RENAMED");
+  renamed.Sorted = true;
+  for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"}) Add(renamed, name);
+  TListItem* b = renamed.Find("B");
+  renamed.Sorted = false;
+  b->SetName("Z");
+  renamed.Sorted = true;
+  EXPECT_EQ(renamed.Find("B"), nullptr);
+  EXPECT_EQ(renamed.Find("Z"), b);
+  Add(renamed, "B");
+  EXPECT_EQ(Names(renamed), "A B Z C D E F G H");
+
+  // Sorted again once the children are back in order.
+  renamed.Remove(b);
+  delete b;
+  Add(renamed, "AB");
+  EXPECT_EQ(Names(renamed), "A AB B C D E F G H");
+  EXPECT_EQ(renamed.Find("G")->NameView(), "G");
+  ExpectConsistent(list);
+  ExpectConsistent(renamed);
+}
+
 }  // namespace velkore
