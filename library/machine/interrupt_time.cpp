@@ -60,9 +60,10 @@ void WaitForInputOrTick() {
   ServiceInterrupts();
   PresentDisplay();
   if (InputWaiting()) return;  // a processor halted with an interrupt pending goes on at once
-  const std::int64_t tick = timer::NextTick();
   // Frame edges in between need no waking: a halted program changes nothing on screen.
-  WaitForHostInput(clock::HostTimeAt(tick));
+  // The timer's tick wakes it, or the real-time clock at the end of an event wait.
+  const std::int64_t wake = std::min(timer::NextTick(), timer::EventWaitEnd());
+  WaitForHostInput(clock::HostTimeAt(wake));
   ServiceInterrupts();
 }
 
@@ -70,7 +71,7 @@ void WaitForInputOrFrame() {
   ServiceInterrupts();
   PresentDisplay();
   if (InputWaiting()) return;
-  SleepUntil(clock::NextFrame());
+  SleepUntil(timer::EventWaitEnd());
 }
 
 bool PollWatch::SawSameValue(std::uint32_t value) {

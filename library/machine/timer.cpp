@@ -1,5 +1,6 @@
 #include "timer.h"
 
+#include <cstdint>
 #include <ctime>
 
 #include "bios_data_area.h"
@@ -10,6 +11,17 @@ namespace velkore::machine::timer {
 namespace {
 
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+constexpr std::int64_t kNoEventWait = INT64_MAX;
+
+struct EventWait {
+  bool started = false;
+  std::int64_t end_ns = kNoEventWait;
+};
+
+EventWait& TheEventWait() {
+  static EventWait wait;
+  return wait;
+}
 
 // Ticks since midnight when the machine's clock started, from the host's local time.
 std::int64_t TicksAtStart() {
@@ -53,6 +65,25 @@ std::int64_t RunningTicks() {
 
 std::int64_t NextTick() {
   return clock::TickStart(RunningTicks() + 1);
+}
+
+void StartEventWait(std::uint32_t microseconds) {
+  TheEventWait() = {true, clock::Now() + std::int64_t{microseconds} * 1000};
+}
+
+void CancelEventWait() {
+  TheEventWait() = {};
+}
+
+bool EventWaitOver() {
+  ServiceInterrupts();
+  const EventWait& wait = TheEventWait();
+  return wait.started && clock::Now() >= wait.end_ns;
+}
+
+std::int64_t EventWaitEnd() {
+  const EventWait& wait = TheEventWait();
+  return wait.started && clock::Now() < wait.end_ns ? wait.end_ns : kNoEventWait;
 }
 
 }  // namespace velkore::machine::timer

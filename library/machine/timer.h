@@ -22,4 +22,14 @@ std::int64_t RunningTicks();
 // The machine time (machine_clock.h) at which the next tick comes.
 std::int64_t NextTick();
 
+// Interrupt 15h AH=83h: an event wait of `microseconds`, at whose end the real-time
+// clock's periodic interrupt (1024 a second) sets the top bit of the caller's flag byte;
+// AL=01h cancels a wait under way. A halted processor wakes for that interrupt too.
+void StartEventWait(std::uint32_t microseconds);
+void CancelEventWait();
+// Whether the wait has ended (the flag's top bit); false when none was started.
+bool EventWaitOver();
+// The machine time at which a wait under way ends; far in the future when none is.
+std::int64_t EventWaitEnd();
+
 }  // namespace velkore::machine::timer

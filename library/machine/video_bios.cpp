@@ -439,6 +439,10 @@ std::uint8_t GetPaletteRegister(std::uint8_t index) {
   return index == 16 ? vga::State().overscan : 0;
 }
 
+void GetAllPaletteRegisters(std::uint8_t* seventeen) {
+  for (std::uint8_t index = 0; index <= 16; ++index) seventeen[index] = GetPaletteRegister(index);
+}
+
 void SetBlink(bool on) {
   vga::State().blink = on;
   std::uint8_t control = bda::Byte(bda::kModeControl);

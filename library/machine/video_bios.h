@@ -46,6 +46,8 @@ void WriteCell(std::uint8_t character, std::uint8_t attribute, std::uint8_t page
 // AX=1000h, 1007h: attribute controller palette registers 0-15; 1001h: overscan.
 void SetPaletteRegister(std::uint8_t index, std::uint8_t value);
 std::uint8_t GetPaletteRegister(std::uint8_t index);
+// AX=1009h: the 16 palette registers and the overscan register, 17 bytes.
+void GetAllPaletteRegisters(std::uint8_t* seventeen);
 // AX=1003h: attribute bit 7 blinks (true) or gives bright backgrounds (false).
 void SetBlink(bool on);
 // AX=1012h and 1017h: `count` DAC entries as red, green, blue bytes (6 bits each).
