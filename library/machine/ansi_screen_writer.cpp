@@ -1,5 +1,8 @@
 #include "ansi_screen_writer.h"
 
+#include <array>
+#include <cstdint>
+
 #include "cp437.h"
 
 namespace velkore::machine {
@@ -9,6 +12,29 @@ namespace {
 // green = 2, blue = 4.
 int AnsiColor(int pc_color) {
   return (pc_color & 1) << 2 | (pc_color & 2) | (pc_color & 4) >> 2;
+}
+
+// The 16 colours of a terminal as the PC's text colours look with the VGA's power-on
+// palette (colour 6 brown, the bright ones a third lighter).
+constexpr std::array<Rgb, 16> kTerminalColors = {{{0, 0, 0},       {0, 0, 170},     {0, 170, 0},
+                                                  {0, 170, 170},   {170, 0, 0},     {170, 0, 170},
+                                                  {170, 85, 0},    {170, 170, 170}, {85, 85, 85},
+                                                  {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+                                                  {255, 85, 85},   {255, 85, 255},  {255, 255, 85},
+                                                  {255, 255, 255}}};
+
+int NearestTerminalColor(const Rgb& c) {
+  int best = 0, best_distance = INT32_MAX;
+  for (int i = 0; i < 16; ++i) {
+    const Rgb& t = kTerminalColors[static_cast<std::size_t>(i)];
+    const int dr = c.red - t.red, dg = c.green - t.green, db = c.blue - t.blue;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < best_distance) {
+      best = i;
+      best_distance = distance;
+    }
+  }
+  return best;
 }
 
 void AppendRgb(std::string& out, const char* which, const Rgb& c) {
@@ -34,8 +60,10 @@ AnsiScreenWriter::Pen AnsiScreenWriter::PenFor(const ScreenSnapshot& s,
     pen.fg = s.colors[fg];
     pen.bg = s.colors[bg];
   } else {
-    pen.fg_index = fg;
-    pen.bg_index = bg;
+    // The terminal's own colours stand for the PC's: the one nearest to what the DAC
+    // shows, so a changed palette or a fade still shows there.
+    pen.fg_index = NearestTerminalColor(s.colors[fg]);
+    pen.bg_index = NearestTerminalColor(s.colors[bg]);
   }
   return pen;
 }

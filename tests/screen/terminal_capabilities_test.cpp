@@ -47,8 +47,13 @@ TEST(TerminalCapabilities, FollowTheTerminfoEntry) {
   }
 }
 
+// One cell of a screen with the text colours of the VGA's power-on palette.
 ScreenSnapshot OneCell(std::uint16_t cell) {
   ScreenSnapshot s;
+  s.colors = {{{0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},
+               {170, 0, 0},   {170, 0, 170},   {170, 85, 0},   {170, 170, 170},
+               {85, 85, 85},  {85, 85, 255},   {85, 255, 85},  {85, 255, 255},
+               {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255}}};
   s.columns = 1;
   s.rows = 1;
   s.cells = {cell, 0};
@@ -82,6 +87,18 @@ TEST(TerminalCapabilities, FewerColoursAndAsciiStillShowThePicture) {
     out = out.substr(out.find('H') + 1);  // the cursor's move to the cell
     EXPECT_EQ(out.substr(0, std::string(c.bytes).size()), c.bytes);
   }
+}
+
+TEST(TerminalCapabilities, SixteenColoursFollowTheDac) {
+  AnsiScreenWriter writer(ColorDepth::kSixteen);
+  ScreenSnapshot screen = OneCell(0x0141);  // "A", colour 1 (blue) on colour 0 (black)
+  std::string out = writer.Update(screen);
+  EXPECT_NE(out.find(";34;40mA"), std::string::npos) << out;
+  screen.colors[1] = {160, 10, 0};  // the DAC made it a dark red
+  screen.colors[0] = {80, 80, 90};  // and the background a dark grey
+  writer.Invalidate();
+  out = writer.Update(screen);
+  EXPECT_NE(out.find(";31;100mA"), std::string::npos) << out;
 }
 
 }  // namespace
