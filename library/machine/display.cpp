@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "machine.h"
 #include "machine_clock.h"
 #include "mouse_driver.h"
+#include "speaker_recording.h"
 #include "terminal_capabilities.h"
 #include "terminal_front_end.h"
 #include "video_bios.h"
@@ -30,8 +32,14 @@ using Clock = std::chrono::steady_clock;
 // the host's, at most this often in host time.
 constexpr auto kShortestPresentGap = std::chrono::microseconds(1'000'000 / 140);
 
+// Where the speaker is heard, by VPC_SOUND: the front-end (the default), nowhere
+// ("off"), or a WAV file ("wav:FILE").
+enum class SoundOutput { kFrontEnd, kOff, kRecording };
+
 struct Display {
   std::unique_ptr<FrontEnd> front_end;
+  SoundOutput sound = SoundOutput::kFrontEnd;
+  std::optional<SpeakerRecording> recording;
   std::int64_t last_frame = -1;
   Clock::time_point last_present{};
   std::string pending_console;  // console output not yet written
@@ -62,8 +70,7 @@ bool OnTerminal() {
 
 // The dump files must be writable before the program runs, not found unwritable when it
 // has ended.
-void CheckDumpPath(const char* setting) {
-  const std::string path = Setting(setting);
+void CheckDumpPath(const char* setting, const std::string& path) {
   if (path.empty()) return;
   std::FILE* file = std::fopen(path.c_str(), "ab");
   if (file == nullptr || std::fclose(file) != 0) {
@@ -87,8 +94,8 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
     capabilities.mouse = capabilities.mouse && mouse::Installed();
     return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, capabilities);
   }
-  CheckDumpPath("VPC_SCREEN_TEXT");
-  CheckDumpPath("VPC_SCREEN_PNG");
+  CheckDumpPath("VPC_SCREEN_TEXT", Setting("VPC_SCREEN_TEXT"));
+  CheckDumpPath("VPC_SCREEN_PNG", Setting("VPC_SCREEN_PNG"));
   return std::make_unique<HeadlessFrontEnd>(Setting("VPC_SCREEN_TEXT"), Setting("VPC_SCREEN_PNG"));
 }
 
@@ -164,6 +171,17 @@ std::string TerminalText(std::string_view bytes) {
 }  // namespace
 
 void StartDisplay(DisplayUse use) {
+  const std::string sound = Setting("VPC_SOUND");
+  Display& d = TheDisplay();
+  if (sound == "off") {
+    d.sound = SoundOutput::kOff;
+  } else if (sound.starts_with("wav:") && sound.size() > 4) {
+    CheckDumpPath("VPC_SOUND", sound.substr(4));
+    d.sound = SoundOutput::kRecording;
+    d.recording.emplace(sound.substr(4));
+  } else if (!sound.empty() && sound != "on") {
+    RefuseSetting("VPC_SOUND: \"" + sound + "\" is not on, off or wav:FILE");
+  }
   video::PowerOn();
   UseFrontEnd(ChooseFrontEnd(use));
 }
@@ -202,7 +220,11 @@ void WaitForHostInput(Clock::time_point deadline) {
 
 void SoundSpeaker(double hertz) {
   Display& d = TheDisplay();
-  if (d.front_end) d.front_end->Sound(hertz);
+  if (d.sound == SoundOutput::kRecording) {
+    d.recording->Sound(hertz, clock::Now());
+  } else if (d.sound == SoundOutput::kFrontEnd && d.front_end) {
+    d.front_end->Sound(hertz);
+  }
 }
 
 bool DumpScreen(const std::string& name) {
@@ -219,6 +241,10 @@ bool DumpScreen(const std::string& name) {
 void StopDisplay() {
   console::Flush();
   Display& d = TheDisplay();
+  if (d.recording) {
+    d.recording->Finish(clock::Now());
+    d.recording.reset();
+  }
   if (!d.front_end) return;
   if (d.front_end->HoldsTerminal()) d.front_end->Present(TakeSnapshot());
   d.front_end->Shutdown();

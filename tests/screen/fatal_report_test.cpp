@@ -100,5 +100,34 @@ TEST(DisplaySettings, AreRefusedWithAReasonBeforeTheProgramRuns) {
   }
 }
 
+// The zero crossings of an 8-bit WAV's samples from `first` to `last` (seconds), as a
+// frequency.
+double FrequencyBetween(const std::string& wav, double first, double last) {
+  const std::size_t data = wav.find("data") + 8;
+  const auto at = [&](double second) { return data + static_cast<std::size_t>(second * 22050); };
+  int rises = 0;
+  for (std::size_t i = at(first) + 1; i < at(last) && i < wav.size(); ++i) {
+    rises += static_cast<std::uint8_t>(wav[i - 1]) < 128 && static_cast<std::uint8_t>(wav[i]) > 128;
+  }
+  return rises / (last - first);
+}
+
+TEST(SpeakerRecording, HoldsWhatTheSpeakerPlayedForAsLongAsItPlayed) {
+  // Nine ticks each (about half a second), on a clock ten times as fast as the host's.
+  const RunResult result =
+      RunProgram({SCREEN_PROBE, {"full", "tune", "440:9,0:9,880:9"}, {},
+                  {{"VPC_SOUND", "wav:TUNE.WAV"}, {"VPC_CLOCK_RATE", "10"}}});
+  EXPECT_EQ(result.status, 0);
+  const auto wav = result.files.find("TUNE.WAV");
+  ASSERT_NE(wav, result.files.end());
+  const std::string& bytes = wav->second;
+  ASSERT_EQ(bytes.substr(0, 4), "RIFF");
+  const double seconds = static_cast<double>(bytes.size() - 44) / 22050;
+  EXPECT_NEAR(seconds, 1.5, 0.12);
+  EXPECT_NEAR(FrequencyBetween(bytes, 0.05, 0.45), 440, 10);
+  EXPECT_EQ(FrequencyBetween(bytes, 0.55, 0.95), 0);
+  EXPECT_NEAR(FrequencyBetween(bytes, 1.05, 1.40), 880, 10);
+}
+
 }  // namespace
 }  // namespace suite_test

@@ -2,10 +2,13 @@
 // process shows. USE is "console" or "full"; the commands:
 //   halt CODE   writes a line and ends with CODE
 //   mode MODE CODE   sets the video mode (hexadecimal) first
+//   tune TONES  plays a tone string as a program plays its closing tune, and ends
 #include <string>
 
+#include "events.h"
 #include "exit_chain.h"
 #include "platform_start.h"
+#include "sound.h"
 #include "text_output.h"
 #include "text_screen.h"
 
@@ -24,6 +27,19 @@ int main(int argc, char** argv) {
   if (command == "mode" && argc > 4) {
     SetVideoMode(static_cast<std::uint16_t>(std::stoi(argv[3], nullptr, 16)));
     Halt(std::stoi(argv[4]));
+  }
+  if (command == "tune" && argc > 3) {
+    StartEventScheduler();
+    StartSound();
+    ClearEvents();
+    PlayTones(ShortText(argv[3]));
+    TEvent e;
+    while (TonePlaying()) {
+      GetEvent(e);
+      if (e.What == EventSystem && e.System.Code == kToneEvent) ToneStep();
+    }
+    DisableSound();
+    Halt(0);
   }
   Halt(2001);
 }
