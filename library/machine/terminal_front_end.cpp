@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "host_write.h"
 #include "terminal_owner.h"
 
 namespace velkore::machine {
@@ -60,13 +61,11 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 }
 
 void TerminalFrontEnd::WriteAll(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(output_fd_, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    done += static_cast<std::size_t>(put);
-  }
+  // A terminal that takes no more (gone, or its output closed) loses the picture; the
+  // program goes on, as a PC goes on with its monitor switched off.
+  WriteWhole(bytes.size(), [&](std::size_t done) {
+    return write(output_fd_, bytes.data() + done, bytes.size() - done);
+  });
 }
 
 void TerminalFrontEnd::TakeOver() {
@@ -168,12 +167,15 @@ bool TerminalFrontEnd::TakeInput(std::vector<HostInput>& inputs) {
   const std::size_t first = inputs.size();
   parser_.Feed(std::exchange(input_, {}), now, inputs);
   parser_.Tick(now, inputs);
+  static const ScreenSnapshot kNothingShown;
+  const ScreenSnapshot& shown = last_ ? *last_ : kNothingShown;
+  const int columns = std::max(shown.columns, 1), rows = std::max(shown.rows, 1);
   for (std::size_t i = first; i < inputs.size(); ++i) {
     HostInput& input = inputs[i];
     if (input.kind != HostInput::Kind::kMouseCell) continue;
     // The top-left pixel of the cell, as the driver counts cells.
-    input = HostInput::Mouse((input.x - 1) * pointer_width_ / columns_,
-                             (input.y - 1) * pointer_height_ / rows_, input.buttons);
+    input = HostInput::Mouse((input.x - 1) * shown.pointer_width / columns,
+                             (input.y - 1) * shown.pointer_height / rows, input.buttons);
   }
   return true;
 }

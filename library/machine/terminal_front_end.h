@@ -48,7 +48,8 @@ class TerminalFrontEnd : public FrontEnd {
   AnsiScreenWriter writer_;
   TerminalCapabilities capabilities_;
   bool active_ = false;
-  std::optional<ScreenSnapshot> last_;  // the picture shown, for repaints
+  // The picture shown, for repaints and for the geometry the mouse is reported in.
+  std::optional<ScreenSnapshot> last_;
   int terminal_columns_ = 80, terminal_rows_ = 25;
   int fitted_columns_ = -1, fitted_rows_ = -1;  // the screen the fit was made for
   bool cropped_ = false;
@@ -56,9 +57,6 @@ class TerminalFrontEnd : public FrontEnd {
   bool input_closed_ = false;
   std::string input_;  // bytes that arrived while waiting, not yet decoded
   TerminalInputParser parser_;
-  // The geometry of the picture last shown: the cells the terminal reports the mouse in
-  // and the mouse driver's virtual screen over them.
-  int columns_ = 80, rows_ = 25, pointer_width_ = 640, pointer_height_ = 200;
 };
 
 }  // namespace velkore::machine

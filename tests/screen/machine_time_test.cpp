@@ -245,6 +245,14 @@ TEST(TerminalFrontEndInput, MouseComesInTheDriversPixelsAndTheWheelInNotches) {
     wheel.wheel = 1;
     EXPECT_EQ(got, (std::vector<HostInput>{HostInput::Mouse(80, 16, 1), wheel,
                                            HostInput::Mouse(632, 192, 0)}));
+    // In a 40-column mode a cell is 16 of the driver's pixels wide.
+    screen.columns = 40;
+    screen.cells.assign(40 * 26, 0x0720);
+    front_end.Present(screen);
+    ASSERT_EQ(write(input[1], "\x1b[<0;11;3M", 10), 10);
+    got.clear();
+    ASSERT_TRUE(front_end.TakeInput(got));
+    EXPECT_EQ(got, (std::vector<HostInput>{HostInput::Mouse(160, 16, 1)}));
     front_end.Shutdown();
   }
   for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
