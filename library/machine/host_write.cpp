@@ -1,6 +1,7 @@
 #include "host_write.h"
 
 #include <cerrno>
+#include <cstdio>
 
 namespace velkore::machine {
 
@@ -17,6 +18,13 @@ HostWriteResult WriteWhole(std::size_t count,
     result.written += static_cast<std::size_t>(put);
   }
   return result;
+}
+
+bool WriteHostFile(const std::string& path, std::string_view bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
 }
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }

@@ -7,6 +7,7 @@
 
 #include "bios_data_area.h"
 #include "cp437.h"
+#include "host_write.h"
 #include "mouse_driver.h"
 #include "pc_memory.h"
 #include "vga.h"
@@ -172,12 +173,7 @@ bool WriteScreenFiles(const ScreenSnapshot& screen, const std::string& text_path
     std::fprintf(stderr, "cannot write the screen to \"%s\"\n", path.c_str());
     written = false;
   };
-  if (!text_path.empty()) {
-    const std::string text = ScreenText(screen);
-    std::FILE* file = std::fopen(text_path.c_str(), "wb");
-    const bool ok = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if ((file != nullptr && std::fclose(file) != 0) || !ok) report(text_path);
-  }
+  if (!text_path.empty() && !WriteHostFile(text_path, ScreenText(screen))) report(text_path);
   if (!png_path.empty() && !WritePng(RenderPicture(screen), png_path)) report(png_path);
   return written;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "host_write.h"
+
 namespace velkore::machine {
 namespace {
 
@@ -59,9 +61,7 @@ bool SpeakerRecording::Finish(std::int64_t machine_ns) {
   file += "data";
   PutLittleEndian(file, static_cast<std::uint32_t>(samples.size()), 4);
   file += samples;
-  std::FILE* out = std::fopen(path_.c_str(), "wb");
-  const bool written = out != nullptr && std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  if ((out != nullptr && std::fclose(out) != 0) || !written) {
+  if (!WriteHostFile(path_, file)) {
     std::fprintf(stderr, "VPC_SOUND: cannot write \"%s\"\n", path_.c_str());
     return false;
   }
