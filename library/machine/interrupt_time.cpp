@@ -42,6 +42,14 @@ void SleepUntil(std::int64_t machine_ns) {
   ServiceInterrupts();
 }
 
+// The start of every idle wait: the picture as it is now goes out, and a processor that
+// would halt with an interrupt pending goes on at once.
+bool ShowAndFindInputWaiting() {
+  ServiceInterrupts();
+  PresentDisplay();
+  return InputWaiting();
+}
+
 }  // namespace
 
 void ServiceInterrupts() {
@@ -57,9 +65,7 @@ void SleepUntilNextEdge(std::int64_t machine_ns) {
 }
 
 void WaitForInputOrTick() {
-  ServiceInterrupts();
-  PresentDisplay();
-  if (InputWaiting()) return;  // a processor halted with an interrupt pending goes on at once
+  if (ShowAndFindInputWaiting()) return;
   // Frame edges in between need no waking: a halted program changes nothing on screen.
   // The timer's tick wakes it, or the real-time clock at the end of an event wait.
   const std::int64_t wake = std::min(timer::NextTick(), timer::EventWaitEnd());
@@ -68,9 +74,7 @@ void WaitForInputOrTick() {
 }
 
 void WaitForInputOrFrame() {
-  ServiceInterrupts();
-  PresentDisplay();
-  if (InputWaiting()) return;
+  if (ShowAndFindInputWaiting()) return;
   SleepUntil(timer::EventWaitEnd());
 }
 
