@@ -65,12 +65,6 @@ bool IsDirectory(const std::string& host) {
   return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// DOS's read-only attribute on the host: a file without any write permission bit (which
-// even a privileged process is not let past, as DOS lets no one past the attribute), or
-// one this process may not write.
-bool IsReadOnly(const std::string& host, const struct stat& info) {
-  return (info.st_mode & 0222) == 0 || (access(host.c_str(), W_OK) != 0 && errno == EACCES);
-}
 
 // DOS refuses to open a read-only file for writing or to create a file over it.
 bool RefusesWriting(const std::string& host) {
@@ -94,6 +88,10 @@ DosCode OpenHost(std::string_view path, int flags, std::uint8_t attributes, Hand
 }
 
 }  // namespace
+
+bool IsReadOnly(const std::string& host, const struct stat& info) {
+  return (info.st_mode & 0222) == 0 || (access(host.c_str(), W_OK) != 0 && errno == EACCES);
+}
 
 DosCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& handle) {
   return OpenHost(path, O_RDWR | O_CREAT | O_TRUNC, attributes, handle);

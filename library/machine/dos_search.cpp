@@ -51,7 +51,7 @@ std::uint8_t HostAttributes(const std::string& host, const struct stat& info, st
     attributes |= kAttrSystem;
   }
   if (name.size() > 0 && name[0] == '.' && name != "." && name != "..") attributes |= kAttrHidden;
-  if (access(host.c_str(), W_OK) != 0 && errno == EACCES) attributes |= kAttrReadOnly;
+  if (IsReadOnly(host, info)) attributes |= kAttrReadOnly;
   return attributes;
 }
 
