@@ -10,12 +10,14 @@ namespace suite_test {
 
 using namespace velkore;
 
-void MachineTest::SetUp() {
+void PowerOnMachine() {
   machine::ResetMachineForTests();
   StartHeapAccounting();
   StartTextScreen();
   SetConsoleEcho(false);
 }
+
+void MachineTest::SetUp() { PowerOnMachine(); }
 
 void EventsTest::SetUp() {
   MachineTest::SetUp();

@@ -8,6 +8,9 @@ namespace suite_test {
 
 // The machine reset (ResetMachineForTests), heap accounting started, and the text screen
 // read from mode 3 with the console echo off, so tests write nothing to the console.
+void PowerOnMachine();
+
+// A test on a machine powered on by PowerOnMachine.
 class MachineTest : public testing::Test {
  protected:
   void SetUp() override;

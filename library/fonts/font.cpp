@@ -1,0 +1,255 @@
+#include "font.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "accounted_heap.h"
+#include "file_object.h"
+#include "font_format.h"
+#include "palette.h"
+#include "pc_memory.h"
+#include "text_screen.h"
+
+namespace velkore {
+namespace {
+
+using fonts::kFontMagic;
+using fonts::kGlyphCount;
+using fonts::kGlyphWidth;
+
+// The system BIOS's identification texts: who made it, and its version.
+constexpr std::uint16_t kBiosMakerOffset = 0xE00E;
+constexpr std::uint16_t kBiosVersionOffset = 0xE061;
+constexpr std::size_t kBiosTextLength = 254;
+constexpr const char* kEmulatorUrl = "https://www.dosbox.com/";
+
+// The zero-terminated text the system ROM holds at `offset`.
+ShortText BiosText(std::uint16_t offset) {
+  const auto* text = reinterpret_cast<const char*>(
+      machine::RealPointer(machine::kSystemRomSegment, offset));
+  return AsciizToStr(std::span<const char>(text, kBiosTextLength));
+}
+
+struct RomFontKind {
+  std::uint8_t height;
+  const char* title;
+  const char* file_name;
+};
+
+constexpr std::array<RomFontKind, 6> kRomFontKinds = {{
+    {14, "TITLE=Default System 8x14 Font", "SYS_814.FNT"},
+    {8, "TITLE=Default System 8x8 Font", "SYS_808.FNT"},
+    {14, "TITLE=Default System 8x8 Font", "SYS_808.FNT"},
+    {14, "TITLE=Alternate System 9x14 Font", "SYS_914.FNT"},
+    {16, "TITLE=Default System 8x16 Font", "SYS_816.FNT"},
+    {16, "TITLE=Alternate System 8x16 Font", "SYS_816A.FNT"},
+}};
+
+const std::uint8_t* RomTable(std::uint8_t which) { return machine::FarPointer(RomFontPointer(which)); }
+
+// The 8x8 font is two ROM tables of 128 glyphs each. Every glyph goes to its own place
+// in the bitmap, its 8 rows at the top of a taller cell (kind 2 holds them in 14 rows).
+void CopyEightDotGlyphs(std::uint8_t* bitmap, int height) {
+  constexpr int kHalf = kGlyphCount / 2;
+  for (int c = 0; c < kGlyphCount; ++c) {
+    const std::uint8_t* table = RomTable(c < kHalf ? kRomFont8x8 : kRomFont8x8In14);
+    std::memcpy(bitmap + c * height, table + (c % kHalf) * 8, std::min(8, height));
+  }
+}
+
+}  // namespace
+
+TFont::TFont(const ShortText& name) : TPersistent(name), header_("TFontHeader") {
+  header_.SetAutoDispose(false);
+  header_.SetParent(this);
+}
+
+TFont::~TFont() { TearDown(); }
+
+ShortText TFont::ClassName(const ShortText& query) const {
+  return ClassNameOf<TPersistent>(*this, "TFont", query);
+}
+
+void TFont::Done() {
+  Clear();
+  header_.Done();
+  TPersistent::Done();
+}
+
+bool TFont::AllocateBitmap(std::uint16_t size) {
+  bitmap_ = static_cast<std::uint8_t*>(machine::HeapAllocate(std::max<std::size_t>(size, 1)));
+  if (bitmap_ == nullptr) return false;
+  std::memset(bitmap_, 0, std::max<std::size_t>(size, 1));
+  bitmap_size_ = size;
+  return true;
+}
+
+void TFont::AddHeaderLine(const ShortText& line) { header_.Add(new TListItem(line)); }
+
+bool TFont::ReadFontFile() {
+  TFile file;
+  file.Assign(file_name_);
+  file.ResetReadOnly();
+  if (file.LastError() != 0) return false;
+
+  std::array<std::uint8_t, kFontMagic.size()> magic{};
+  file.ReadChecked(magic.data(), magic.size());
+  if (file.LastError() != 0 || magic != kFontMagic) return false;
+
+  ShortText line("-");
+  while (!line.Empty()) {
+    line = file.ReadString();
+    if (file.LastError() != 0) return false;
+    AddHeaderLine(line);
+  }
+  file.ReadByte(width_);
+  if (file.LastError() != 0 || width_ != kGlyphWidth) return false;
+  file.ReadByte(height_);
+  if (file.LastError() != 0) return false;
+
+  // Every byte left is bitmap (16 bits of the count kept); a cut bitmap is padded with
+  // empty rows up to 256 glyphs, so each glyph has all its rows.
+  const std::int32_t size = file.FileSize();
+  if (file.LastError() != 0) return false;
+  const auto read = static_cast<std::uint16_t>(size - file.FilePos());
+  const auto whole = static_cast<std::uint16_t>(std::max<std::size_t>(read, fonts::BitmapBytes(height_)));
+  if (!MemoryAvailable(whole) || !AllocateBitmap(whole)) return false;
+  file.ReadChecked(bitmap_, read);
+  return file.LastError() == 0;
+}
+
+bool TFont::LoadFromFile() {
+  const ShortText name = file_name_;
+  Clear();
+  file_name_ = name;
+  if (file_name_.Empty()) return false;
+  const bool loaded = ReadFontFile();
+  if (!loaded) Clear();
+  return loaded;
+}
+
+bool TFont::SaveToFile(const ShortText& name) {
+  TFile file;
+  file.Assign(name);
+  file.RewriteReplacing();
+  if (file.LastError() != 0) return false;
+  bool ok = true;
+  const auto step = [&] { ok = file.LastError() == 0 && ok; };
+  file.WriteChecked(kFontMagic.data(), kFontMagic.size());
+  step();
+  for (TListItem* item = header_.First; item != nullptr; item = item->Next) {
+    const ShortText line = Trim(item->GetName());
+    if (line.Empty()) continue;
+    file.WriteString(line);
+    step();
+  }
+  file.WriteByte(0);
+  step();
+  file.WriteByte(width_);
+  step();
+  file.WriteByte(height_);
+  step();
+  if (bitmap_ != nullptr) file.WriteChecked(bitmap_, bitmap_size_);
+  step();
+  file.Close();
+  step();
+  return ok;
+}
+
+ShortText TFont::GetFileName() const { return file_name_; }
+
+void TFont::SetFileName(const ShortText& name) {
+  if (name == file_name_) return;
+  file_name_ = name;
+  if (!LoadFromFile()) file_name_ = ShortText();
+}
+
+bool TFont::GetActive() const { return active_; }
+
+void TFont::SetActive(bool active) {
+  if (active == active_) return;
+  if (active) {
+    if (bitmap_ == nullptr) return;
+    FontHeight = height_;
+    FontPointer = bitmap_;
+    SetVideoMode(0xFF03);
+  } else {
+    SetVideoMode(0x0003);
+  }
+  active_ = active;
+}
+
+std::uint16_t TFont::GetHeight() const { return height_; }
+
+std::uint16_t TFont::GetWidth() const { return width_; }
+
+TListItem* TFont::GetHeader() { return &header_; }
+
+std::int16_t TFont::GetBitmapSize() const {
+  return bitmap_ == nullptr ? -1 : static_cast<std::int16_t>(bitmap_size_);
+}
+
+void TFont::Clear() {
+  if (active_) SetActive(false);
+  machine::HeapFree(bitmap_);
+  bitmap_ = nullptr;
+  bitmap_size_ = 0;
+  header_.Clear();
+  width_ = 0;
+  height_ = 0;
+  file_name_ = ShortText();
+}
+
+// Who made the font: an emulator's BIOS names itself and its version; any other
+// machine gets the suite's placeholders and licence.
+void TFont::AddDefaultMetadata() {
+  const ShortText maker = BiosText(kBiosMakerOffset);
+  if (PosFrom("DOSBOX", UpperCase(maker), 1) == 0) {
+    for (std::string_view line : {std::string_view("COPYRIGHT=unknown"), std::string_view("AUTHOR=unknown"),
+                                  std::string_view("VERSION=1.0.0"), std::string_view("URL="),
+                                  fonts::kLicenseLine, fonts::kLicenseUrlLine}) {
+      AddHeaderLine(line);
+    }
+    return;
+  }
+  const std::string made_by(maker.View());
+  const std::string version(BiosText(kBiosVersionOffset).View());
+  for (const std::string& line :
+       {"COPYRIGHT=" + made_by, "AUTHOR=" + made_by, "VERSION=" + version,
+        "URL=" + std::string(kEmulatorUrl), std::string("LICENSE=unknown"),
+        "LURL=" + std::string(kEmulatorUrl)}) {
+    AddHeaderLine(line);
+  }
+}
+
+void TFont::NewBlank(std::uint8_t height) {
+  Clear();
+  width_ = kGlyphWidth;
+  height_ = height;
+  AddHeaderLine("LANGUAGE=en_US");
+  AddDefaultMetadata();
+  AddHeaderLine(ShortText());
+  const auto size = static_cast<std::uint16_t>(fonts::BitmapBytes(height));
+  if (!MemoryAvailable(size) || !AllocateBitmap(size)) Clear();
+}
+
+void TFont::CaptureRomFont(std::uint8_t kind) {
+  if (kind >= kRomFontKinds.size()) return;
+  const RomFontKind& rom = kRomFontKinds[kind];
+  NewBlank(rom.height);
+  if (bitmap_ == nullptr) return;
+  AddHeaderLine(rom.title);
+  file_name_ = rom.file_name;
+  width_ = kGlyphWidth;
+  if (kind == kRomFont8x8 || kind == kRomFont8x8In14) {
+    CopyEightDotGlyphs(bitmap_, height_);
+  } else {
+    std::memcpy(bitmap_, RomTable(kind), bitmap_size_);
+  }
+}
+
+}  // namespace velkore

@@ -1,0 +1,74 @@
+// TFont: a 256-glyph text font in memory, with the metadata lines of its file and the
+// name it was loaded from. It reads and writes font files (font_format.h), makes itself
+// the display's text font and back, starts blank fonts and copies the video ROM's fonts.
+//
+// Glyph c takes the bitmap bytes from c x height on, the top row first, bit 7 the
+// leftmost pixel. A held font's bitmap is never shorter than 256 x height bytes: a file
+// cut inside its bitmap loads with the missing rows empty, so no glyph reaches past it.
+#pragma once
+
+#include <cstdint>
+
+#include "list_item.h"
+#include "object.h"
+#include "short_text.h"
+
+namespace velkore {
+
+// CaptureRomFont's kinds, the numbers RomFontPointer takes.
+inline constexpr std::uint8_t kRomFont8x14 = 0;
+inline constexpr std::uint8_t kRomFont8x8 = 1;
+inline constexpr std::uint8_t kRomFont8x8In14 = 2;
+inline constexpr std::uint8_t kRomAlternate9x14 = 3;
+inline constexpr std::uint8_t kRomFont8x16 = 4;
+inline constexpr std::uint8_t kRomAlternate9x16 = 5;
+
+class TFont : public TPersistent {
+ public:
+  explicit TFont(const ShortText& name);
+  ~TFont() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void Done() override;
+
+  // Slots 4 to 16.
+  // Reads the file FileName names; a failure leaves the font empty.
+  virtual bool LoadFromFile();
+  // Writes the font to `name` (FileName stays): metadata lines trimmed, empty ones left
+  // out, width and height as they are.
+  virtual bool SaveToFile(const ShortText& name);
+  virtual ShortText GetFileName() const;
+  // Loads the named file unless it is the name already held; a failed load empties it.
+  virtual void SetFileName(const ShortText& name);
+  virtual bool GetActive() const;
+  // True: text mode 3 with this font (mode FF03h); false: mode 3 with the ROM's font.
+  virtual void SetActive(bool active);
+  virtual std::uint16_t GetHeight() const;
+  virtual std::uint16_t GetWidth() const;
+  virtual TListItem* GetHeader();
+  // -1 for an empty font.
+  virtual std::int16_t GetBitmapSize() const;
+  virtual void Clear();
+  virtual void CaptureRomFont(std::uint8_t kind);
+  virtual void NewBlank(std::uint8_t height);
+
+  // The bitmap, null when empty.
+  std::uint8_t* GetBitmap() const { return bitmap_; }
+
+ private:
+  // An accounted heap block of `size` bytes, zero-filled; false when memory is short.
+  bool AllocateBitmap(std::uint16_t size);
+  void AddHeaderLine(const ShortText& line);
+  void AddDefaultMetadata();
+  bool ReadFontFile();
+
+  std::uint8_t* bitmap_ = nullptr;
+  std::uint16_t bitmap_size_ = 0;
+  ShortText file_name_;
+  bool active_ = false;
+  std::uint8_t width_ = 0;
+  std::uint8_t height_ = 0;
+  TListItem header_;
+};
+
+}  // namespace velkore
