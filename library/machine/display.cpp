@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "cp437.h"
+#include "display_state.h"
 #include "dos_files.h"
 #include "headless_front_end.h"
 #include "host_input.h"
@@ -182,7 +183,7 @@ void StartDisplay(DisplayUse use) {
   } else if (!sound.empty() && sound != "on") {
     RefuseSetting("VPC_SOUND: \"" + sound + "\" is not on, off or wav:FILE");
   }
-  video::PowerOn();
+  PowerOnDisplay();
   UseFrontEnd(ChooseFrontEnd(use));
 }
 

@@ -10,6 +10,7 @@
 
 #include "accounted_heap.h"
 #include "dos_drives.h"
+#include "display_state.h"
 #include "dos_files.h"
 #include "host_input.h"
 #include "pit.h"
@@ -61,6 +62,7 @@ int ReportLostOutput(int exit_code) {
 }  // namespace
 
 void PowerOff(int exit_code) {
+  KeepDisplayState();
   dos::CloseAllFiles();
   const int code = ReportLostOutput(exit_code);
   std::fflush(nullptr);

@@ -1,0 +1,53 @@
+// The display that outlives the program. A PC stays switched on between programs, so a
+// font loaded by one program is still there for the next; here each program is its own
+// virtual PC. At power-off the machine keeps its display state (mode, character
+// height, font block 0, DAC, palette registers, blink, cursor shape) in a small state
+// file for the terminal the program ran from, and the next program started there
+// powers its display on with it.
+//
+// Where the file lives: VPC_MACHINE_STATE=off keeps none, any other value is the file's
+// path. Otherwise the file belongs to the controlling terminal, when standard input,
+// output or error is that terminal: "display-pts-3" for /dev/pts/3, in
+// $XDG_RUNTIME_DIR or else /tmp/vpc-UID (made with mode 0700, used only when it is the
+// user's own directory that nobody else may enter). Without such a terminal (tests,
+// pipes, services) nothing is kept, so every run powers on fresh.
+//
+// The file is written only when the display changed during the run, so a program that
+// never touches the display (a console program in mode 3) leaves it as it was. It is
+// written to a temporary file of its own and renamed over the old one, so programs
+// ending together never leave half a file. A file that is not exactly what this
+// machine writes (size, magic, version, every field in range) is ignored.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkore::machine {
+
+// Powers the video on (video::PowerOn) and applies the kept state, if there is one.
+void PowerOnDisplay();
+
+// At power-off: writes the state when the display was powered on and has changed since.
+void KeepDisplayState();
+
+// The user's runtime directory for the machine's files ($XDG_RUNTIME_DIR, else
+// /tmp/vpc-UID made private), or empty when there is none that is safe to use.
+std::string RuntimeDirectory();
+
+namespace display_state {
+
+// The state file's bytes for the display as it is.
+std::vector<std::uint8_t> Encode();
+// Powers on in the encoded state; false (and nothing changed) when the bytes are not a
+// state this machine wrote.
+bool Apply(std::span<const std::uint8_t> bytes);
+// The name of a file kept for a terminal: "display-pts-3" for "display-" and "/dev/pts/3".
+std::string FileNameForTerminal(std::string_view prefix, std::string_view terminal);
+// Where the state is kept for this process, or empty when it is kept nowhere.
+std::string StatePath();
+
+}  // namespace display_state
+}  // namespace velkore::machine

@@ -1,0 +1,31 @@
+// The Linux virtual console's own font: where a program runs on the real text console
+// (/dev/ttyN), the kernel draws the glyphs, so a font loaded into the virtual PC is also
+// given to the console, with a map that tells the console which glyph shows each
+// Unicode character of code page 437. The font and map the console had before the first
+// load are kept in the runtime directory, so a reset can put them back. Anywhere else
+// (a terminal emulator, a pipe, no console) none of it runs.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velkore::machine {
+
+// Loads 256 glyphs of `height` rows (1 to 32, one byte a row) into the console on
+// standard input or output, if that is a Linux virtual console; saves its own font and
+// map first unless they are saved already.
+void LoadConsoleFont(const std::uint8_t* bitmap, int height);
+
+// Puts back the console's font and map from before the first load, if they were saved.
+void RestoreConsoleFont();
+
+// A console's Unicode map entry: character `unicode` is drawn with glyph `glyph`.
+struct ConsoleMapEntry {
+  std::uint16_t unicode;
+  std::uint16_t glyph;
+};
+
+// Every code page 437 glyph but the empty 00h under the character it shows.
+std::vector<ConsoleMapEntry> Cp437ConsoleMap();
+
+}  // namespace velkore::machine
