@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Median run time of the raw font converters on an 8x16 font, beside /bin/true.
+# Median run time of the raw font converters and of FNTLOAD on an 8x16 font, beside
+# /bin/true. FNTLOAD runs with a kept display state, so writing the state file counts.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$top/build/bin
@@ -27,3 +28,5 @@ PY
 printf '%-30s %s\n' "/bin/true" "$(median_us /bin/true)"
 printf '%-30s %s\n' "bin2fnt F.BIN (8x16)" "$(median_us "$bin/bin2fnt" F.BIN)"
 printf '%-30s %s\n' "fnt2bin F.FNT (8x16)" "$(median_us "$bin/fnt2bin" F.FNT)"
+printf '%-30s %s\n' "fntload F.FNT (8x16, state)" \
+  "$(VPC_MACHINE_STATE=$work/state median_us "$bin/fntload" F.FNT)"
