@@ -89,6 +89,9 @@ TEST(DisplaySettings, AreRefusedWithAReasonBeforeTheProgramRuns) {
   };
   const Refusal refusals[] = {
       {{{"VPC_DISPLAY", "bogus"}}, "VPC_DISPLAY: no front-end called \"bogus\""},
+      // The runs' environment names no display.
+      {{{"VPC_DISPLAY", "sdl"}}, "VPC_DISPLAY: no graphical display for the sdl window"},
+      {{{"VPC_ASPECT", "16:9"}, {"VPC_DISPLAY", "sdl"}}, "VPC_ASPECT: \"16:9\" is not"},
       {{{"VPC_SCREEN_PNG", "NO/SUCH/DIR/S.PNG"}}, "VPC_SCREEN_PNG: cannot write"},
       {{{"VPC_SCREEN_TEXT", "NO/SUCH/DIR/S.TXT"}}, "VPC_SCREEN_TEXT: cannot write"},
   };
