@@ -147,6 +147,13 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(std::string title, AspectCorrecti
   // The machine keeps SIGINT and SIGTERM to itself (Ctrl-C from the shell ends the
   // program through its exit chain); SDL would turn them into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The picture is whole pixels scaled by whole factors, a blit any processor does in a
+  // millisecond or two into the window's shared-memory image; a graphics context (on a
+  // machine without a graphics card, a software one with its threads) costs more than
+  // the picture, above all while only the cursor blinks. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   std::unique_ptr<SdlFrontEnd> front_end(new SdlFrontEnd(std::move(title), aspect));
   SdlFrontEnd& f = *front_end;
@@ -213,7 +220,8 @@ void SdlFrontEnd::ShowBlinkPhase() {
 void SdlFrontEnd::Upload(const Picture& picture) {
   if (texture_ == nullptr || picture.width != texture_width_ || picture.height != texture_height_) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+    // 32-bit pixels, the form window surfaces and graphics cards take without converting.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  picture.width, picture.height);
     if (texture_ == nullptr) return;
     // Whole factors of whole pixels: every dot stays a sharp block.
@@ -221,7 +229,17 @@ void SdlFrontEnd::Upload(const Picture& picture) {
     texture_width_ = picture.width;
     texture_height_ = picture.height;
   }
-  SDL_UpdateTexture(texture_, nullptr, picture.rgb.data(), picture.width * 3);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const std::uint8_t* rgb = picture.rgb.data();
+  for (int y = 0; y < picture.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+    for (int x = 0; x < picture.width; ++x, rgb += 3) {
+      row[x] = static_cast<std::uint32_t>(rgb[0]) << 16 | rgb[1] << 8 | rgb[2];
+    }
+  }
+  SDL_UnlockTexture(texture_);
 }
 
 void SdlFrontEnd::Show() {

@@ -90,8 +90,6 @@ class SdlFrontEndTest : public MachineTest {
   void SetUp() override {
     if (g_display.empty()) GTEST_SKIP() << g_why_not;
     MachineTest::SetUp();
-    // The same renderer on every machine, and no sound device sought.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     window_ = SdlFrontEnd::Open("WINDOW_TEST", machine::AspectCorrection::kNone);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
   }
@@ -274,8 +272,7 @@ TEST_F(SdlFrontEndTest, ProgramInTheWindowWritesItsFinalScreenLikeHeadless) {
       RunProgram({SCREEN_PROBE,
                   {"full", "halt", "0"},
                   {},
-                  {{"VPC_DISPLAY", "sdl"}, {"DISPLAY", g_display}, {"VPC_SCREEN_TEXT", "S.TXT"},
-                   {"SDL_RENDER_DRIVER", "software"}}});
+                  {{"VPC_DISPLAY", "sdl"}, {"DISPLAY", g_display}, {"VPC_SCREEN_TEXT", "S.TXT"}}});
   EXPECT_EQ(result.status, 0) << result.err;
   ASSERT_TRUE(result.files.contains("S.TXT"));
   EXPECT_NE(result.files.at("S.TXT").find("probe line"), std::string::npos);
