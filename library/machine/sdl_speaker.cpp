@@ -1,5 +1,8 @@
 #include "sdl_speaker.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -10,6 +13,28 @@ namespace {
 constexpr std::int16_t kAmplitude = 4000;
 // About 12 ms at 44.1 kHz: a new note is heard within a frame or so.
 constexpr Uint16 kBufferSamples = 512;
+
+// While SDL looks for a sound device, the sound libraries it tries print their
+// complaints (ALSA: no card, no default device) on standard error; a machine without
+// sound is no error to the user, so standard error goes to /dev/null meanwhile.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
 
 }  // namespace
 
@@ -22,6 +47,7 @@ SdlSpeaker::~SdlSpeaker() {
 bool SdlSpeaker::Open() {
   if (state_ == DeviceState::kUntried) {
     state_ = DeviceState::kUnavailable;
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{}, got{};
     wanted.freq = 44100;

@@ -115,6 +115,16 @@ double FrequencyBetween(const std::string& wav, double first, double last) {
   return rises / (last - first);
 }
 
+// The speaker on the host's sound device: where none can be opened (as on a build
+// machine), the tune plays on in silence, and the sound libraries' complaints stay off
+// standard error.
+TEST(HostSpeaker, WithoutASoundDeviceIsSilentAndSaysNothing) {
+  const RunResult result =
+      RunProgram({SCREEN_PROBE, {"full", "tune", "440:1,880:1"}, {}, {{"VPC_CLOCK_RATE", "10"}}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+}
+
 TEST(SpeakerRecording, HoldsWhatTheSpeakerPlayedForAsLongAsItPlayed) {
   // Nine ticks each (about half a second), on a clock ten times as fast as the host's.
   const RunResult result =
