@@ -74,6 +74,8 @@ class XServer {
   pid_t pid_ = -1;
 };
 
+constexpr const char* kNoSessionBus = "disabled:";
+
 XServer g_server;
 std::string g_display, g_why_not;
 
@@ -82,10 +84,15 @@ class SdlFrontEndTest : public MachineTest {
   static void SetUpTestSuite() {
     g_display = g_server.Start(g_why_not);
     if (!g_display.empty()) setenv("DISPLAY", g_display.c_str(), 1);
+    // This display has no desktop session: SDL asks D-Bus for one, and libdbus, left to
+    // look for a session bus on its own, keeps what it allocated for good (the leak
+    // checker would report it).
+    setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
   }
   static void TearDownTestSuite() {
     g_server.Stop();
     unsetenv("DISPLAY");
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
   void SetUp() override {
     if (g_display.empty()) GTEST_SKIP() << g_why_not;
@@ -272,7 +279,8 @@ TEST_F(SdlFrontEndTest, ProgramInTheWindowWritesItsFinalScreenLikeHeadless) {
       RunProgram({SCREEN_PROBE,
                   {"full", "halt", "0"},
                   {},
-                  {{"VPC_DISPLAY", "sdl"}, {"DISPLAY", g_display}, {"VPC_SCREEN_TEXT", "S.TXT"}}});
+                  {{"VPC_DISPLAY", "sdl"}, {"DISPLAY", g_display}, {"VPC_SCREEN_TEXT", "S.TXT"},
+                   {"DBUS_SESSION_BUS_ADDRESS", kNoSessionBus}}});
   EXPECT_EQ(result.status, 0) << result.err;
   ASSERT_TRUE(result.files.contains("S.TXT"));
   EXPECT_NE(result.files.at("S.TXT").find("probe line"), std::string::npos);
