@@ -2,14 +2,15 @@
 # Processor time of a program idling in its event loop, per second over SECONDS (default
 # 10) with its start-up taken off: with the headless front-end and standard input at its
 # end, with standard input an open pipe that never delivers, and with the terminal
-# front-end on a pseudo-terminal. BUILD names another build directory than build/.
+# front-end on a pseudo-terminal, and (when Xvfb is installed) with the window front-end
+# on an Xvfb server of its own (the server's own time is not counted). BUILD names another build directory than build/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 program=${BUILD:-$top/build}/bench/idle_loop
 seconds=${1:-10}
 
 python3 - "$program" "$seconds" <<'PY'
-import os, pty, resource, subprocess, sys, time
+import os, pty, resource, shutil, subprocess, sys, time
 
 program, seconds = sys.argv[1], sys.argv[2]
 
@@ -55,4 +56,21 @@ def terminal(seconds):
 report("headless, standard input at its end", lambda seconds: headless(subprocess.DEVNULL, seconds))
 report("headless, standard input an idle pipe", open_pipe)
 report("terminal front-end on a pseudo-terminal", terminal)
+
+if shutil.which("Xvfb"):
+    ready, told = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(told), "-screen", "0", "1600x1200x24",
+                               "-nolisten", "tcp"], pass_fds=(told,), stderr=subprocess.DEVNULL)
+    os.close(told)
+    with os.fdopen(ready) as numbers:
+        display = ":" + numbers.readline().strip()
+
+    def window(seconds):
+        env = dict(os.environ, VPC_DISPLAY="sdl", DISPLAY=display)
+        subprocess.run([program, seconds], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       env=env, check=True)
+
+    report("window front-end under Xvfb (cursor blinking)", window)
+    server.terminate()
+    server.wait()
 PY

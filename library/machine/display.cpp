@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,11 +16,14 @@
 #include "cp437.h"
 #include "display_state.h"
 #include "dos_files.h"
+#include "dos_system.h"
 #include "headless_front_end.h"
 #include "host_input.h"
 #include "machine.h"
 #include "machine_clock.h"
 #include "mouse_driver.h"
+#include "sdl_front_end.h"
+#include "sdl_speaker.h"
 #include "speaker_recording.h"
 #include "terminal_capabilities.h"
 #include "terminal_front_end.h"
@@ -33,14 +37,23 @@ using Clock = std::chrono::steady_clock;
 // the host's, at most this often in host time.
 constexpr auto kShortestPresentGap = std::chrono::microseconds(1'000'000 / 140);
 
-// Where the speaker is heard, by VPC_SOUND: the front-end (the default), nowhere
-// ("off"), or a WAV file ("wav:FILE").
-enum class SoundOutput { kFrontEnd, kOff, kRecording };
+// Where the speaker is heard, by VPC_SOUND: the host's sound device (the default),
+// nowhere ("off"), or a WAV file ("wav:FILE").
+enum class SoundOutput { kHost, kOff, kRecording };
+
+SdlSpeaker& HostSpeaker() {
+  static SdlSpeaker speaker;
+  return speaker;
+}
 
 struct Display {
   std::unique_ptr<FrontEnd> front_end;
-  SoundOutput sound = SoundOutput::kFrontEnd;
+  SoundOutput sound = SoundOutput::kHost;
+  std::function<void(double)> speaker = [](double hertz) { HostSpeaker().Sound(hertz); };
   std::optional<SpeakerRecording> recording;
+  // Where the final screen goes when the program ends (VPC_SCREEN_TEXT, VPC_SCREEN_PNG);
+  // a terminal keeps its own.
+  std::string final_text_path, final_png_path;
   std::int64_t last_frame = -1;
   Clock::time_point last_present{};
   std::string pending_console;  // console output not yet written
@@ -80,24 +93,49 @@ void CheckDumpPath(const char* setting, const std::string& path) {
   }
 }
 
+// The window's title: the program's name, as DOS knows it.
+std::string ProgramTitle() {
+  std::string name = dos::ProgramPath();
+  name.erase(0, name.find_last_of('\\') + 1);
+  if (name.ends_with(".EXE")) name.resize(name.size() - 4);
+  return name;
+}
+
+AspectCorrection AspectSetting() {
+  const std::string aspect = Setting("VPC_ASPECT");
+  if (aspect == "4:3") return AspectCorrection::kFourThree;
+  if (!aspect.empty() && aspect != "native") {
+    RefuseSetting("VPC_ASPECT: \"" + aspect + "\" is not native or 4:3");
+  }
+  return AspectCorrection::kNone;
+}
+
 std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
   const std::string choice = Setting("VPC_DISPLAY");
-  if (use == DisplayUse::kFullScreen && !choice.empty() && choice != "auto" &&
-      choice != "terminal" && choice != "headless") {
+  const bool automatic = choice.empty() || choice == "auto";
+  if (use == DisplayUse::kFullScreen && !automatic && choice != "terminal" &&
+      choice != "sdl" && choice != "headless") {
     RefuseSetting("VPC_DISPLAY: no front-end called \"" + choice +
-                  "\" (auto, terminal or headless)");
+                  "\" (auto, terminal, sdl or headless)");
   }
-  const bool terminal =
-      use == DisplayUse::kFullScreen &&
-      (choice == "terminal" || ((choice.empty() || choice == "auto") && OnTerminal()));
-  if (terminal) {
+  if (use == DisplayUse::kFullScreen && (choice == "terminal" || (automatic && OnTerminal()))) {
     TerminalCapabilities capabilities = ReadTerminalCapabilities();
     capabilities.mouse = capabilities.mouse && mouse::Installed();
     return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, capabilities);
   }
-  CheckDumpPath("VPC_SCREEN_TEXT", Setting("VPC_SCREEN_TEXT"));
-  CheckDumpPath("VPC_SCREEN_PNG", Setting("VPC_SCREEN_PNG"));
-  return std::make_unique<HeadlessFrontEnd>(Setting("VPC_SCREEN_TEXT"), Setting("VPC_SCREEN_PNG"));
+  Display& d = TheDisplay();
+  d.final_text_path = Setting("VPC_SCREEN_TEXT");
+  d.final_png_path = Setting("VPC_SCREEN_PNG");
+  CheckDumpPath("VPC_SCREEN_TEXT", d.final_text_path);
+  CheckDumpPath("VPC_SCREEN_PNG", d.final_png_path);
+  if (use == DisplayUse::kFullScreen && (choice == "sdl" || automatic)) {
+    if (auto window = SdlFrontEnd::Open(ProgramTitle(), AspectSetting())) return window;
+    if (choice == "sdl") {
+      RefuseSetting("VPC_DISPLAY: no graphical display for the sdl window (DISPLAY and "
+                    "WAYLAND_DISPLAY name none, or it cannot be opened)");
+    }
+  }
+  return std::make_unique<HeadlessFrontEnd>();
 }
 
 void WriteStdout(std::string_view bytes) {
@@ -223,9 +261,13 @@ void SoundSpeaker(double hertz) {
   Display& d = TheDisplay();
   if (d.sound == SoundOutput::kRecording) {
     d.recording->Sound(hertz, clock::Now());
-  } else if (d.sound == SoundOutput::kFrontEnd && d.front_end) {
-    d.front_end->Sound(hertz);
+  } else if (d.sound == SoundOutput::kHost) {
+    d.speaker(hertz);
   }
+}
+
+void UseSpeaker(std::function<void(double hertz)> speaker) {
+  TheDisplay().speaker = std::move(speaker);
 }
 
 bool DumpScreen(const std::string& name) {
@@ -248,6 +290,9 @@ void StopDisplay() {
   }
   if (!d.front_end) return;
   if (d.front_end->HoldsTerminal()) d.front_end->Present(TakeSnapshot());
+  if (!d.final_text_path.empty() || !d.final_png_path.empty()) {
+    WriteScreenFiles(TakeSnapshot(), d.final_text_path, d.final_png_path);
+  }
   d.front_end->Shutdown();
   d.front_end.reset();
   if (!d.held_console.empty()) WriteStdout(std::exchange(d.held_console, {}));

@@ -3,17 +3,26 @@
 // command-line programs write to.
 //
 // The front-end is chosen by VPC_DISPLAY:
-//   auto      (the default) the terminal when standard input and output are one, else
-//             headless
+//   auto      (the default) the terminal when standard input and output are one; else
+//             the window when a graphical display is reachable (DISPLAY or
+//             WAYLAND_DISPLAY names one and it opens); else headless
 //   terminal  the ANSI/VT terminal front-end on standard output
-//   headless  no live picture; final screen dumps through VPC_SCREEN_TEXT and
-//             VPC_SCREEN_PNG (headless_front_end.h)
+//   sdl       a window on the graphical display (sdl_front_end.h, VPC_ASPECT=4:3 for a
+//             4:3 picture); without a display the program does not start
+//   headless  no live picture
+// The window and headless front-ends write the final screen when the program ends:
+//   VPC_SCREEN_TEXT  the screen's characters as UTF-8 lines (ScreenText)
+//   VPC_SCREEN_PNG   the picture as a pixel-exact PNG (font, colours, cursor)
 // A console program always gets the headless front-end: it never takes the terminal
-// over, whatever the setting.
+// over or opens a window, whatever the setting.
+//
+// The speaker is heard through the host's sound device whatever the front-end
+// (VPC_SOUND=on, the default), not at all (off), or written to a WAV file (wav:FILE).
 #pragma once
 
 #include <cstdint>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,8 +47,10 @@ void PresentDisplay();
 // The host side of every wait: the front-end sleeps until input arrives or the host
 // clock reaches `deadline`.
 void WaitForHostInput(std::chrono::steady_clock::time_point deadline);
-// The speaker sounds at `hertz` (0: silent); the front-end makes it heard.
+// The speaker sounds at `hertz` (0: silent), heard as VPC_SOUND says.
 void SoundSpeaker(double hertz);
+// Hears the speaker there instead of on the host's sound device (tests).
+void UseSpeaker(std::function<void(double hertz)> speaker);
 // Writes the screen as it is now to files: "NAME" gives NAME.txt and NAME.png,
 // "NAME.txt" or "NAME.png" only that one, in the directory VPC_DUMP_DIR names (else the
 // current one). Failures are reported on standard error; false when one happened.

@@ -26,8 +26,6 @@ class FrontEnd {
   // The keys, mouse changes and view events that have arrived, taken without waiting
   // and added to `inputs`; false while the front-end reads no input of its own.
   virtual bool TakeInput(std::vector<HostInput>& /*inputs*/) { return false; }
-  // The speaker: a square wave of `hertz`, or silence for 0.
-  virtual void Sound(double /*hertz*/) {}
 };
 
 }  // namespace velkore::machine

@@ -110,6 +110,15 @@ Keystroke CharacterKey(std::uint8_t character, int modifiers) {
   return key;
 }
 
+Keystroke PlainCharacterKey(std::uint8_t plain, int modifiers) {
+  bool shifted = false;
+  const CharacterKeyRow* row = FindCharacter(plain, shifted);
+  if (row != nullptr && (modifiers & kWithShift)) {
+    return CharacterKey(static_cast<std::uint8_t>(row->shifted), modifiers);
+  }
+  return CharacterKey(plain, modifiers);
+}
+
 Keystroke NamedKeystroke(NamedKey name, int modifiers) {
   const NamedKeyRow& row = kNamedKeys[static_cast<std::size_t>(name)];
   Keystroke key;

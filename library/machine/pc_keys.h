@@ -66,6 +66,9 @@ enum class NamedKey {
 // A key that types `character` (a code page 437 code), with the modifiers held. Capital
 // letters and the shifted symbols are typed with Shift held, as on the PC.
 Keystroke CharacterKey(std::uint8_t character, int modifiers);
+// The key whose unshifted character is `plain` (a window names keys so), with the
+// modifiers held: with Shift it types its shifted character.
+Keystroke PlainCharacterKey(std::uint8_t plain, int modifiers);
 Keystroke NamedKeystroke(NamedKey key, int modifiers);
 // The flags word bits of the modifiers (the left-hand keys).
 std::uint16_t ShiftFlags(int modifiers);

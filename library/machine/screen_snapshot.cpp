@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -37,7 +38,51 @@ void FillCursor(ScreenSnapshot& s) {
                      location < s.columns * s.rows;
 }
 
+// The mouse driver's standard graphics pointer, an arrow 16 x 16 with its hot spot at
+// the tip: each screen-mask bit keeps the pixel under it (0 blacks it out), each
+// pointer-mask bit then turns it to white.
+constexpr std::array<std::uint16_t, 16> kArrowScreenMask = {
+    0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
+    0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC7F};
+constexpr std::array<std::uint16_t, 16> kArrowPointerMask = {
+    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
+    0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+constexpr std::uint8_t kArrowColor = 0x0F;  // XORed in: white over the blacked-out arrow
+
+// In mode 13h the driver's 640-pixel-wide virtual screen has two of its pixels to one
+// of the screen's.
+void DrawGraphicsPointer(ScreenSnapshot& s) {
+  if (!mouse::PointerForPicture().shown) return;
+  const mouse::State state = mouse::GetState();
+  const int left = state.x / 2, top = state.y;
+  for (int row = 0; row < 16 && top + row < 200; ++row) {
+    for (int dot = 0; dot < 16 && left + dot < 320; ++dot) {
+      const std::uint16_t bit = static_cast<std::uint16_t>(0x8000 >> dot);
+      std::uint8_t& pixel = s.pixels[static_cast<std::size_t>((top + row) * 320 + left + dot)];
+      if (!(kArrowScreenMask[row] & bit)) pixel = 0;
+      if (kArrowPointerMask[row] & bit) pixel ^= kArrowColor;
+    }
+  }
+}
+
+bool HasBlinkingCharacters(const ScreenSnapshot& s) {
+  if (!s.text || !s.blink) return false;
+  for (const std::uint16_t cell : s.cells) {
+    if (cell & 0x8000) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+BlinkPhase BlinkPhaseAt(std::int64_t frame) {
+  return {frame / kCursorBlinkFrames % 2 == 0, frame / kCharacterBlinkFrames % 2 == 0};
+}
+
+BlinkPhase VisibleBlinkPhase(const ScreenSnapshot& screen, BlinkPhase phase) {
+  return {phase.cursor_shown || !screen.text || !screen.cursor_visible,
+          phase.characters_shown || !HasBlinkingCharacters(screen)};
+}
 
 ScreenSnapshot TakeSnapshot() {
   const auto& vga = vga::State();
@@ -58,6 +103,7 @@ ScreenSnapshot TakeSnapshot() {
   if (!s.text) {
     const std::uint8_t* frame = RealPointer(kGraphicsSegment, 0);
     s.pixels.assign(frame, frame + 320 * 200);
+    DrawGraphicsPointer(s);
     return s;
   }
   const std::uint16_t segment =
@@ -97,7 +143,7 @@ std::string ScreenText(const ScreenSnapshot& screen) {
   return text;
 }
 
-Picture RenderPicture(const ScreenSnapshot& s) {
+Picture RenderPicture(const ScreenSnapshot& s, BlinkPhase phase) {
   Picture p;
   if (!s.text) {
     p.width = 320;
@@ -122,19 +168,22 @@ Picture RenderPicture(const ScreenSnapshot& s) {
       const auto code = static_cast<std::uint8_t>(cell);
       const auto attribute = static_cast<std::uint8_t>(cell >> 8);
       const int background = s.blink ? (attribute >> 4 & 7) : attribute >> 4;
+      // A blinking character in its hidden phase shows only its background.
+      const bool hidden = s.blink && (attribute & 0x80) && !phase.characters_shown;
       const Rgb fg = s.colors[attribute & 0x0F], bg = s.colors[background];
+      const Rgb glyph = hidden ? bg : fg;
       std::uint16_t bits = static_cast<std::uint16_t>(s.font[code * 32 + line] << 1);
       // The ninth dot repeats the eighth for the line-drawing characters.
       if (s.cell_width == 9 && s.line_graphics && code >= 0xC0 && code <= 0xDF)
         bits |= bits >> 1 & 1;
-      const bool cursor_here = s.cursor_visible && row == s.cursor_row &&
+      const bool cursor_here = s.cursor_visible && phase.cursor_shown && row == s.cursor_row &&
                                column == s.cursor_column && line >= s.cursor_start &&
                                line <= s.cursor_end;
       std::uint8_t* out =
           &p.rgb[static_cast<std::size_t>((y * p.width + column * s.cell_width) * 3)];
       for (int x = 0; x < s.cell_width; ++x, out += 3) {
-        const bool dot = cursor_here || (bits & (0x100 >> x));
-        const Rgb c = dot ? fg : bg;
+        // The cursor is drawn in the cell's foreground colour over whatever is there.
+        const Rgb c = cursor_here ? fg : (bits & (0x100 >> x)) ? glyph : bg;
         out[0] = c.red;
         out[1] = c.green;
         out[2] = c.blue;

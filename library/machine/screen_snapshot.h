@@ -32,12 +32,14 @@ struct ScreenSnapshot {
   std::array<Rgb, 16> colors{};
   // Font block 0, 32 bytes per character.
   std::vector<std::uint8_t> font;
-  // Mode 13h: 320 x 200 DAC indexes, and the DAC.
+  // Mode 13h: 320 x 200 DAC indexes, and the DAC. The mouse driver's pointer is drawn
+  // in, as the driver draws it into a graphics screen, but never into video memory.
   std::vector<std::uint8_t> pixels;
   std::array<Rgb, 256> dac{};
   // The mouse driver's virtual screen over this picture, in its pixels: where a
   // front-end's pointer position is reported.
   int pointer_width = 640, pointer_height = 200;
+  friend bool operator==(const ScreenSnapshot&, const ScreenSnapshot&) = default;
 };
 
 ScreenSnapshot TakeSnapshot();
@@ -46,13 +48,29 @@ ScreenSnapshot TakeSnapshot();
 // removed; empty for a graphics mode.
 std::string ScreenText(const ScreenSnapshot& screen);
 
+// What blinks on a VGA text screen, counted in frames of its 70 Hz refresh: the cursor
+// is shown for 8 frames and hidden for 8, characters with attribute bit 7 (while it
+// means blink) for 16 and 16.
+struct BlinkPhase {
+  bool cursor_shown = true;
+  bool characters_shown = true;
+  friend bool operator==(const BlinkPhase&, const BlinkPhase&) = default;
+};
+inline constexpr int kCursorBlinkFrames = 8;
+inline constexpr int kCharacterBlinkFrames = 16;
+BlinkPhase BlinkPhaseAt(std::int64_t frame);
+// The phase as far as this screen shows it: the parts with nothing on the screen to
+// blink are shown, so a screen without blinking redraws for no phase turn.
+BlinkPhase VisibleBlinkPhase(const ScreenSnapshot& screen, BlinkPhase phase);
+
 // The picture as 8-bit RGB triples, row by row, with the font, colours, cursor and
-// preset row scan applied; blinking characters are drawn in their visible phase.
+// preset row scan applied, in the given blink phase (both parts shown by default, as
+// the screen dumps draw it). Mode 13h is 320 x 200, one dot per pixel.
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb;
 };
-Picture RenderPicture(const ScreenSnapshot& screen);
+Picture RenderPicture(const ScreenSnapshot& screen, BlinkPhase phase = {});
 
 // Writes the picture as a PNG file; false when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path);

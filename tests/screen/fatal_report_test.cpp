@@ -89,6 +89,9 @@ TEST(DisplaySettings, AreRefusedWithAReasonBeforeTheProgramRuns) {
   };
   const Refusal refusals[] = {
       {{{"VPC_DISPLAY", "bogus"}}, "VPC_DISPLAY: no front-end called \"bogus\""},
+      // The runs' environment names no display.
+      {{{"VPC_DISPLAY", "sdl"}}, "VPC_DISPLAY: no graphical display for the sdl window"},
+      {{{"VPC_ASPECT", "16:9"}, {"VPC_DISPLAY", "sdl"}}, "VPC_ASPECT: \"16:9\" is not"},
       {{{"VPC_SCREEN_PNG", "NO/SUCH/DIR/S.PNG"}}, "VPC_SCREEN_PNG: cannot write"},
       {{{"VPC_SCREEN_TEXT", "NO/SUCH/DIR/S.TXT"}}, "VPC_SCREEN_TEXT: cannot write"},
   };
@@ -110,6 +113,16 @@ double FrequencyBetween(const std::string& wav, double first, double last) {
     rises += static_cast<std::uint8_t>(wav[i - 1]) < 128 && static_cast<std::uint8_t>(wav[i]) > 128;
   }
   return rises / (last - first);
+}
+
+// The speaker on the host's sound device: where none can be opened (as on a build
+// machine), the tune plays on in silence, and the sound libraries' complaints stay off
+// standard error.
+TEST(HostSpeaker, WithoutASoundDeviceIsSilentAndSaysNothing) {
+  const RunResult result =
+      RunProgram({SCREEN_PROBE, {"full", "tune", "440:1,880:1"}, {}, {{"VPC_CLOCK_RATE", "10"}}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
 }
 
 TEST(SpeakerRecording, HoldsWhatTheSpeakerPlayedForAsLongAsItPlayed) {

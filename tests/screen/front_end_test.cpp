@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -10,10 +11,13 @@
 #include <vector>
 
 #include "ansi_screen_writer.h"
+#include "mouse_driver.h"
+#include "pc_memory.h"
 #include "screen_fixture.h"
 #include "screen_snapshot.h"
 #include "text_screen.h"
 #include "vga.h"
+#include "video_bios.h"
 
 namespace suite_test {
 namespace {
@@ -81,6 +85,77 @@ TEST_F(FrontEndTest, PngFileHoldsThePictureExactly) {
   EXPECT_EQ(static_cast<int>(image.width), picture.width);
   EXPECT_EQ(static_cast<int>(image.height), picture.height);
   EXPECT_TRUE(rgb == picture.rgb);
+}
+
+TEST(BlinkPhase, FollowsTheVgaFrameCounts) {
+  struct Case {
+    std::int64_t frame;
+    bool cursor, characters;
+  };
+  const Case cases[] = {{0, true, true},   {7, true, true},    {8, false, true},
+                        {15, false, true}, {16, true, false},  {24, false, false},
+                        {32, true, true},  {1000, false, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(machine::BlinkPhaseAt(c.frame), (machine::BlinkPhase{c.cursor, c.characters}))
+        << c.frame;
+  }
+}
+
+TEST_F(FrontEndTest, BlinkingCharactersAndTheCursorVanishInTheirHiddenPhase) {
+  TextAttr = 0x9E;  // blinking yellow on blue
+  WriteText(ShortText("A"));
+  TextAttr = 0x1E;
+  WriteText(ShortText("B"));
+  GotoXY(2, 1);  // the cursor (lines 13 and 14) under the B
+  const machine::ScreenSnapshot screen = machine::TakeSnapshot();
+  const machine::BlinkPhase hidden{false, false};
+  EXPECT_EQ(machine::VisibleBlinkPhase(screen, hidden), hidden);
+  const machine::Picture shown = machine::RenderPicture(screen);
+  const machine::Picture blinked = machine::RenderPicture(screen, hidden);
+  const Rgb yellow{255, 255, 85}, blue{0, 0, 170};
+  int glyph_dots = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      glyph_dots += PixelAt(shown, x, y) == yellow;
+      EXPECT_EQ(PixelAt(blinked, x, y), blue) << x << "," << y;
+    }
+  }
+  EXPECT_GT(glyph_dots, 0);
+  const std::uint8_t* glyph_b = &machine::vga::State().font[0]['B' * 32];
+  for (int line : {13, 14}) {
+    EXPECT_EQ(PixelAt(shown, 9 + 3, line), yellow);
+    EXPECT_EQ(PixelAt(blinked, 9 + 3, line), (glyph_b[line] & 0x10) ? yellow : blue);
+  }
+  // With attribute bit 7 brightening the background, nothing is left to blink but the
+  // cursor, and a screen without either shows the same picture in every phase.
+  SetBlink(false);
+  EXPECT_EQ(machine::VisibleBlinkPhase(machine::TakeSnapshot(), hidden),
+            (machine::BlinkPhase{false, true}));
+  HideCursor();
+  const machine::ScreenSnapshot still = machine::TakeSnapshot();
+  EXPECT_EQ(machine::VisibleBlinkPhase(still, hidden), machine::BlinkPhase{});
+  EXPECT_EQ(machine::RenderPicture(still, hidden).rgb, machine::RenderPicture(still).rgb);
+}
+
+TEST_F(FrontEndTest, Mode13hPointerIsDrawnIntoThePictureOnly) {
+  machine::video::SetMode(0x13);
+  std::uint8_t* frame = machine::RealPointer(machine::kGraphicsSegment, 0);
+  std::fill(frame, frame + 320 * 200, 0x20);
+  std::uint16_t buttons = 0;
+  machine::mouse::SetInstalled(true);
+  machine::mouse::Reset(buttons);
+  machine::mouse::SetPosition(200, 50);  // the driver's x counts two to a pixel
+  machine::mouse::ShowPointer();
+  const machine::ScreenSnapshot screen = machine::TakeSnapshot();
+  const auto pixel = [&screen](int x, int y) { return screen.pixels[y * 320 + x]; };
+  EXPECT_EQ(pixel(100, 50), 0x00);      // the black outline at the tip
+  EXPECT_EQ(pixel(101, 51), 0x0F);      // the white arrow inside it
+  EXPECT_EQ(pixel(104, 58), 0x0F);
+  EXPECT_EQ(pixel(115, 50), 0x20);      // beside the arrow the screen shows through
+  EXPECT_EQ(pixel(99, 51), 0x20);
+  EXPECT_EQ(frame[51 * 320 + 101], 0x20);  // video memory keeps the program's pixels
+  machine::mouse::HidePointer();
+  EXPECT_TRUE(std::equal(frame, frame + 320 * 200, machine::TakeSnapshot().pixels.begin()));
 }
 
 // A small VT parser: enough of cursor positioning, erasing and UTF-8 text to rebuild the

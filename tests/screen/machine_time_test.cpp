@@ -58,7 +58,6 @@ class RecordingFrontEnd : public machine::FrontEnd {
     log_.pending_input.clear();
     return true;
   }
-  void Sound(double hertz) override { log_.sounds.push_back(hertz); }
 
  private:
   FrontEndLog& log_;
@@ -70,8 +69,12 @@ class MachineTimeTest : public ScreenTest {
     ScreenTest::SetUp();
     clock::SetRate(1);
     machine::UseFrontEnd(std::make_unique<RecordingFrontEnd>(log_));
+    machine::UseSpeaker([this](double hertz) { log_.sounds.push_back(hertz); });
   }
-  void TearDown() override { machine::UseFrontEnd(std::make_unique<machine::HeadlessFrontEnd>("", "")); }
+  void TearDown() override {
+    machine::UseFrontEnd(std::make_unique<machine::HeadlessFrontEnd>());
+    machine::UseSpeaker([](double) {});
+  }
 
   FrontEndLog log_;
 };

@@ -1,0 +1,385 @@
+#include "sdl_front_end.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+#include "cp437.h"
+#include "keyboard_bios.h"
+#include "machine_clock.h"
+
+namespace velkore::machine {
+namespace {
+
+using keyboard::KeyKind;
+using keyboard::Keystroke;
+using keyboard::NamedKey;
+
+// The window's picture before scaling: mode 13h's 320 x 200 pixels are shown doubled, as
+// the VGA scans each of them as two dots on two lines.
+struct Size {
+  int width, height;
+};
+
+Size NativeSize(const ScreenSnapshot& s, AspectCorrection aspect) {
+  Size size = s.text ? Size{s.columns * s.cell_width, s.rows * s.char_height} : Size{640, 400};
+  if (aspect == AspectCorrection::kFourThree) size.height = size.width * 3 / 4;
+  return {std::max(size.width, 1), std::max(size.height, 1)};
+}
+
+bool DisplayNamed() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  // SDL_VIDEODRIVER names a driver outright (the dummy one of benchmarks, say).
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+int Modifiers(Uint16 mod) {
+  int modifiers = 0;
+  if (mod & KMOD_SHIFT) modifiers |= keyboard::kWithShift;
+  if (mod & KMOD_CTRL) modifiers |= keyboard::kWithCtrl;
+  if (mod & KMOD_ALT) modifiers |= keyboard::kWithAlt;
+  return modifiers;
+}
+
+struct NamedKeyRow {
+  SDL_Keycode sdl;
+  NamedKey key;
+};
+// The keypad's keys as its cursor keys (Num Lock off) come after the grey ones.
+constexpr std::array<NamedKeyRow, 38> kNamedKeys = {{
+    {SDLK_ESCAPE, NamedKey::kEscape},   {SDLK_RETURN, NamedKey::kEnter},
+    {SDLK_KP_ENTER, NamedKey::kEnter},  {SDLK_BACKSPACE, NamedKey::kBackspace},
+    {SDLK_TAB, NamedKey::kTab},         {SDLK_UP, NamedKey::kUp},
+    {SDLK_DOWN, NamedKey::kDown},       {SDLK_LEFT, NamedKey::kLeft},
+    {SDLK_RIGHT, NamedKey::kRight},     {SDLK_HOME, NamedKey::kHome},
+    {SDLK_END, NamedKey::kEnd},         {SDLK_PAGEUP, NamedKey::kPageUp},
+    {SDLK_PAGEDOWN, NamedKey::kPageDown}, {SDLK_INSERT, NamedKey::kInsert},
+    {SDLK_DELETE, NamedKey::kDelete},   {SDLK_F1, NamedKey::kF1},
+    {SDLK_F2, NamedKey::kF2},           {SDLK_F3, NamedKey::kF3},
+    {SDLK_F4, NamedKey::kF4},           {SDLK_F5, NamedKey::kF5},
+    {SDLK_F6, NamedKey::kF6},           {SDLK_F7, NamedKey::kF7},
+    {SDLK_F8, NamedKey::kF8},           {SDLK_F9, NamedKey::kF9},
+    {SDLK_F10, NamedKey::kF10},         {SDLK_F11, NamedKey::kF11},
+    {SDLK_F12, NamedKey::kF12},         {SDLK_KP_8, NamedKey::kUp},
+    {SDLK_KP_2, NamedKey::kDown},       {SDLK_KP_4, NamedKey::kLeft},
+    {SDLK_KP_6, NamedKey::kRight},      {SDLK_KP_7, NamedKey::kHome},
+    {SDLK_KP_1, NamedKey::kEnd},        {SDLK_KP_9, NamedKey::kPageUp},
+    {SDLK_KP_3, NamedKey::kPageDown},   {SDLK_KP_0, NamedKey::kInsert},
+    {SDLK_KP_PERIOD, NamedKey::kDelete}, {SDLK_KP_5, NamedKey::kEnter},
+}};
+
+// The keypad's keys that type a character: its operators always, its digits and point
+// while Num Lock is on.
+char KeypadCharacter(SDL_Keycode sym, Uint16 mod) {
+  switch (sym) {
+    case SDLK_KP_DIVIDE: return '/';
+    case SDLK_KP_MULTIPLY: return '*';
+    case SDLK_KP_MINUS: return '-';
+    case SDLK_KP_PLUS: return '+';
+    default: break;
+  }
+  if (!(mod & KMOD_NUM)) return 0;
+  if (sym == SDLK_KP_0) return '0';
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<char>('1' + (sym - SDLK_KP_1));
+  if (sym == SDLK_KP_PERIOD) return '.';
+  return 0;
+}
+
+// The PC keystroke of a key going down; nothing for keys that type nothing alone (the
+// shift keys, Caps Lock, which the caller handles, Pause without Ctrl).
+std::optional<Keystroke> PcKeystroke(const SDL_Keysym& keysym) {
+  const SDL_Keycode sym = keysym.sym;
+  const int modifiers = Modifiers(keysym.mod);
+  if ((sym == SDLK_PAUSE || sym == SDLK_SCROLLLOCK) && (modifiers & keyboard::kWithCtrl)) {
+    return Keystroke{0, keyboard::ShiftFlags(modifiers), KeyKind::kCtrlBreak};
+  }
+  if (sym == SDLK_PRINTSCREEN || sym == SDLK_SYSREQ) {
+    // Alt+Print Screen is the system-request key.
+    if (modifiers & keyboard::kWithAlt) return Keystroke{0, 0, KeyKind::kSysReqPress};
+    return Keystroke{0x3700, 0, KeyKind::kPrintScreen};
+  }
+  Keystroke key;
+  if (const char c = KeypadCharacter(sym, keysym.mod)) {
+    key = keyboard::CharacterKey(static_cast<std::uint8_t>(c), modifiers);
+  } else if (sym >= 0x20 && sym < 0x7F) {
+    key = keyboard::PlainCharacterKey(static_cast<std::uint8_t>(sym), modifiers);
+  } else if (const int code = sym < SDLK_SCANCODE_MASK ? Cp437HighCodeOf(static_cast<char32_t>(sym)) : -1;
+             code >= 0x80) {
+    // A key of another layout that types a character code page 437 has.
+    key = keyboard::CharacterKey(static_cast<std::uint8_t>(code), modifiers);
+  } else {
+    const auto row = std::find_if(kNamedKeys.begin(), kNamedKeys.end(),
+                                  [sym](const NamedKeyRow& r) { return r.sdl == sym; });
+    if (row == kNamedKeys.end()) return std::nullopt;
+    key = keyboard::NamedKeystroke(row->key, modifiers);
+  }
+  // The flags word tells the two Shift keys apart.
+  if ((keysym.mod & KMOD_SHIFT) == KMOD_RSHIFT && (key.shift & keyboard::kLeftShift)) {
+    key.shift = static_cast<std::uint16_t>((key.shift & ~keyboard::kLeftShift) |
+                                           keyboard::kRightShift);
+  }
+  return key;
+}
+
+// SDL numbers the buttons left 1, middle 2, right 3; the driver's bits are left 1,
+// right 2, middle 4.
+std::uint16_t ButtonBit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+bool CapsLockOnInBios() {
+  return (keyboard::ShiftFlagsWord() & keyboard::kCapsLockOn) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(std::string title, AspectCorrection aspect) {
+  if (!DisplayNamed()) return nullptr;
+  // The machine keeps SIGINT and SIGTERM to itself (Ctrl-C from the shell ends the
+  // program through its exit chain); SDL would turn them into a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The picture is whole pixels scaled by whole factors, a blit any processor does in a
+  // millisecond or two into the window's shared-memory image; a graphics context (on a
+  // machine without a graphics card, a software one with its threads) costs more than
+  // the picture, above all while only the cursor blinks. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  std::unique_ptr<SdlFrontEnd> front_end(new SdlFrontEnd(std::move(title), aspect));
+  SdlFrontEnd& f = *front_end;
+  // Hidden until the first picture gives it its size.
+  f.window_ = SDL_CreateWindow(f.title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               720, 400, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (f.window_ != nullptr) f.renderer_ = SDL_CreateRenderer(f.window_, -1, 0);
+  if (f.renderer_ == nullptr) return nullptr;
+  return front_end;
+}
+
+SdlFrontEnd::SdlFrontEnd(std::string title, AspectCorrection aspect)
+    : title_(std::move(title)), aspect_(aspect) {}
+
+SdlFrontEnd::~SdlFrontEnd() {
+  Shutdown();
+}
+
+void SdlFrontEnd::Shutdown() {
+  if (texture_ != nullptr) SDL_DestroyTexture(std::exchange(texture_, nullptr));
+  if (renderer_ != nullptr) SDL_DestroyRenderer(std::exchange(renderer_, nullptr));
+  if (window_ == nullptr) return;
+  SDL_DestroyWindow(std::exchange(window_, nullptr));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlFrontEnd::FitWindow(const ScreenSnapshot& screen) {
+  // The largest whole factor that leaves the desktop some room, at least 1.
+  const Size native = NativeSize(screen, aspect_);
+  SDL_Rect desktop{0, 0, native.width, native.height};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  const int factor = std::max(1, std::min(desktop.w * 9 / 10 / native.width,
+                                          desktop.h * 9 / 10 / native.height));
+  SDL_SetWindowSize(window_, native.width * factor, native.height * factor);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_ShowWindow(window_);
+}
+
+void SdlFrontEnd::Present(const ScreenSnapshot& screen) {
+  if (window_ == nullptr) return;
+  if (shown_ && *shown_ == screen) {
+    ShowBlinkPhase();
+    return;
+  }
+  if (!shown_) FitWindow(screen);
+  shown_ = screen;
+  shown_phase_ = PhaseNow();
+  Upload(RenderPicture(*shown_, shown_phase_));
+  Show();
+}
+
+BlinkPhase SdlFrontEnd::PhaseNow() const {
+  return VisibleBlinkPhase(*shown_, BlinkPhaseAt(clock::FramesAt(clock::Now())));
+}
+
+void SdlFrontEnd::ShowBlinkPhase() {
+  const BlinkPhase phase = PhaseNow();
+  if (phase == shown_phase_) return;
+  shown_phase_ = phase;
+  Upload(RenderPicture(*shown_, shown_phase_));
+  Show();
+}
+
+void SdlFrontEnd::Upload(const Picture& picture) {
+  if (texture_ == nullptr || picture.width != texture_width_ || picture.height != texture_height_) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    // 32-bit pixels, the form window surfaces and graphics cards take without converting.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 picture.width, picture.height);
+    if (texture_ == nullptr) return;
+    // Whole factors of whole pixels: every dot stays a sharp block.
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    texture_width_ = picture.width;
+    texture_height_ = picture.height;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const std::uint8_t* rgb = picture.rgb.data();
+  for (int y = 0; y < picture.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+    for (int x = 0; x < picture.width; ++x, rgb += 3) {
+      row[x] = static_cast<std::uint32_t>(rgb[0]) << 16 | rgb[1] << 8 | rgb[2];
+    }
+  }
+  SDL_UnlockTexture(texture_);
+}
+
+void SdlFrontEnd::Show() {
+  if (renderer_ == nullptr || texture_ == nullptr || !shown_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect area = PictureArea();
+  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+  SDL_RenderPresent(renderer_);
+}
+
+SDL_Rect SdlFrontEnd::PictureArea() const {
+  static const ScreenSnapshot kNothingShown;
+  const Size native = NativeSize(shown_ ? *shown_ : kNothingShown, aspect_);
+  int width = native.width, height = native.height;
+  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const int factor = std::max(1, std::min(width / native.width, height / native.height));
+  const int w = native.width * factor, h = native.height * factor;
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+void SdlFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadline) {
+  using std::chrono::steady_clock;
+  while (pending_.empty()) {
+    const auto now = steady_clock::now();
+    if (now >= deadline) return;
+    auto wake = deadline;
+    if (shown_ && VisibleBlinkPhase(*shown_, {false, false}) != BlinkPhase{}) {
+      // Something blinks: wake for the next turn of the cursor's phase (the characters'
+      // phase turns on every second one).
+      const std::int64_t frame = clock::FramesAt(clock::Now());
+      const std::int64_t turn = (frame / kCursorBlinkFrames + 1) * kCursorBlinkFrames;
+      wake = std::min(wake, clock::HostTimeAt(clock::FrameStart(turn)));
+    }
+    // Rounded up, so a wait cut short of its end does not come straight back to spin.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
+    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::int64_t>(left.count(), 0)))) {
+      TakeEvents(pending_);
+    } else if (shown_) {
+      ShowBlinkPhase();
+    }
+  }
+}
+
+bool SdlFrontEnd::TakeInput(std::vector<HostInput>& inputs) {
+  if (window_ == nullptr) return false;
+  inputs.insert(inputs.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+  TakeEvents(inputs);
+  return true;
+}
+
+void SdlFrontEnd::TakeEvents(std::vector<HostInput>& inputs) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Translate(event, inputs);
+}
+
+void SdlFrontEnd::Translate(const SDL_Event& event, std::vector<HostInput>& inputs) {
+  switch (event.type) {
+    case SDL_QUIT:
+      Close(inputs);
+      return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          Close(inputs);
+          return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          // Caps Lock may have been turned while another window had the keyboard.
+          if (((SDL_GetModState() & KMOD_CAPS) != 0) != CapsLockOnInBios()) {
+            inputs.push_back(HostInput{HostInput::Kind::kCapsLock});
+          }
+          return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          Show();
+          return;
+        default:
+          return;
+      }
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_CAPSLOCK) {
+        inputs.push_back(HostInput{HostInput::Kind::kCapsLock});
+      } else if (const auto key = PcKeystroke(event.key.keysym)) {
+        inputs.push_back(HostInput::Key(*key));
+      }
+      return;
+    case SDL_KEYUP:
+      // The system-request key reports its release too.
+      if ((event.key.keysym.sym == SDLK_PRINTSCREEN || event.key.keysym.sym == SDLK_SYSREQ) &&
+          (event.key.keysym.mod & KMOD_ALT)) {
+        inputs.push_back(HostInput::Key(Keystroke{0, 0, KeyKind::kSysReqRelease}));
+      }
+      return;
+    case SDL_MOUSEMOTION:
+      ShowHostPointerAt(event.motion.x, event.motion.y);
+      inputs.push_back(MouseAt(event.motion.x, event.motion.y));
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const std::uint16_t bit = ButtonBit(event.button.button);
+      buttons_ = static_cast<std::uint16_t>(event.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit
+                                                                               : buttons_ & ~bit);
+      inputs.push_back(MouseAt(event.button.x, event.button.y));
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      // SDL counts a notch away from the user as positive, the driver one towards him.
+      HostInput wheel{HostInput::Kind::kWheel};
+      wheel.wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+      if (wheel.wheel != 0) inputs.push_back(wheel);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void SdlFrontEnd::Close(std::vector<HostInput>& inputs) {
+  // A closed window sends both its own close and the application's quit: one hang-up.
+  if (std::exchange(closed_, true)) return;
+  inputs.push_back(HostInput{HostInput::Kind::kClose});
+}
+
+HostInput SdlFrontEnd::MouseAt(int x, int y) const {
+  static const ScreenSnapshot kNothingShown;
+  const ScreenSnapshot& screen = shown_ ? *shown_ : kNothingShown;
+  const SDL_Rect area = PictureArea();
+  const auto scale = [](int at, int start, int length, int pointer_length) {
+    const std::int64_t scaled = static_cast<std::int64_t>(at - start) * pointer_length / length;
+    return static_cast<int>(std::clamp<std::int64_t>(scaled, 0, pointer_length - 1));
+  };
+  return HostInput::Mouse(scale(x, area.x, area.w, screen.pointer_width),
+                          scale(y, area.y, area.h, screen.pointer_height), buttons_);
+}
+
+void SdlFrontEnd::ShowHostPointerAt(int x, int y) {
+  const SDL_Rect area = PictureArea();
+  const SDL_Point at{x, y};
+  SDL_ShowCursor(SDL_PointInRect(&at, &area) ? SDL_DISABLE : SDL_ENABLE);
+}
+
+}  // namespace velkore::machine
