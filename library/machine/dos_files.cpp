@@ -16,6 +16,7 @@
 #include "disk_file.h"
 #include "dos_drives.h"
 #include "host_directory_cache.h"
+#include "program_home.h"
 
 namespace velkore::machine::dos {
 namespace {
@@ -72,10 +73,26 @@ bool RefusesWriting(const std::string& host) {
   return stat(host.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && IsReadOnly(host, info);
 }
 
+// The host file a read of `host` finds: an installed program's default stands in for a
+// file missing from the user's directory (program_home.h).
+std::string ReadableHost(const std::string& host) {
+  std::string installed = program_home::InstalledCounterpart(host);
+  return installed.empty() ? host : installed;
+}
+
+// The path a new file at `path` takes, the user's directory made first when it goes there.
+HostPath ResolveForCreating(std::string_view path) {
+  const HostPath target = ResolvePath(path);
+  return target.error == kSuccess && program_home::MakeDirectoryFor(target.host)
+             ? ResolvePath(path)
+             : target;
+}
+
 DosCode OpenHost(std::string_view path, int flags, std::uint8_t attributes, Handle& handle) {
   handle = 0;
-  const HostPath target = ResolvePath(path);
+  HostPath target = (flags & O_CREAT) ? ResolveForCreating(path) : ResolvePath(path);
   if (target.error != kSuccess) return target.error;
+  if ((flags & O_ACCMODE) == O_RDONLY) target.host = ReadableHost(target.host);
   if (IsDirectory(target.host)) return kAccessDenied;
   if ((flags & O_ACCMODE) != O_RDONLY && RefusesWriting(target.host)) return kAccessDenied;
   const mode_t permissions = (attributes & kAttrReadOnly) ? 0444 : 0666;
@@ -180,7 +197,7 @@ DosCode CopyInPlace(int from, const std::string& target) {
 
 DosCode CreateReplacement(std::string_view path, Handle& handle) {
   handle = 0;
-  const HostPath target = ResolvePath(path);
+  const HostPath target = ResolveForCreating(path);
   if (target.error != kSuccess) return target.error;
   struct stat info;
   if (stat(target.host.c_str(), &info) != 0) return CreateBeside(target.host, handle);
@@ -335,13 +352,16 @@ DosCode GetFileAttributes(std::string_view path, std::uint8_t& attributes) {
   attributes = 0;
   const HostPath target = ResolvePath(path);
   if (target.error != kSuccess) return target.error;
+  const std::string host = ReadableHost(target.host);
   struct stat info;
-  if (stat(target.host.c_str(), &info) != 0) return CodeForHostError(errno, target.host);
+  if (stat(host.c_str(), &info) != 0) return CodeForHostError(errno, host);
   if (S_ISDIR(info.st_mode)) attributes |= kAttrDirectory;
   else attributes |= kAttrArchive;
-  if (!S_ISDIR(info.st_mode) && IsReadOnly(target.host, info)) attributes |= kAttrReadOnly;
-  const auto slash = target.host.find_last_of('/');
-  if (target.host.compare(slash + 1, 1, ".") == 0) attributes |= kAttrHidden;
+  // An installed default is never read-only to the program: writing it makes the user's copy.
+  const bool stands_in = host != target.host;
+  if (!S_ISDIR(info.st_mode) && !stands_in && IsReadOnly(host, info)) attributes |= kAttrReadOnly;
+  const auto slash = host.find_last_of('/');
+  if (host.compare(slash + 1, 1, ".") == 0) attributes |= kAttrHidden;
   return kSuccess;
 }
 

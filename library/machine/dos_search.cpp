@@ -9,6 +9,7 @@
 #include "dos_drives.h"
 #include "dos_files.h"
 #include "host_names.h"
+#include "program_home.h"
 
 namespace velkore::machine::dos {
 namespace {
@@ -62,15 +63,44 @@ bool AttributesWanted(std::uint8_t entry, std::uint8_t wanted) {
   return (entry & special & ~wanted) == 0;
 }
 
-DirectoryEntry MakeEntry(const std::string& host, std::string name) {
+// `installed`: an installed default standing in for a file of the user's directory, which
+// writing makes, so it is never read-only to the program.
+DirectoryEntry MakeEntry(const std::string& host, std::string name, bool installed) {
   DirectoryEntry entry;
   struct stat info;
   if (stat(host.c_str(), &info) != 0 && lstat(host.c_str(), &info) != 0) return entry;
   entry.attributes = HostAttributes(host, info, name);
+  if (installed) entry.attributes &= static_cast<std::uint8_t>(~kAttrReadOnly);
   entry.time = PackDosTime(info.st_mtime);
   entry.size = S_ISDIR(info.st_mode) ? 0 : DosFileSize(info.st_size);
   entry.name = std::move(name);
   return entry;
+}
+
+// A host name and the directory it is in.
+struct HostEntry {
+  std::string name, directory;
+  friend auto operator<=>(const HostEntry&, const HostEntry&) = default;
+};
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+// Adds the entries of `directory` whose names differ from those already there in more
+// than the case of their letters: the first directory's file wins.
+void AddEntries(const std::string& directory, std::vector<HostEntry>& entries) {
+  const std::size_t known = entries.size();
+  std::error_code error;
+  for (const auto& item : fs::directory_iterator(directory, error)) {
+    std::string name = item.path().filename().string();
+    const auto begin = entries.begin(), end = begin + static_cast<std::ptrdiff_t>(known);
+    const auto same = [&name](const HostEntry& e) { return SameNameIgnoringCase(e.name, name); };
+    if (std::none_of(begin, end, same)) {
+      entries.push_back({std::move(name), directory});
+    }
+  }
 }
 
 }  // namespace
@@ -95,24 +125,27 @@ DosCode FindFirstFile(std::string_view path, std::uint8_t attributes, SearchStat
       cut == std::string_view::npos ? std::string(".") : std::string(path.substr(0, cut + 1));
   const HostPath target = ResolvePath(directory);
   if (target.error != kSuccess) return kPathNotFound;
+  // The user's directory of an installed program also lists the installed defaults.
+  const std::string installed = program_home::InstalledDirectoryFor(target.host);
   struct stat info;
-  if (stat(target.host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
+  const bool listed = stat(target.host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (!listed && installed.empty()) return kPathNotFound;
 
   auto matches = std::make_shared<std::vector<DirectoryEntry>>();
   // A search for the volume label alone finds nothing: host drives have no label.
   if (attributes != kAttrVolume && !pattern.empty()) {
-    std::vector<std::string> names;  // host spellings
-    if (!target.is_root) names = {".", ".."};
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(target.host, error)) {
-      names.push_back(entry.path().filename().string());
+    std::vector<HostEntry> entries;
+    if (listed) {
+      if (!target.is_root) entries = {{".", target.host}, {"..", target.host}};
+      AddEntries(target.host, entries);
     }
-    std::sort(names.begin(), names.end());
-    for (const auto& name : names) {
+    if (!installed.empty()) AddEntries(installed, entries);
+    std::sort(entries.begin(), entries.end());
+    for (const auto& [name, in] : entries) {
       std::string dos_name = DosNameOfHost(name);
       if (!WildcardMatches(pattern, dos_name)) continue;
-      const std::string host = target.host == "/" ? "/" + name : target.host + "/" + name;
-      DirectoryEntry entry = MakeEntry(host, std::move(dos_name));
+      const std::string host = in == "/" ? "/" + name : in + "/" + name;
+      DirectoryEntry entry = MakeEntry(host, std::move(dos_name), in == installed);
       if (!entry.name.empty() && AttributesWanted(entry.attributes, attributes)) {
         matches->push_back(std::move(entry));
       }

@@ -11,6 +11,7 @@
 #include "dos_drives.h"
 #include "host_names.h"
 #include "machine.h"
+#include "program_home.h"
 
 extern char** environ;
 
@@ -62,11 +63,8 @@ void RecordCommandLine(int argc, char** argv) {
   std::string name = DosNameOfHost(executable.stem().string());
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 
-  fs::path directory = executable.parent_path();
-  if (const char* setting = std::getenv("VPC_PROGRAM_DIR"); setting != nullptr && *setting) {
-    directory = setting;
-  }
-  std::string dos_directory = DosPathOfHost(directory.string());
+  program_home::Locate(executable.string());
+  std::string dos_directory = DosPathOfHost(program_home::Directory());
   if (!dos_directory.empty() && dos_directory.back() != '\\') dos_directory += '\\';
   g_program_path = dos_directory + name + ".EXE";
 }

@@ -28,9 +28,8 @@ DosTime GetTime();  // 2Ch
 // page 437 (host_names.h).
 const std::vector<std::string>& EnvironmentStrings();
 
-// Argument 0 as a DOS path: the directory the program was installed in (or the
-// setting VPC_PROGRAM_DIR) and its upper-case name with ".EXE", as in
-// "C:\OPT\SUITE\BIN\CONFWARD.EXE".
+// Argument 0 as a DOS path: the program's own directory (program_home.h) and its
+// upper-case name with ".EXE", as in "C:\OPT\SUITE\BIN\CONFWARD.EXE".
 const std::string& ProgramPath();
 
 // The arguments after argument 0, in code page 437.
