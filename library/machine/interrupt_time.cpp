@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "display.h"
 #include "host_input.h"
@@ -73,8 +74,15 @@ void WaitForInputOrTick() {
   ServiceInterrupts();
 }
 
+// A program's pass through GetEvent with nothing to do idles twice (the idle step, then
+// once more for the empty event). Only a wait that begins in a frame where another wait
+// has already begun sleeps, so such a pass takes one frame, not two: a program running
+// flat out gets 70 passes a second.
 void WaitForInputOrFrame() {
+  static std::int64_t last_wait_frame = -1;
   if (ShowAndFindInputWaiting()) return;
+  const std::int64_t frame = clock::FramesAt(clock::Now());
+  if (std::exchange(last_wait_frame, frame) != frame) return;
   SleepUntil(timer::EventWaitEnd());
 }
 

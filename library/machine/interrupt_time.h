@@ -25,8 +25,9 @@ void SleepUntilNextEdge(std::int64_t machine_ns);
 // ticks.
 void WaitForInputOrTick();
 // The idle step of a program that does not give the processor back (idle mode 0): shows
-// the picture, then sleeps until input arrives or the next frame edge, so a program that
-// runs flat out gets one pass per displayed frame.
+// the picture, then, when another such wait has begun in this frame, sleeps until input
+// arrives or the next frame edge; so a program that runs flat out through GetEvent (two
+// idle steps a pass) gets one pass per displayed frame.
 void WaitForInputOrFrame();
 
 // Watches a program's reads of something only time changes (the tick count, the
