@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <thread>
-#include <utility>
 
 #include "display.h"
 #include "host_input.h"
@@ -36,6 +35,9 @@ void RunFrameEdge(std::int64_t frame) {
   PresentDisplay();
   s.running = false;
 }
+
+// Idle mode 0's frame waits since the program last looked for input.
+int g_frame_waits_since_input_look = 0;
 
 void SleepUntil(std::int64_t machine_ns) {
   const std::int64_t wake = std::min(machine_ns, clock::NextFrame());
@@ -74,15 +76,17 @@ void WaitForInputOrTick() {
   ServiceInterrupts();
 }
 
-// A program's pass through GetEvent with nothing to do idles twice (the idle step, then
-// once more for the empty event). Only a wait that begins in a frame where another wait
-// has already begun sleeps, so such a pass takes one frame, not two: a program running
-// flat out gets 70 passes a second.
+void NoteInputLook() {
+  g_frame_waits_since_input_look = 0;
+}
+
+// GetEvent with nothing to deliver idles twice (the idle step, then once more for the
+// empty event) after looking for input once. The second frame wait after a look goes on
+// at once, so such a pass takes one frame, not two: a program running flat out gets 70
+// passes a second. Every other wait sleeps, so a loop that never looks cannot spin.
 void WaitForInputOrFrame() {
-  static std::int64_t last_wait_frame = -1;
   if (ShowAndFindInputWaiting()) return;
-  const std::int64_t frame = clock::FramesAt(clock::Now());
-  if (std::exchange(last_wait_frame, frame) != frame) return;
+  if (++g_frame_waits_since_input_look == 2) return;
   SleepUntil(timer::EventWaitEnd());
 }
 
