@@ -1,11 +1,18 @@
 // CLOCKSAV's digits, scales, palette and the "S" key.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <set>
 
 #include "clock_saver.h"
+#include "machine.h"
 #include "machine_fixture.h"
 #include "mode13.h"
 #include "palette.h"
@@ -177,6 +184,61 @@ TEST_F(ClockSaverTest, ColourIsNeverBlack) {
   }
   EXPECT_EQ(*colours.begin(), 1);
   EXPECT_EQ(*colours.rbegin(), 255);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace velkore;
+
+// The settings file beside the program, in a directory of the test's own.
+class ClockSettingsTest : public suite_test::MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("clocksav_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    setenv("VPC_PROGRAM_DIR", dir_.c_str(), 1);
+    static char name[] = "clocksav";
+    static char* argv[] = {name, nullptr};
+    machine::dos::RecordCommandLine(1, argv);
+  }
+  void TearDown() override {
+    unsetenv("VPC_PROGRAM_DIR");
+    std::filesystem::permissions(dir_ / "SAVERS_TEST.CFG", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error_);
+    std::filesystem::remove_all(dir_, error_);
+  }
+  std::string Read() {
+    std::ifstream in(dir_ / "SAVERS_TEST.CFG", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void Write(const std::string& text) {
+    std::ofstream(dir_ / "SAVERS_TEST.CFG", std::ios::binary) << text;
+  }
+
+  std::filesystem::path dir_;
+  std::error_code error_;
+};
+
+TEST_F(ClockSettingsTest, ScaleReadAndWrittenBack) {
+  EXPECT_EQ(ReadClockScale(), 0);  // no file
+  Write("[SAVERS_TEST]\r\n\r\n\tScale = $2 \r\n");
+  EXPECT_EQ(ReadClockScale(), 2);
+  Write("SCALE=\r\nSCALE=1\r\nSCALE=\r\n");  // an empty value leaves the one before
+  EXPECT_EQ(ReadClockScale(), 1);
+  WriteClockScale(3);
+  EXPECT_EQ(Read(), "[SAVERS_TEST]\r\n\r\n\tSCALE=3\r\n");
+}
+
+TEST_F(ClockSettingsTest, UnwritableFileIsLeftAsItWas) {
+  Write("SCALE=7\r\n");
+  std::filesystem::permissions(dir_ / "SAVERS_TEST.CFG", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read);
+  EXPECT_EQ(ReadClockScale(), 7);  // a read-only file still reads
+  WriteClockScale(3);
+  EXPECT_EQ(Read(), "SCALE=7\r\n");
 }
 
 }  // namespace
