@@ -32,16 +32,16 @@ enum Bar : unsigned {
 };
 
 constexpr std::array<unsigned, 10> kDigitBars = {
-    kTop | kUpperLeft | kUpperRight | kLowerLeft | kLowerRight | kBottom,  // 0
-    kUpperRight | kLowerRight,                                             // 1
-    kTop | kUpperRight | kMiddle | kLowerLeft | kBottom,                   // 2
-    kTop | kUpperRight | kMiddle | kLowerRight | kBottom,                  // 3
-    kUpperLeft | kUpperRight | kMiddle | kLowerRight,                      // 4
-    kTop | kUpperLeft | kMiddle | kLowerRight | kBottom,                   // 5
-    kTop | kUpperLeft | kMiddle | kLowerLeft | kLowerRight | kBottom,      // 6
-    kTop | kUpperRight | kLowerRight,                                      // 7
+    kTop | kUpperLeft | kUpperRight | kLowerLeft | kLowerRight | kBottom,            // 0
+    kUpperRight | kLowerRight,                                                       // 1
+    kTop | kUpperRight | kMiddle | kLowerLeft | kBottom,                             // 2
+    kTop | kUpperRight | kMiddle | kLowerRight | kBottom,                            // 3
+    kUpperLeft | kUpperRight | kMiddle | kLowerRight,                                // 4
+    kTop | kUpperLeft | kMiddle | kLowerRight | kBottom,                             // 5
+    kTop | kUpperLeft | kMiddle | kLowerLeft | kLowerRight | kBottom,                // 6
+    kTop | kUpperRight | kLowerRight,                                                // 7
     kTop | kMiddle | kBottom | kUpperLeft | kUpperRight | kLowerLeft | kLowerRight,  // 8
-    kTop | kUpperLeft | kUpperRight | kMiddle | kLowerRight,               // 9
+    kTop | kUpperLeft | kUpperRight | kMiddle | kLowerRight,                         // 9
 };
 
 void AddSideBar(GlyphRows& rows, int first_row, bool right) {

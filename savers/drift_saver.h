@@ -17,9 +17,9 @@ struct TParticle {
   // 0 right, 1 down, 2 left, 3 up, 4 right and down, 5 right and up, 6 left and up,
   // 7 left and down.
   std::uint8_t Direction = 0;
-  std::uint8_t Hue = 0;     // 0, 64, 128 or 192: red, green, blue or grey
-  std::uint16_t Fade = 0;   // 0 full brightness to 125 the dimmest
-  std::uint16_t Life = 0;   // steps left; 0 is dead
+  std::uint8_t Hue = 0;    // 0, 64, 128 or 192: red, green, blue or grey
+  std::uint16_t Fade = 0;  // 0 full brightness to 125 the dimmest
+  std::uint16_t Life = 0;  // steps left; 0 is dead
 };
 
 inline constexpr std::uint16_t kParticleLife = 500;

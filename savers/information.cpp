@@ -39,14 +39,32 @@ void TInformation::Done() {
   TObject::Done();
 }
 
-ShortText TInformation::DefaultTitle() const { return ProgramBaseName(); }
-ShortText TInformation::HomeDir() const { return DirWithSlash(ProgramDir()); }
-ShortText TInformation::GetKind() const { return HeapStringValue(kind_); }
-ShortText TInformation::GetBaseName() const { return HeapStringValue(base_name_); }
-void TInformation::SetBaseName(const ShortText& s) { base_name_ = NewHeapString(s); }
-ShortText TInformation::GetTitle() const { return HeapStringValue(title_); }
-void TInformation::SetTitle(const ShortText& s) { title_ = NewHeapString(s); }
-ShortText TInformation::GetFileName() const { return HeapStringValue(file_name_); }
-void TInformation::SetFileName(const ShortText& s) { file_name_ = NewHeapString(s); }
+ShortText TInformation::DefaultTitle() const {
+  return ProgramBaseName();
+}
+ShortText TInformation::HomeDir() const {
+  return DirWithSlash(ProgramDir());
+}
+ShortText TInformation::GetKind() const {
+  return HeapStringValue(kind_);
+}
+ShortText TInformation::GetBaseName() const {
+  return HeapStringValue(base_name_);
+}
+void TInformation::SetBaseName(const ShortText& s) {
+  base_name_ = NewHeapString(s);
+}
+ShortText TInformation::GetTitle() const {
+  return HeapStringValue(title_);
+}
+void TInformation::SetTitle(const ShortText& s) {
+  title_ = NewHeapString(s);
+}
+ShortText TInformation::GetFileName() const {
+  return HeapStringValue(file_name_);
+}
+void TInformation::SetFileName(const ShortText& s) {
+  file_name_ = NewHeapString(s);
+}
 
 }  // namespace velkore

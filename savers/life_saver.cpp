@@ -22,7 +22,8 @@ constexpr int kMargin = kPictureWidth + 1;
 using Occupancy = std::array<std::uint8_t, kMargin + kPicturePixels + kMargin>;
 
 void ReadOccupancy(const std::uint8_t* screen, Occupancy& cells) {
-  for (int p = 0; p < kPicturePixels; ++p) cells[static_cast<std::size_t>(kMargin + p)] = screen[p] != 0;
+  for (int p = 0; p < kPicturePixels; ++p)
+    cells[static_cast<std::size_t>(kMargin + p)] = screen[p] != 0;
 }
 
 }  // namespace

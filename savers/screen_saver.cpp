@@ -77,10 +77,9 @@ void TScreenSaver::CountWarmUpTick() {
   const std::uint32_t now = machine::timer::ReadTickCount();
   if (now == LastWarmUpTick) return;
   ClearEvents();
-  const std::uint32_t passed =
-      WarmUpTicks == 0 || now < LastWarmUpTick ? 1 : now - LastWarmUpTick;
-  WarmUpTicks = static_cast<std::uint16_t>(
-      std::min<std::uint32_t>(kWarmUpTicks, WarmUpTicks + passed));
+  const std::uint32_t passed = WarmUpTicks == 0 || now < LastWarmUpTick ? 1 : now - LastWarmUpTick;
+  WarmUpTicks =
+      static_cast<std::uint16_t>(std::min<std::uint32_t>(kWarmUpTicks, WarmUpTicks + passed));
   LastWarmUpTick = now;
 }
 

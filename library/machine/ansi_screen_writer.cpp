@@ -1,7 +1,7 @@
 #include "ansi_screen_writer.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "cp437.h"
@@ -221,7 +221,8 @@ void AnsiScreenWriter::AppendGraphics(std::string& out, const ScreenSnapshot& s,
   if (shown_halves_.size() != halves.size()) repaint = true;
   // Eight colours have no bright backgrounds, so there the half block is kept for
   // truecolor and sixteen colours; elsewhere one colour (or shade) stands for the cell.
-  const bool half_blocks = utf8_ && (depth_ == ColorDepth::kTrueColor || depth_ == ColorDepth::kSixteen);
+  const bool half_blocks =
+      utf8_ && (depth_ == ColorDepth::kTrueColor || depth_ == ColorDepth::kSixteen);
   for (int row = 0; row < fit.rows; ++row) {
     for (int column = 0; column < fit.columns; ++column) {
       const std::size_t i = static_cast<std::size_t>(row * fit.columns + column);

@@ -84,8 +84,10 @@ DosDate GetDate() {
 // with a fixed start time (replay_settings.h) reads the same times at the same moments.
 DosTime GetTime() {
   const std::int64_t hundredths = TimeOfDay() / 10'000'000;
-  return {static_cast<std::uint8_t>(hundredths / 360'000), static_cast<std::uint8_t>(hundredths / 6000 % 60),
-          static_cast<std::uint8_t>(hundredths / 100 % 60), static_cast<std::uint8_t>(hundredths % 100)};
+  return {static_cast<std::uint8_t>(hundredths / 360'000),
+          static_cast<std::uint8_t>(hundredths / 6000 % 60),
+          static_cast<std::uint8_t>(hundredths / 100 % 60),
+          static_cast<std::uint8_t>(hundredths % 100)};
 }
 
 const std::vector<std::string>& EnvironmentStrings() {

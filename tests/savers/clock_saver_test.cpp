@@ -1,6 +1,7 @@
 // CLOCKSAV's digits, scales, palette and the "S" key.
-#include <gtest/gtest.h>
+#include "clock_saver.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,10 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <set>
+#include <string>
 
-#include "clock_saver.h"
 #include "machine.h"
 #include "machine_fixture.h"
 #include "mode13.h"
@@ -48,9 +48,9 @@ int CellCount(const GlyphRows& rows) {
 
 TEST(ClockGlyphs, BarsAndWidths) {
   const GlyphRows eight = ClockGlyph('8');
-  EXPECT_EQ(eight[0], 0x1FFFEu);   // top bar row 0: columns 1-16
-  EXPECT_EQ(eight[10], 0x1FFFEu);  // middle bar's widest row
-  EXPECT_EQ(eight[20], 0x1FFFEu);  // bottom bar row 20
+  EXPECT_EQ(eight[0], 0x1FFFEu);         // top bar row 0: columns 1-16
+  EXPECT_EQ(eight[10], 0x1FFFEu);        // middle bar's widest row
+  EXPECT_EQ(eight[20], 0x1FFFEu);        // bottom bar row 20
   EXPECT_EQ(eight[4], 0x7u | 0x38000u);  // side bars 3 wide at both edges, nothing between
   // "2" lacks row 9 column 2, "4" row 11 column 2; the rest of those rows as in "8".
   EXPECT_EQ(ClockGlyph('2')[9] & 0x4u, 0u);

@@ -1,9 +1,10 @@
 // DRIFTSAV's points: bursts, moving, wrapping, fading, bumping and splitting.
+#include "drift_saver.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "drift_saver.h"
 #include "machine_fixture.h"
 #include "mode13.h"
 
@@ -77,9 +78,9 @@ TEST_F(DriftSaverTest, EachDirectionStepsAndWrapsAtTheEdges) {
     std::uint16_t to_x, to_y;
   };
   const Case cases[] = {
-      {10, 10, 1, 10, 11},  {10, 10, 2, 9, 10},  {10, 10, 3, 10, 9},   {10, 10, 4, 11, 11},
-      {10, 10, 5, 11, 9},   {10, 10, 6, 9, 9},   {10, 10, 7, 9, 11},   {0, 0, 6, 318, 198},
-      {5, 200, 1, 5, 2},    {5, 199, 1, 5, 200},
+      {10, 10, 1, 10, 11}, {10, 10, 2, 9, 10},  {10, 10, 3, 10, 9}, {10, 10, 4, 11, 11},
+      {10, 10, 5, 11, 9},  {10, 10, 6, 9, 9},   {10, 10, 7, 9, 11}, {0, 0, 6, 318, 198},
+      {5, 200, 1, 5, 2},   {5, 199, 1, 5, 200},
   };
   for (const Case& c : cases) {
     TParticle& p = Add(c.x, c.y, c.direction, 0);

@@ -1,8 +1,9 @@
 // What a program knows about itself, by the kind it runs as.
+#include "information.h"
+
 #include <gtest/gtest.h>
 
 #include "dos_services.h"
-#include "information.h"
 #include "machine.h"
 #include "machine_fixture.h"
 

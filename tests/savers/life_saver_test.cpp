@@ -1,10 +1,11 @@
 // LIFESAV's generations over the one run of 64000 pixels, and its seedings.
+#include "life_saver.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "life_saver.h"
 #include "machine_fixture.h"
 #include "mode13.h"
 
@@ -62,7 +63,7 @@ TEST_F(LifeSaverTest, BlinkerTurnsEveryGenerationAndKeepsItsColour) {
   const std::vector<int> vertical{kAt - 320, kAt, kAt + 320};
   saver.Generation();
   EXPECT_EQ(LiveOffsets(), vertical);
-  EXPECT_EQ(FrameBuffer()[kAt], 191);  // the survivor keeps its colour
+  EXPECT_EQ(FrameBuffer()[kAt], 191);       // the survivor keeps its colour
   EXPECT_EQ(FrameBuffer()[kAt - 320], 63);  // the newborn takes the live colour
   saver.Generation();
   EXPECT_EQ(LiveOffsets(), horizontal);
@@ -96,8 +97,12 @@ TEST_F(LifeSaverTest, SeedsRedThenGreenAfter90TicksThenBlueAfter180) {
   };
   const std::uint32_t t = 500000;
   const Seeding steps[] = {
-      {t, true, 63},         {t + 90, false, 63},   {t + 91, true, 127},
-      {t + 271, false, 127}, {t + 272, true, 191},  {t + 272 + 270, false, 191},
+      {t, true, 63},
+      {t + 90, false, 63},
+      {t + 91, true, 127},
+      {t + 271, false, 127},
+      {t + 272, true, 191},
+      {t + 272 + 270, false, 191},
       {t + 272 + 271, true, 255},
       {100, true, 63},  // the count started again at midnight
   };

@@ -1,8 +1,8 @@
+#include "random_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "random_numbers.h"
 
 namespace {
 

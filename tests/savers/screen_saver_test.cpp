@@ -1,4 +1,6 @@
 // The run loop: the warm-up, the input that ends a saver, and the screen given back.
+#include "screen_saver.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "life_saver.h"
 #include "machine_clock.h"
 #include "machine_fixture.h"
-#include "screen_saver.h"
 #include "text_screen.h"
 #include "timer.h"
 #include "video_bios.h"

@@ -71,7 +71,7 @@ TEST(GraphicsOnTerminal, FewerColoursAndNoUtf8GetStandIns) {
   };
   const Case cases[] = {
       {machine::ColorDepth::kSixteen, true, true, "97;107m"},  // bright white on bright white
-      {machine::ColorDepth::kEight, true, false, "47m "},     // the mean colour, a space
+      {machine::ColorDepth::kEight, true, false, "47m "},      // the mean colour, a space
       {machine::ColorDepth::kTrueColor, false, false, "48;2;255;255;255m "},
       {machine::ColorDepth::kNone, false, false, "#"},  // a shade character
   };
@@ -80,7 +80,8 @@ TEST(GraphicsOnTerminal, FewerColoursAndNoUtf8GetStandIns) {
     writer.SetTerminalSize(80, 25);
     const std::string out = writer.Update(s);
     EXPECT_EQ(Count(out, kHalfBlock) > 0, c.half_blocks) << static_cast<int>(c.depth);
-    EXPECT_NE(out.find(c.expected), std::string::npos) << static_cast<int>(c.depth) << out.substr(0, 200);
+    EXPECT_NE(out.find(c.expected), std::string::npos)
+        << static_cast<int>(c.depth) << out.substr(0, 200);
   }
 }
 
