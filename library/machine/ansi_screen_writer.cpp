@@ -1,5 +1,6 @@
 #include "ansi_screen_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -40,6 +41,63 @@ int NearestTerminalColor(const Rgb& c) {
 void AppendRgb(std::string& out, const char* which, const Rgb& c) {
   out += which;
   out += std::to_string(c.red) + ';' + std::to_string(c.green) + ';' + std::to_string(c.blue);
+}
+
+// The graphics picture, fitted to the cells a terminal has: each cell is two halves, each
+// half the average colour of the pixels it covers, so a line one pixel thin still
+// tints its cell.
+constexpr int kPictureWidth = 320, kPictureHeight = 200;
+
+struct PictureFit {
+  int columns, rows;
+};
+
+Rgb AverageColor(const ScreenSnapshot& s, int x0, int x1, int y0, int y1) {
+  int red = 0, green = 0, blue = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const Rgb& c = s.dac[s.pixels[static_cast<std::size_t>(y * kPictureWidth + x)]];
+      red += c.red;
+      green += c.green;
+      blue += c.blue;
+    }
+  }
+  const int n = (x1 - x0) * (y1 - y0);
+  return {static_cast<std::uint8_t>(red / n), static_cast<std::uint8_t>(green / n),
+          static_cast<std::uint8_t>(blue / n)};
+}
+
+std::vector<std::pair<Rgb, Rgb>> FitPicture(const ScreenSnapshot& s, const PictureFit& fit) {
+  std::vector<std::pair<Rgb, Rgb>> halves;
+  halves.reserve(static_cast<std::size_t>(fit.columns * fit.rows));
+  const int half_rows = fit.rows * 2;
+  const auto y_at = [&](int half) { return half * kPictureHeight / half_rows; };
+  for (int row = 0; row < fit.rows; ++row) {
+    for (int column = 0; column < fit.columns; ++column) {
+      const int x0 = column * kPictureWidth / fit.columns;
+      const int x1 = (column + 1) * kPictureWidth / fit.columns;
+      halves.emplace_back(AverageColor(s, x0, x1, y_at(2 * row), y_at(2 * row + 1)),
+                          AverageColor(s, x0, x1, y_at(2 * row + 1), y_at(2 * row + 2)));
+    }
+  }
+  return halves;
+}
+
+Rgb Mix(const Rgb& a, const Rgb& b) {
+  return {static_cast<std::uint8_t>((a.red + b.red) / 2),
+          static_cast<std::uint8_t>((a.green + b.green) / 2),
+          static_cast<std::uint8_t>((a.blue + b.blue) / 2)};
+}
+
+// A stand-in for a cell where neither colours nor the half block can show it: shading
+// by brightness.
+const char* Shade(const Rgb& c, bool utf8) {
+  // Light, medium and dark shade and the full block (U+2591-2593, U+2588).
+  static const char* const kUtf8[] = {" ", "\xE2\x96\x91", "\xE2\x96\x92", "\xE2\x96\x93",
+                                      "\xE2\x96\x88"};
+  static const char* const kAscii[] = {" ", ".", ":", "*", "#"};
+  const int level = (c.red * 3 + c.green * 6 + c.blue) * 5 / (10 * 256);
+  return (utf8 ? kUtf8 : kAscii)[level];
 }
 
 }  // namespace
@@ -141,6 +199,53 @@ bool AnsiScreenWriter::NeedsRepaint(const ScreenSnapshot& s) const {
          shown_->rows != s.rows || shown_->blink != s.blink || shown_->colors != s.colors;
 }
 
+AnsiScreenWriter::Pen AnsiScreenWriter::GraphicsPen(const Rgb& upper, const Rgb& lower) const {
+  Pen pen;
+  if (depth_ == ColorDepth::kTrueColor) {
+    pen.fg = upper;
+    pen.bg = lower;
+  } else if (depth_ == ColorDepth::kNone) {
+    pen.fg_index = 7;  // shading characters in the plain colours
+    pen.bg_index = 0;
+  } else {
+    pen.fg_index = NearestTerminalColor(upper);
+    pen.bg_index = NearestTerminalColor(lower);
+  }
+  return pen;
+}
+
+void AnsiScreenWriter::AppendGraphics(std::string& out, const ScreenSnapshot& s, bool repaint) {
+  const PictureFit fit{std::min(terminal_columns_, kPictureWidth),
+                       std::min(terminal_rows_, kPictureHeight / 2)};
+  std::vector<std::pair<Rgb, Rgb>> halves = FitPicture(s, fit);
+  if (shown_halves_.size() != halves.size()) repaint = true;
+  // Eight colours have no bright backgrounds, so there the half block is kept for
+  // truecolor and sixteen colours; elsewhere one colour (or shade) stands for the cell.
+  const bool half_blocks =
+      utf8_ && (depth_ == ColorDepth::kTrueColor || depth_ == ColorDepth::kSixteen);
+  for (int row = 0; row < fit.rows; ++row) {
+    for (int column = 0; column < fit.columns; ++column) {
+      const std::size_t i = static_cast<std::size_t>(row * fit.columns + column);
+      const auto& [upper, lower] = halves[i];
+      if (!repaint && shown_halves_[i] == halves[i]) continue;
+      AppendMove(out, row, column);
+      if (half_blocks) {
+        AppendPen(out, GraphicsPen(upper, lower));
+        out += "\xE2\x96\x80";  // U+2580, the upper half block
+      } else if (depth_ == ColorDepth::kNone) {
+        AppendPen(out, GraphicsPen(upper, lower));
+        out += Shade(Mix(upper, lower), utf8_);
+      } else {
+        const Rgb mean = Mix(upper, lower);
+        AppendPen(out, GraphicsPen(mean, mean));
+        out += ' ';
+      }
+      at_column_ = column + 1 < terminal_columns_ ? column + 1 : -1;
+    }
+  }
+  shown_halves_ = std::move(halves);
+}
+
 std::string AnsiScreenWriter::Update(const ScreenSnapshot& s) {
   std::string out;
   const bool repaint = NeedsRepaint(s);
@@ -169,6 +274,8 @@ std::string AnsiScreenWriter::Update(const ScreenSnapshot& s) {
         at_column_ = column + 1 < terminal_columns_ ? column + 1 : -1;
       }
     }
+  } else {
+    AppendGraphics(out, s, repaint);
   }
   AppendCursor(out, s);
   shown_ = s;

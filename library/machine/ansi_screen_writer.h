@@ -1,10 +1,14 @@
 // Turns snapshots of a text screen into the bytes an ANSI/VT terminal needs to show
 // them: after the first picture only the cells that changed, the colours only when
-// they change, the characters from code page 437 as UTF-8.
+// they change, the characters from code page 437 as UTF-8. The 320 x 200 graphics
+// picture is fitted to the terminal, two pixel rows to a cell (an upper half block in
+// the upper colour on the lower one), each half the average of the pixels it covers.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "screen_snapshot.h"
 
@@ -47,11 +51,16 @@ class AnsiScreenWriter {
   void AppendPen(std::string& out, const Pen& pen);
   void AppendMove(std::string& out, int row, int column);
   void AppendCursor(std::string& out, const ScreenSnapshot& screen);
+  // The graphics picture's cells that changed (all of them on a repaint).
+  void AppendGraphics(std::string& out, const ScreenSnapshot& screen, bool repaint);
+  Pen GraphicsPen(const Rgb& upper, const Rgb& lower) const;
 
   ColorDepth depth_;
   bool utf8_;
   int terminal_columns_ = 1000, terminal_rows_ = 1000;
   std::optional<ScreenSnapshot> shown_;
+  // The graphics cells last sent: upper and lower colour, row by row.
+  std::vector<std::pair<Rgb, Rgb>> shown_halves_;
   std::optional<Pen> pen_;
   int at_row_ = -1, at_column_ = -1;  // the terminal's cursor, -1 when unknown
   bool cursor_shown_ = true;

@@ -12,6 +12,7 @@
 #include "host_names.h"
 #include "machine.h"
 #include "program_home.h"
+#include "replay_settings.h"
 
 extern char** environ;
 
@@ -38,11 +39,8 @@ std::array<std::uint32_t, 256> g_vectors = [] {
   return vectors;
 }();
 
-struct tm LocalNow(long& hundredths) {
-  const auto now = std::chrono::system_clock::now();
-  const time_t seconds = std::chrono::system_clock::to_time_t(now);
-  hundredths = static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10);
+struct tm LocalNow() {
+  const time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   struct tm local {};
   localtime_r(&seconds, &local);
   return local;
@@ -75,17 +73,19 @@ std::uint16_t GetVersion() {
 }
 
 DosDate GetDate() {
-  long hundredths = 0;
-  const struct tm local = LocalNow(hundredths);
+  const struct tm local = LocalNow();
   return {static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint8_t>(local.tm_mon + 1),
           static_cast<std::uint8_t>(local.tm_mday), static_cast<std::uint8_t>(local.tm_wday)};
 }
 
+// The time of day runs on the machine's clock, as the BIOS tick count does, so a run
+// with a fixed start time (replay_settings.h) reads the same times at the same moments.
 DosTime GetTime() {
-  long hundredths = 0;
-  const struct tm local = LocalNow(hundredths);
-  return {static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
-          static_cast<std::uint8_t>(local.tm_sec), static_cast<std::uint8_t>(hundredths)};
+  const std::int64_t hundredths = TimeOfDay() / 10'000'000;
+  return {static_cast<std::uint8_t>(hundredths / 360'000),
+          static_cast<std::uint8_t>(hundredths / 6000 % 60),
+          static_cast<std::uint8_t>(hundredths / 100 % 60),
+          static_cast<std::uint8_t>(hundredths % 100)};
 }
 
 const std::vector<std::string>& EnvironmentStrings() {

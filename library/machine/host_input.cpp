@@ -170,6 +170,7 @@ void PumpInput() {
   ReadSettings();
   InputSources& s = Sources();
   ServiceInterrupts();
+  NoteInputLook();
   if (s.script) {
     HostInput input;
     if (s.script->Next(timer::TickCount(), input)) Deliver(input);

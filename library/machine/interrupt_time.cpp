@@ -36,6 +36,9 @@ void RunFrameEdge(std::int64_t frame) {
   s.running = false;
 }
 
+// Idle mode 0's frame waits since the program last looked for input.
+int g_frame_waits_since_input_look = 0;
+
 void SleepUntil(std::int64_t machine_ns) {
   const std::int64_t wake = std::min(machine_ns, clock::NextFrame());
   WaitForHostInput(clock::HostTimeAt(wake));
@@ -73,8 +76,17 @@ void WaitForInputOrTick() {
   ServiceInterrupts();
 }
 
+void NoteInputLook() {
+  g_frame_waits_since_input_look = 0;
+}
+
+// GetEvent with nothing to deliver idles twice (the idle step, then once more for the
+// empty event) after looking for input once. The second frame wait after a look goes on
+// at once, so such a pass takes one frame, not two: a program running flat out gets 70
+// passes a second. Every other wait sleeps, so a loop that never looks cannot spin.
 void WaitForInputOrFrame() {
   if (ShowAndFindInputWaiting()) return;
+  if (++g_frame_waits_since_input_look == 2) return;
   SleepUntil(timer::EventWaitEnd());
 }
 

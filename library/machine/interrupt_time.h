@@ -26,8 +26,11 @@ void SleepUntilNextEdge(std::int64_t machine_ns);
 void WaitForInputOrTick();
 // The idle step of a program that does not give the processor back (idle mode 0): shows
 // the picture, then sleeps until input arrives or the next frame edge, so a program that
-// runs flat out gets one pass per displayed frame.
+// runs flat out gets one pass per displayed frame. A pass is counted from the program's
+// look for input (NoteInputLook, from PumpInput): the second wait of a pass goes on at
+// once, as GetEvent idles twice when nothing comes.
 void WaitForInputOrFrame();
+void NoteInputLook();
 
 // Watches a program's reads of something only time changes (the tick count, the
 // retrace flag), to tell a polling loop from a program that reads now and then.

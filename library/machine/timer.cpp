@@ -1,11 +1,11 @@
 #include "timer.h"
 
 #include <cstdint>
-#include <ctime>
 
 #include "bios_data_area.h"
 #include "interrupt_time.h"
 #include "machine_clock.h"
+#include "replay_settings.h"
 
 namespace velkore::machine::timer {
 namespace {
@@ -23,14 +23,14 @@ EventWait& TheEventWait() {
   return wait;
 }
 
-// Ticks since midnight when the machine's clock started, from the host's local time.
+// Ticks since midnight when the machine's clock started (replay_settings.h).
 std::int64_t TicksAtStart() {
   static const std::int64_t ticks = [] {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    return seconds * clock::kTimerInputHz / clock::kCountsPerTick;
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    const std::int64_t ns = StartTimeOfDay();
+    const std::int64_t counts = ns / kNsPerSecond * clock::kTimerInputHz +
+                                ns % kNsPerSecond * clock::kTimerInputHz / kNsPerSecond;
+    return counts / clock::kCountsPerTick;
   }();
   return ticks;
 }

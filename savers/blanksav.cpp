@@ -1,0 +1,16 @@
+// BLANKSAV: the plain screen saver: a blank text screen until input ends it, then the
+// old screen back.
+#include "exit_chain.h"
+#include "machine_detect.h"
+#include "platform_start.h"
+#include "screen_saver.h"
+
+int main(int argc, char** argv) {
+  using namespace velkore;
+  StartPlatform(argc, argv, machine::DisplayUse::kFullScreen, true);
+  IdleMode = kIdleUndecided;
+  auto* saver = new TScreenSaver;
+  saver->Run();
+  delete saver;
+  Halt(0);
+}
