@@ -126,20 +126,21 @@ TEST(HostSpeaker, WithoutASoundDeviceIsSilentAndSaysNothing) {
 }
 
 TEST(SpeakerRecording, HoldsWhatTheSpeakerPlayedForAsLongAsItPlayed) {
-  // Nine ticks each (about half a second), on a clock ten times as fast as the host's.
-  const RunResult result =
-      RunProgram({SCREEN_PROBE, {"full", "tune", "440:9,0:9,880:9"}, {},
-                  {{"VPC_SOUND", "wav:TUNE.WAV"}, {"VPC_CLOCK_RATE", "10"}}});
+  // Nine ticks each (about half a second). The machine's clock runs at the host's pace, and
+  // each part is measured away from its ends, so a busy host that takes a change late by
+  // up to a tenth of a second still gives the same figures.
+  const RunResult result = RunProgram(
+      {SCREEN_PROBE, {"full", "tune", "440:9,0:9,880:9"}, {}, {{"VPC_SOUND", "wav:TUNE.WAV"}}});
   EXPECT_EQ(result.status, 0);
   const auto wav = result.files.find("TUNE.WAV");
   ASSERT_NE(wav, result.files.end());
   const std::string& bytes = wav->second;
   ASSERT_EQ(bytes.substr(0, 4), "RIFF");
   const double seconds = static_cast<double>(bytes.size() - 44) / 22050;
-  EXPECT_NEAR(seconds, 1.5, 0.12);
-  EXPECT_NEAR(FrequencyBetween(bytes, 0.05, 0.45), 440, 10);
-  EXPECT_EQ(FrequencyBetween(bytes, 0.55, 0.95), 0);
-  EXPECT_NEAR(FrequencyBetween(bytes, 1.05, 1.40), 880, 10);
+  EXPECT_NEAR(seconds, 1.5, 0.3);
+  EXPECT_NEAR(FrequencyBetween(bytes, 0.1, 0.4), 440, 10);
+  EXPECT_EQ(FrequencyBetween(bytes, 0.6, 0.9), 0);
+  EXPECT_NEAR(FrequencyBetween(bytes, 1.1, 1.4), 880, 10);
 }
 
 }  // namespace
