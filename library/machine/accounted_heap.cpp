@@ -17,6 +17,9 @@ constexpr std::size_t kFallbackBudgetKiB = 256 * 1024;
 // The least a default budget gives, so that a host reporting very little still runs the
 // suite's programs; beyond it the host's own shortage shows as failing allocations.
 constexpr std::size_t kSmallestDefaultBudgetKiB = 64 * 1024;
+// The most a default budget gives: the heap's sizes are DOS's signed 32-bit values
+// (the memory report compares them), which describe no more.
+constexpr std::size_t kLargestDefaultBudgetKiB = 2 * 1024 * 1024 - 1;
 // Each block carries its size in front, padded so the caller's bytes stay aligned.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
@@ -44,7 +47,7 @@ std::size_t HostAvailableKiB() {
 std::size_t DefaultBudgetKiB() {
   const std::size_t available = HostAvailableKiB();
   if (available == 0) return kFallbackBudgetKiB;
-  return std::max(available, kSmallestDefaultBudgetKiB);
+  return std::clamp(available, kSmallestDefaultBudgetKiB, kLargestDefaultBudgetKiB);
 }
 
 }  // namespace
