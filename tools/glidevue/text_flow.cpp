@@ -17,8 +17,10 @@ char TextFlow::At(std::size_t i) const {
 void TextFlow::Add(std::string_view piece) {
   pending_.erase(0, start_);
   start_ = 0;
-  for (const char c : piece) {
-    if (c != '\r') pending_ += c;
+  while (!piece.empty()) {
+    const std::size_t cr = piece.find('\r');
+    pending_.append(piece.substr(0, cr));
+    piece.remove_prefix(cr == std::string_view::npos ? piece.size() : cr + 1);
   }
   Flow(false);
 }
@@ -37,7 +39,35 @@ void TextFlow::Flow(bool flush) {
   }
 }
 
+// Where a line of `window` (the text's first characters, at most the width) ends, when
+// `whole` says the window is all of the text.
+std::size_t TextFlow::BreakIn(std::string_view window, bool whole) const {
+  if (const std::size_t feed = window.find('\n'); feed != std::string_view::npos) return feed + 1;
+  if (whole && window.size() < width_) return window.size();  // short of a line: it stays whole
+  if (const std::size_t space = window.rfind(' '); space != std::string_view::npos) {
+    return space + 1;
+  }
+  return window.size();
+}
+
+void TextFlow::Emit(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  const std::size_t kept = line.find_last_not_of(" \t");
+  emit_(line.substr(0, kept == std::string_view::npos ? 0 : kept + 1));
+}
+
 void TextFlow::CutOne() {
+  // Most lines need no copy: nothing is left of an earlier cut and no tab comes first.
+  if (carry_.empty()) {
+    const std::string_view text = std::string_view(pending_).substr(start_);
+    const std::string_view window = text.substr(0, width_);
+    if (window.find('\t') == std::string_view::npos) {
+      const std::size_t end = BreakIn(window, window.size() == text.size());
+      Emit(window.substr(0, end));
+      start_ += end;
+      return;
+    }
+  }
   // The first characters, tabs of the first line expanded while they stand before the
   // last column.
   std::string head;
@@ -52,21 +82,8 @@ void TextFlow::CutOne() {
       head += c;
     }
   }
-  const std::string_view window = std::string_view(head).substr(0, width_);
-  std::size_t end;  // the cut comes after this many characters of head
-  if (const std::size_t feed = window.find('\n'); feed != std::string_view::npos) {
-    end = feed + 1;
-  } else if (taken == Length() && head.size() < width_) {
-    end = head.size();  // the end of the text, short of a line: it stays whole
-  } else if (const std::size_t space = window.rfind(' '); space != std::string_view::npos) {
-    end = space + 1;
-  } else {
-    end = window.size();
-  }
-  std::string_view line = std::string_view(head).substr(0, end);
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  const std::size_t kept = line.find_last_not_of(" \t");
-  emit_(line.substr(0, kept == std::string_view::npos ? 0 : kept + 1));
+  const std::size_t end = BreakIn(std::string_view(head).substr(0, width_), taken == Length());
+  Emit(std::string_view(head).substr(0, end));
 
   // The text goes on with the rest of head, then what head did not take.
   const std::size_t from_carry = std::min(taken, carry_.size());

@@ -29,6 +29,8 @@ class TextFlow {
   char At(std::size_t i) const;
   void Flow(bool flush);
   void CutOne();
+  std::size_t BreakIn(std::string_view window, bool whole) const;
+  void Emit(std::string_view line);
 
   std::size_t width_;
   std::function<void(std::string_view)> emit_;

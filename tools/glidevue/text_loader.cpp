@@ -30,8 +30,15 @@ void Utf8ToCp437::Put(char32_t c, std::string& out) {
 }
 
 bool Utf8ToCp437::Decode(std::string_view bytes, std::string& out) {
-  for (const char byte : bytes) {
-    const auto b = static_cast<std::uint8_t>(byte);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (needed_ == 0 && !at_start_) {
+      // A run of ASCII is itself.
+      const std::size_t run = i;
+      while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80) ++i;
+      out.append(bytes.substr(run, i - run));
+      if (i == bytes.size()) break;
+    }
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
     if (needed_ > 0) {
       if ((b & 0xC0) != 0x80) return false;
       code_ = code_ << 6 | (b & 0x3F);
