@@ -171,6 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
                  .given = {{"A.TXT", "gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC\n"}},
                  .made = {{"SCREEN.TXT", "gr\xC3\xB6\xC3\x9F" "e ?\n" + std::string(24, '\n')}},
                  .env = {{"VPC_INPUT", "Esc"}}}),
+        // A heap too small for the text ends the program quietly with code 8.
+        Viewing({.name = "OutOfMemoryEndsWithEight",
+                 .args = {"A.TXT"},
+                 .given = {{"A.TXT", NumberedLines(40000)}},
+                 .status = 8,
+                 .made = {{"SCREEN.TXT", kBlankScreen}},
+                 .env = {{"VPC_INPUT", "S Esc"}, {"VPC_HEAP_KB", "100"}}}),
         // A break ends the program at once, as Ctrl-C ends a shell tool: the changed setting
         // is not written (nor the final screen).
         Viewing({.name = "BreakLeavesTheSettingsUnwritten",
