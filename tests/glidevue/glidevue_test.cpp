@@ -189,6 +189,25 @@ INSTANTIATE_TEST_SUITE_P(
                  .env = {{"VPC_INPUT", "S Ctrl+C"}}})),
     CaseName());
 
+// The settings file is replaced only when the new one is whole: a full disk or a
+// read-only file leaves the old one as it was.
+ProgramCase InShell(const char* name, const std::string& setup) {
+  const std::string old_settings = "[GLIDEVUE]\r\n\tSMOOTH=TRUE\r\n; kept\r\n";
+  return {.name = name,
+          .args = {"-c", setup + "; exec \"$0\" \"$@\"", GLIDEVUE, "A.TXT"},
+          .given = {{"A.TXT", "text\r\n"}, {"GLIDEVUE.CFG", old_settings}},
+          .env = {{"VPC_DISPLAY", "headless"}, {"VPC_PROGRAM_DIR", "{WORK}"}, {"VPC_INPUT", "S Esc"}}};
+}
+
+class GlidevueInShell : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(GlidevueInShell, KeepsTheOldSettings) { ExpectProgramCase("/bin/sh", GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlidevueInShell,
+                         testing::Values(InShell("FullDisk", "trap '' XFSZ; ulimit -f 0"),
+                                         InShell("ReadOnlyFile", "chmod 444 GLIDEVUE.CFG")),
+                         CaseName());
+
 // A file of 100 characters of "é" is one line of 80 characters and one of 20.
 TEST(GlidevueText, WidthsCountUtf8Characters) {
   std::string text;

@@ -79,7 +79,7 @@ int Run(int argc, char** argv) {
   viewer.Show();
   viewer.Run();
   viewer.End();
-  if (!(viewer.settings() == remembered)) WriteSettings(viewer.settings());
+  if (viewer.settings() != remembered) WriteSettings(viewer.settings());
   return 0;
 }
 

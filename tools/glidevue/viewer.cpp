@@ -28,10 +28,11 @@ void SetScreenRows(int rows) {
 
 void Consume(TEvent& e) { ClearEvent(e); }
 
-}  // namespace
-
+// The screen one row taller, so that the row below it can be written, and back.
 void ExtendScreen() { SetScreenRows(RowOf(ScreenMax) + 2); }
 void PutScreenBack() { SetScreenRows(RowOf(ScreenMax)); }
+
+}  // namespace
 
 Viewer::Viewer(const LineList& lines, Settings settings) : lines_(lines), settings_(settings) {}
 

@@ -51,8 +51,4 @@ class Viewer {
   LineList::Line top_, bottom_;
 };
 
-// The screen one row taller (the row below it can be written) and back.
-void ExtendScreen();
-void PutScreenBack();
-
 }  // namespace velkore::glidevue
