@@ -58,7 +58,9 @@ const std::string kBlankScreen(25, '\n');
 
 class Glidevue : public testing::TestWithParam<ProgramCase> {};
 
-TEST_P(Glidevue, Runs) { ExpectProgramCase("glidevue", GetParam()); }
+TEST_P(Glidevue, Runs) {
+  ExpectProgramCase("glidevue", GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Glidevue,
@@ -107,9 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         Viewing({.name = "HeadingsBetweenFiles",
                  .args = {"A.TXT", "B.TXT", "NONE.TXT"},
                  .given = {{"A.TXT", "first\r\n"}, {"B.TXT", "second\r\n"}},
-                 .made = {{"SCREEN.TXT",
-                           "first\n\n" + Heading("B.TXT") + "\n\nsecond\n\n" + Heading("NONE.TXT") +
-                               "\n\n" + std::string(17, '\n')}},
+                 .made = {{"SCREEN.TXT", "first\n\n" + Heading("B.TXT") + "\n\nsecond\n\n" +
+                                             Heading("NONE.TXT") + "\n\n" + std::string(17, '\n')}},
                  .env = {{"VPC_INPUT", "Esc"}}}),
         // Each move goes on its own: 24 lines for Page Down, none past either end. Up and
         // Down drop typed-ahead input, so the script waits after them.
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"A.TXT"},
                  .given = {{"A.TXT", NumberedLines(100)}},
                  .made = {{"SCREEN.TXT", PageFrom(2)}},
-                 .env = {{"VPC_INPUT", "PgDn PgDn Up wait:2 PgUp PgUp Down wait:2 Down wait:2 Esc"}}}),
+                 .env = {{"VPC_INPUT",
+                          "PgDn PgDn Up wait:2 PgUp PgUp Down wait:2 Down wait:2 Esc"}}}),
         // The first move of 11 rows from the centre pages; the pointer is put back at
         // the centre, so the next move of 3 rows up counts from there.
         Viewing({.name = "MouseMovesScrollByRows",
@@ -156,20 +158,30 @@ INSTANTIATE_TEST_SUITE_P(
         Viewing({.name = "DirectoryAndMissingFileShowNothing",
                  .args = {"SUB", "MISSING.TXT"},
                  .given = {{"SUB/X", "x"}},
-                 .made = {{"SCREEN.TXT", "\n" + Heading("MISSING.TXT") + "\n" + std::string(23, '\n')}},
+                 .made = {{"SCREEN.TXT",
+                           "\n" + Heading("MISSING.TXT") + "\n" + std::string(23, '\n')}},
                  .env = {{"VPC_INPUT", "Esc"}}}),
         // Not UTF-8: every byte is its code page 437 glyph (NUL and FFh blank).
         Viewing({.name = "BinaryBytesShowAsTheirGlyphs",
                  .args = {"A.BIN"},
-                 .given = {{"A.BIN", std::string("\x00\x01\x1b" "A\xff\xb0\r\n", 8)}},
-                 .made = {{"SCREEN.TXT", " \xE2\x98\xBA\xE2\x86\x90" "A \xE2\x96\x91\n" +
-                                             std::string(24, '\n')}},
+                 .given = {{"A.BIN", std::string("\x00\x01\x1b"
+                                                 "A\xff\xb0\r\n",
+                                                 8)}},
+                 .made = {{"SCREEN.TXT",
+                           " \xE2\x98\xBA\xE2\x86\x90"
+                           "A \xE2\x96\x91\n" +
+                               std::string(24, '\n')}},
                  .env = {{"VPC_INPUT", "Esc"}}}),
         // UTF-8: characters count, each shown by its glyph or "?".
         Viewing({.name = "Utf8CountsCharacters",
                  .args = {"A.TXT"},
-                 .given = {{"A.TXT", "gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC\n"}},
-                 .made = {{"SCREEN.TXT", "gr\xC3\xB6\xC3\x9F" "e ?\n" + std::string(24, '\n')}},
+                 .given = {{"A.TXT",
+                            "gr\xC3\xB6\xC3\x9F"
+                            "e \xE2\x82\xAC\n"}},
+                 .made = {{"SCREEN.TXT",
+                           "gr\xC3\xB6\xC3\x9F"
+                           "e ?\n" +
+                               std::string(24, '\n')}},
                  .env = {{"VPC_INPUT", "Esc"}}}),
         // A heap too small for the text ends the program quietly with code 8.
         Viewing({.name = "OutOfMemoryEndsWithEight",
@@ -193,15 +205,18 @@ INSTANTIATE_TEST_SUITE_P(
 // read-only file leaves the old one as it was.
 ProgramCase InShell(const char* name, const std::string& setup) {
   const std::string old_settings = "[GLIDEVUE]\r\n\tSMOOTH=TRUE\r\n; kept\r\n";
-  return {.name = name,
-          .args = {"-c", setup + "; exec \"$0\" \"$@\"", GLIDEVUE, "A.TXT"},
-          .given = {{"A.TXT", "text\r\n"}, {"GLIDEVUE.CFG", old_settings}},
-          .env = {{"VPC_DISPLAY", "headless"}, {"VPC_PROGRAM_DIR", "{WORK}"}, {"VPC_INPUT", "S Esc"}}};
+  return {
+      .name = name,
+      .args = {"-c", setup + "; exec \"$0\" \"$@\"", GLIDEVUE, "A.TXT"},
+      .given = {{"A.TXT", "text\r\n"}, {"GLIDEVUE.CFG", old_settings}},
+      .env = {{"VPC_DISPLAY", "headless"}, {"VPC_PROGRAM_DIR", "{WORK}"}, {"VPC_INPUT", "S Esc"}}};
 }
 
 class GlidevueInShell : public testing::TestWithParam<ProgramCase> {};
 
-TEST_P(GlidevueInShell, KeepsTheOldSettings) { ExpectProgramCase("/bin/sh", GetParam()); }
+TEST_P(GlidevueInShell, KeepsTheOldSettings) {
+  ExpectProgramCase("/bin/sh", GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlidevueInShell,
                          testing::Values(InShell("FullDisk", "trap '' XFSZ; ulimit -f 0"),

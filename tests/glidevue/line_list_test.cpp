@@ -12,7 +12,9 @@ namespace {
 
 using velkore::glidevue::LineList;
 
-std::string LineText(int i) { return std::string(static_cast<std::size_t>(i % 256), 'a' + i % 26); }
+std::string LineText(int i) {
+  return std::string(static_cast<std::size_t>(i % 256), 'a' + i % 26);
+}
 
 std::vector<std::string> Forward(const LineList& list) {
   std::vector<std::string> texts;

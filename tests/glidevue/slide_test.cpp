@@ -85,7 +85,9 @@ TEST_F(Slides, PageDownSlidesItsLastThreeLinesSlowingDown) {
   Viewer viewer(lines_, Settings{true, true});
   viewer.Show();
   viewer.ScrollForward(24);
-  EXPECT_EQ(log_, (SlideLog{{"line 46", Steps(4, 4)}, {"line 47", Steps(2, 2)}, {"line 48", Steps(1, 1)}}));
+  EXPECT_EQ(
+      log_,
+      (SlideLog{{"line 46", Steps(4, 4)}, {"line 47", Steps(2, 2)}, {"line 48", Steps(1, 1)}}));
   EXPECT_EQ(ScreenRow(1), "line 24");
   EXPECT_EQ(ScreenRow(25), "line 48");
   EXPECT_EQ(machine::TakeSnapshot().preset_row_scan, 0);
@@ -106,7 +108,8 @@ TEST_F(Slides, OneLineBackSlidesByOnePixelRow) {
 
 // Smooth scrolling off: no slide either way; towards the start off: none back.
 TEST_F(Slides, NoneWhereTheSettingsSayNot) {
-  for (const Settings settings : {Settings{false, true}, Settings{false, false}, Settings{true, false}}) {
+  for (const Settings settings :
+       {Settings{false, true}, Settings{false, false}, Settings{true, false}}) {
     Viewer viewer(lines_, settings);
     viewer.Show();
     viewer.ScrollForward(1);

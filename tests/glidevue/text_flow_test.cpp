@@ -30,7 +30,9 @@ struct FlowCase {
   int width = 80;
 };
 
-void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FlowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const std::string k80(80, 'a');
 
@@ -48,7 +50,8 @@ TEST_P(Flow, GivesTheLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Flow,
     testing::Values(
-        FlowCase{"HundredLetters", std::string(100, 'x') + "\r\n",
+        FlowCase{"HundredLetters",
+                 std::string(100, 'x') + "\r\n",
                  {std::string(80, 'x'), std::string(20, 'x')}},
         FlowCase{"BreakAfterTheLastSpace", "aaa bbb\n", {"aaa", "bbb"}, 6},
         FlowCase{"TabToColumnFour", "a\tb\n", {"a   b"}},
@@ -62,10 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"EmptyLinesKept", "\n\nx\n", {"", "", "x"}},
         FlowCase{"LastLineWithoutLineFeedStaysWhole", "a last line", {"a last line"}},
         FlowCase{"EmptyText", "", {}},
-        FlowCase{"NoLineEndsAtAll", std::string(200, 'z'),
+        FlowCase{"NoLineEndsAtAll",
+                 std::string(200, 'z'),
                  {std::string(80, 'z'), std::string(80, 'z'), std::string(40, 'z')}},
-        FlowCase{"ControlBytesStay", std::string("\0\1x\x1b", 4) + "\n",
-                 {std::string("\0\1x\x1b", 4)}}),
+        FlowCase{
+            "ControlBytesStay", std::string("\0\1x\x1b", 4) + "\n", {std::string("\0\1x\x1b", 4)}}),
     [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 struct DecodeCase {
@@ -75,7 +79,9 @@ struct DecodeCase {
   std::string cp437;  // when valid
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Utf8 : public testing::TestWithParam<DecodeCase> {};
 
@@ -99,11 +105,20 @@ TEST_P(Utf8, TakesCharactersIntoCodePage437) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8,
     testing::Values(DecodeCase{"Ascii", "plain\ttext\n", true, "plain\ttext\n"},
-                    DecodeCase{"Latin", "gr\xC3\xB6\xC3\x9F" "e", true, "gr\x94\xE1" "e"},
+                    DecodeCase{"Latin",
+                               "gr\xC3\xB6\xC3\x9F"
+                               "e",
+                               true,
+                               "gr\x94\xE1"
+                               "e"},
                     DecodeCase{"BoxAndFace", "\xE2\x95\x94\xE2\x98\xBA", true, "\xC9\x01"},
-                    DecodeCase{"NoGlyphIsAQuestionMark", "\xE2\x82\xAC \xF0\x9F\x98\x80", true, "? ?"},
+                    DecodeCase{"NoGlyphIsAQuestionMark", "\xE2\x82\xAC \xF0\x9F\x98\x80", true,
+                               "? ?"},
                     DecodeCase{"ByteOrderMarkDropped", "\xEF\xBB\xBFx\xEF\xBB\xBF", true, "x?"},
-                    DecodeCase{"Latin1IsNot", "gr\xF6\xDF" "e", false, ""},
+                    DecodeCase{"Latin1IsNot",
+                               "gr\xF6\xDF"
+                               "e",
+                               false, ""},
                     DecodeCase{"Overlong", "\xC0\xAF", false, ""},
                     DecodeCase{"Surrogate", "\xED\xA0\x80", false, ""},
                     DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", false, ""},

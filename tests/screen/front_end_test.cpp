@@ -170,7 +170,8 @@ TEST_F(FrontEndTest, TerminalShowsTheNearestWholeRowOfASlide) {
   const struct {
     int scan;
     const std::string& text;
-  } frames[] = {{0, still}, {4, still}, {7, still}, {8, moved}, {12, moved}, {15, moved}, {0, still}};
+  } frames[] = {{0, still},  {4, still},  {7, still}, {8, moved},
+                {12, moved}, {15, moved}, {0, still}};
   for (const auto& frame : frames) {
     s.preset_row_scan = frame.scan;
     terminal.Feed(writer.Update(s));

@@ -72,7 +72,8 @@ int Run(int argc, char** argv) {
   HideCursor();
   ScrollEnabled = false;
   UpdateCursor = false;
-  SetKeyTables(nullptr, 0, BuiltInCommandTable.data(), static_cast<int>(BuiltInCommandTable.size()));
+  SetKeyTables(nullptr, 0, BuiltInCommandTable.data(),
+               static_cast<int>(BuiltInCommandTable.size()));
   LineList lines;
   LoadTexts(argc, argv, lines, settings);
   Viewer viewer(lines, settings);

@@ -1,7 +1,6 @@
 #include "line_list.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "accounted_heap.h"
@@ -42,12 +41,13 @@ bool LineList::Append(std::string_view text) {
   const auto length = static_cast<std::uint32_t>(std::min(text.size(), kMaxLineLength));
   const std::uint32_t need = length + 2;
   if (last_ == nullptr || last_->capacity - last_->used < need) {
-    const std::size_t grown = last_ == nullptr ? kFirstBlockBytes : std::size_t{last_->capacity} * 2;
+    const std::size_t grown =
+        last_ == nullptr ? kFirstBlockBytes : std::size_t{last_->capacity} * 2;
     if (NewBlock(std::min(grown, kLargestBlockBytes)) == nullptr) return false;
   }
   std::uint8_t* at = last_->Bytes() + last_->used;
   at[0] = static_cast<std::uint8_t>(length);
-  std::memcpy(at + 1, text.data(), length);
+  std::copy_n(text.data(), length, at + 1);  // an empty view may hold no pointer at all
   at[length + 1] = static_cast<std::uint8_t>(length);
   last_->used += need;
   return true;

@@ -19,24 +19,34 @@ constexpr int kMouseRowsBeforePaging = 10;
 // The moves of this many lines or more go at once.
 constexpr int kLinesAtOnce = 3;
 
-int RowOf(std::uint16_t packed) { return packed >> 8; }
+int RowOf(std::uint16_t packed) {
+  return packed >> 8;
+}
 
 void SetScreenRows(int rows) {
   ScreenMax = static_cast<std::uint16_t>((rows - 1) << 8 | (ScreenMax & 0xFF));
   WindMax = ScreenMax;
 }
 
-void Consume(TEvent& e) { ClearEvent(e); }
+void Consume(TEvent& e) {
+  ClearEvent(e);
+}
 
 // The screen one row taller, so that the row below it can be written, and back.
-void ExtendScreen() { SetScreenRows(RowOf(ScreenMax) + 2); }
-void PutScreenBack() { SetScreenRows(RowOf(ScreenMax)); }
+void ExtendScreen() {
+  SetScreenRows(RowOf(ScreenMax) + 2);
+}
+void PutScreenBack() {
+  SetScreenRows(RowOf(ScreenMax));
+}
 
 }  // namespace
 
 Viewer::Viewer(const LineList& lines, Settings settings) : lines_(lines), settings_(settings) {}
 
-int Viewer::Rows() const { return RowOf(ScreenMax) + 1; }
+int Viewer::Rows() const {
+  return RowOf(ScreenMax) + 1;
+}
 
 void Viewer::WriteLineInto(LineList::Line line, int row) {
   GotoXY(1, row);
