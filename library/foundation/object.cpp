@@ -1,5 +1,7 @@
 #include "object.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -60,8 +62,16 @@ void DestroyCheckingTeardown(TObject* object, bool done) {
 
 }  // namespace
 
-std::int32_t FreeMemoryNow() { return static_cast<std::int32_t>(machine::HeapFreeBytes()); }
-std::int32_t LargestBlockNow() { return static_cast<std::int32_t>(machine::HeapLargestBlock()); }
+namespace {
+// The accounting keeps DOS's signed 32-bit sizes: a heap of 2 GiB or more reads as the
+// largest of them, never as a negative size that no request would fit.
+std::int32_t AsHeapSize(std::uint32_t bytes) {
+  return static_cast<std::int32_t>(std::min<std::uint32_t>(bytes, INT32_MAX));
+}
+}  // namespace
+
+std::int32_t FreeMemoryNow() { return AsHeapSize(machine::HeapFreeBytes()); }
+std::int32_t LargestBlockNow() { return AsHeapSize(machine::HeapLargestBlock()); }
 
 void StartHeapAccounting() {
   Heap.StartFreeMemory = Heap.LowestFreeMemory = FreeMemoryNow();

@@ -100,6 +100,15 @@ const char* Shade(const Rgb& c, bool utf8) {
   return (utf8 ? kUtf8 : kAscii)[level];
 }
 
+// A terminal cannot move its picture by pixel rows. With a preset row scan it shows the
+// whole-row picture nearest to the VGA's: from half a character on, the screen one row
+// further down, the row below the screen in view at the bottom. A slide thus moves at its
+// middle frame and takes as long as on the PC.
+std::uint16_t ShownCell(const ScreenSnapshot& s, int row, int column) {
+  const int shift = s.preset_row_scan * 2 >= s.char_height ? 1 : 0;
+  return s.cells[static_cast<std::size_t>((row + shift) * s.columns + column)];
+}
+
 }  // namespace
 
 void AnsiScreenWriter::SetTerminalSize(int columns, int rows) {
@@ -259,9 +268,8 @@ std::string AnsiScreenWriter::Update(const ScreenSnapshot& s) {
     const int columns = std::min(s.columns, terminal_columns_);
     for (int row = 0; row < rows; ++row) {
       for (int column = 0; column < columns; ++column) {
-        const std::size_t i = static_cast<std::size_t>(row * s.columns + column);
-        const std::uint16_t cell = s.cells[i];
-        if (!repaint && shown_->cells[i] == cell) continue;
+        const std::uint16_t cell = ShownCell(s, row, column);
+        if (!repaint && ShownCell(*shown_, row, column) == cell) continue;
         AppendMove(out, row, column);
         AppendPen(out, PenFor(s, static_cast<std::uint8_t>(cell >> 8)));
         const auto code = static_cast<std::uint8_t>(cell);

@@ -79,6 +79,15 @@ int Cp437HighCodeOf(char32_t c) {
   return found != table.end() && found->first == c ? found->second : -1;
 }
 
+int Cp437CodeOf(char32_t c) {
+  if (c < 0x80) return static_cast<int>(c);
+  if (const int high = Cp437HighCodeOf(c); high >= 0) return high;
+  for (int code = 0x01; code < 0x20; ++code) {
+    if (kCp437ToUnicode[code] == c) return code;
+  }
+  return kCp437ToUnicode[0x7F] == c ? 0x7F : -1;
+}
+
 const std::string& Cp437ToUtf8(std::uint8_t code) {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> utf8;

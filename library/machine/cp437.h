@@ -24,6 +24,10 @@ char Cp437ToAscii(std::uint8_t code);
 // none of them shows it.
 int Cp437HighCodeOf(char32_t c);
 
+// The code whose glyph is `c`: ASCII (control characters included) as itself, else the
+// code among 01h-1Fh, 7Fh and 80h-FFh that shows it; -1 when none does.
+int Cp437CodeOf(char32_t c);
+
 // Appends the UTF-8 form of a Unicode scalar value.
 void AppendUtf8(std::string& out, char32_t c);
 

@@ -21,6 +21,11 @@ struct Driver {
   }();
   int hide_level = 1;  // the pointer shows at 0
   State state;
+  // The host's pointer cannot be moved by the program. A set position is kept as an
+  // offset from where the host last reported its pointer; later reports move the
+  // driver's pointer by as much as the host's moves.
+  int host_x = 0, host_y = 0;
+  int offset_x = 0, offset_y = 0;
   EventHandler handler = nullptr;
   std::uint16_t mask = 0;
   std::uint16_t screen_mask = 0x7FFF, pointer_mask = 0x7F00;
@@ -75,6 +80,7 @@ std::uint16_t Reset(std::uint16_t& buttons) {
   d.screen_mask = 0x7FFF;
   d.pointer_mask = 0x7F00;
   d.wheel = 0;
+  d.offset_x = d.offset_y = 0;
   d.state.x = static_cast<std::uint16_t>(kVirtualWidth / 2);
   d.state.y = static_cast<std::uint16_t>(VirtualHeight() / 2);
   buttons = kButtonCount;
@@ -98,6 +104,8 @@ void SetPosition(std::uint16_t x, std::uint16_t y) {
   Driver& d = TheDriver();
   d.state.x = static_cast<std::uint16_t>(std::min<int>(x, kVirtualWidth - 1));
   d.state.y = static_cast<std::uint16_t>(std::min<int>(y, VirtualHeight() - 1));
+  d.offset_x = d.state.x - d.host_x;
+  d.offset_y = d.state.y - d.host_y;
 }
 
 void SetTextPointer(std::uint16_t type, std::uint16_t screen_mask, std::uint16_t pointer_mask) {
@@ -144,8 +152,10 @@ std::int16_t TakeWheel() {
 void Report(int x, int y, std::uint16_t buttons) {
   Driver& d = TheDriver();
   if (!d.installed) return;
-  x = std::clamp(x, 0, kVirtualWidth - 1);
-  y = std::clamp(y, 0, VirtualHeight() - 1);
+  d.host_x = x;
+  d.host_y = y;
+  x = std::clamp(x + d.offset_x, 0, kVirtualWidth - 1);
+  y = std::clamp(y + d.offset_y, 0, VirtualHeight() - 1);
   std::uint16_t conditions = ButtonConditions(d.state.buttons, buttons);
   if (x != d.state.x || y != d.state.y) conditions |= kMoved;
   d.state = State{buttons, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};

@@ -27,7 +27,8 @@ void SetInstalled(bool installed);
 bool Installed();
 
 // AX=0000h: FFFFh when a mouse is installed (else 0), `buttons` its button count. The
-// pointer goes hidden to the screen's centre and the event handler is removed.
+// pointer goes hidden to the screen's centre, the event handler is removed and host
+// reports are taken as they come again (no offset).
 std::uint16_t Reset(std::uint16_t& buttons);
 void ShowPointer();  // AX=0001h
 void HidePointer();  // AX=0002h: each hide needs a show before the pointer is seen again
@@ -35,7 +36,10 @@ struct State {
   std::uint16_t buttons = 0, x = 0, y = 0;
 };
 State GetState();                                    // AX=0003h
-void SetPosition(std::uint16_t x, std::uint16_t y);  // AX=0004h
+// AX=0004h. The host's pointer stays where it is: from now on the driver's pointer is
+// the host's plus the offset between the two, so a host move of one row moves it one row
+// from here, in the terminal and the window alike.
+void SetPosition(std::uint16_t x, std::uint16_t y);
 // AX=000Ah: BX 0 a software pointer: the cell under it becomes
 // (cell AND screen_mask) XOR pointer_mask.
 void SetTextPointer(std::uint16_t type, std::uint16_t screen_mask, std::uint16_t pointer_mask);
@@ -57,8 +61,9 @@ struct Size {
 };
 Size VirtualScreen();
 
-// The host side: the mouse is at pixel (x, y) of the virtual screen (clamped to it) with
-// these buttons held.
+// The host side: the host's mouse is at pixel (x, y) of the virtual screen with these
+// buttons held; the driver's pointer goes there plus the offset of the last set position
+// (clamped to the screen).
 void Report(int x, int y, std::uint16_t buttons);
 // The same over the top-left pixel of a cell (1-based) of the PC's screen.
 void ReportCell(int column, int row, std::uint16_t buttons);

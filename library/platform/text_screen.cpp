@@ -191,19 +191,23 @@ void FillArea(int top, int left, int bottom, int right) {
   }
 }
 
-void ScrollWindowUp() {
+// Moves the window's rows below screen row `top` up by one (row `top` is lost) and
+// fills the bottom row.
+void ScrollRowsUp(int top) {
   if (DirectVideo) {
     const int width_bytes = (Right() - Left() + 1) * 2;
-    for (int row = Top(); row < Bottom(); ++row) {
+    for (int row = top; row < Bottom(); ++row) {
       std::memmove(CellAddress(row, Left()), CellAddress(row + 1, Left()), width_bytes);
     }
     FillArea(Bottom(), Left(), Bottom(), Right());
     return;
   }
-  video::ScrollUp(1, TextAttr, static_cast<std::uint8_t>(Top()), static_cast<std::uint8_t>(Left()),
+  video::ScrollUp(1, TextAttr, static_cast<std::uint8_t>(top), static_cast<std::uint8_t>(Left()),
                   static_cast<std::uint8_t>(Bottom()), static_cast<std::uint8_t>(Right()));
   if (FillChar != ' ') FillArea(Bottom(), Left(), Bottom(), Right());
 }
+
+void ScrollWindowUp() { ScrollRowsUp(Top()); }
 
 // Moves the cursor to the next row, scrolling or wrapping to the top at the bottom.
 void AdvanceRow(int column) {
@@ -454,6 +458,12 @@ void InsertLine() {
   video::ScrollDown(1, TextAttr, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(Left()),
                     static_cast<std::uint8_t>(Bottom()), static_cast<std::uint8_t>(Right()));
   if (FillChar != ' ') FillArea(row, Left(), row, Right());
+}
+
+void DeleteLine() {
+  CursorKeeper keep;
+  PointerGuard guard;
+  ScrollRowsUp(Row(CursorPos));
 }
 
 int RectBytes(int x1, int y1, int x2, int y2) {

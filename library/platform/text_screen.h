@@ -67,6 +67,9 @@ void RecolorCell();
 void ClrScr();
 void ClrEol();
 void InsertLine();
+// Moves the window's rows below the cursor's row up by one (the cursor's row is lost)
+// and fills the bottom row with FillChar; the cursor stays.
+void DeleteLine();
 
 // Screen areas. A saved area is width - 1 and height - 1 (one byte each), then the
 // cells row by row, character and attribute.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+
+#include "accounted_heap.h"
 #include "file_object.h"
 
 namespace velkore {
@@ -107,6 +111,19 @@ TEST(MemoryAvailable, KeepsLowWaterMarks) {
   }
   EXPECT_EQ(FreeMemoryNow(), start.StartFreeMemory);
   EXPECT_FALSE(MemoryAvailable(LargestBlockNow())) << "strictly larger than the size asked";
+}
+
+// A heap of 2 GiB or more is described by the largest signed 32-bit size, never by a
+// negative one that no request would fit.
+TEST(MemoryAvailable, SeesAHeapBeyondTwoGigabytesAsTheLargestSize) {
+  setenv("VPC_HEAP_KB", "3145728", 1);  // 3 GiB
+  machine::InitHeap();
+  unsetenv("VPC_HEAP_KB");
+  StartHeapAccounting();
+  EXPECT_EQ(FreeMemoryNow(), INT32_MAX);
+  EXPECT_EQ(Heap.StartLargestBlock, INT32_MAX);
+  EXPECT_TRUE(MemoryAvailable(1024));
+  machine::InitHeap();
 }
 
 }  // namespace

@@ -230,6 +230,30 @@ TEST_F(FrontEndTest, TerminalBytesRebuildTheScreen) {
   EXPECT_EQ(terminal.column(), 15);
 }
 
+// The terminal cannot move by pixel rows: during a slide it shows the whole-row picture
+// nearest to the VGA's, moving when half a character has slid in.
+TEST_F(FrontEndTest, TerminalShowsTheNearestWholeRowOfASlide) {
+  machine::AnsiScreenWriter writer(machine::ColorDepth::kTrueColor);
+  VtScreen terminal;
+  WriteText(ShortText("first"));
+  GotoXY(1, 25);
+  WriteText(ShortText("last"));
+  machine::ScreenSnapshot s = machine::TakeSnapshot();
+  s.cells[25 * 80] = 0x0700 | 'N';  // the row below the screen
+  const std::string still = "first\n" + std::string(23, '\n') + "last\n";
+  const std::string moved = std::string(23, '\n') + "last\nN\n";
+  const struct {
+    int scan;
+    const std::string& text;
+  } frames[] = {{0, still},  {4, still},  {7, still}, {8, moved},
+                {12, moved}, {15, moved}, {0, still}};
+  for (const auto& frame : frames) {
+    s.preset_row_scan = frame.scan;
+    terminal.Feed(writer.Update(s));
+    EXPECT_EQ(terminal.Text(), frame.text) << "preset row scan " << frame.scan;
+  }
+}
+
 TEST_F(FrontEndTest, TerminalGetsOnlyWhatChanged) {
   machine::AnsiScreenWriter writer(machine::ColorDepth::kTrueColor);
   const std::string first = writer.Update(machine::TakeSnapshot());

@@ -195,7 +195,7 @@ TEST_F(TextScreen, ReadingAndRecolouringAdvanceLikeWriting) {
   EXPECT_EQ(WhereX(), 2);
 }
 
-TEST_F(TextScreen, ClrEolAndInsertLineStayInTheWindow) {
+TEST_F(TextScreen, ClrEolInsertLineAndDeleteLineStayInTheWindow) {
   FillScreen('#');
   Window(2, 2, 5, 4);
   GotoXY(2, 1);
@@ -209,6 +209,14 @@ TEST_F(TextScreen, ClrEolAndInsertLineStayInTheWindow) {
   EXPECT_EQ(ScreenRow(3).substr(0, 6), "#    #");
   EXPECT_EQ(ScreenRow(4).substr(0, 6), "#ab###");  // the bottom row was lost
   EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 2);
+  FillChar = '.';
+  GotoXY(3, 2);
+  DeleteLine();
+  EXPECT_EQ(ScreenRow(3).substr(0, 6), "#ab###");  // the cursor's row was lost
+  EXPECT_EQ(ScreenRow(4).substr(0, 6), "#....#");
+  EXPECT_EQ(ScreenRow(5).substr(0, 6), "######");
+  EXPECT_EQ(WhereX(), 3);
   EXPECT_EQ(WhereY(), 2);
 }
 
@@ -553,6 +561,10 @@ TEST_F(TextScreen, Mode13hGoesThroughTheBios) {
   EXPECT_EQ(ReadChar(), '-');
   InsertLine();
   GotoXY(3, 3);
+  EXPECT_EQ(ReadChar(), 'H');
+  GotoXY(1, 1);
+  DeleteLine();
+  GotoXY(3, 2);
   EXPECT_EQ(ReadChar(), 'H');
 }
 

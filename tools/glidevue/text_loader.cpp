@@ -1,0 +1,136 @@
+#include "text_loader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "cp437.h"
+#include "exit_chain.h"
+#include "file_object.h"
+#include "object.h"
+#include "text_flow.h"
+
+namespace velkore::glidevue {
+namespace {
+
+constexpr std::uint32_t kReadBytes = 64 * 1024;
+constexpr std::int32_t kHeadingNameLength = 70;
+constexpr int kHeadingWidth = 78;
+constexpr std::int32_t kFreeBytesPerLine = 1024;
+constexpr char32_t kByteOrderMark = 0xFEFF;
+
+}  // namespace
+
+void Utf8ToCp437::Put(char32_t c, std::string& out) {
+  const bool mark = at_start_ && c == kByteOrderMark;
+  at_start_ = false;
+  if (mark) return;
+  const int code = machine::Cp437CodeOf(c);
+  out += code < 0 ? '?' : static_cast<char>(code);
+}
+
+bool Utf8ToCp437::Decode(std::string_view bytes, std::string& out) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (needed_ == 0 && !at_start_) {
+      // A run of ASCII is itself.
+      const std::size_t run = i;
+      while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80) ++i;
+      out.append(bytes.substr(run, i - run));
+      if (i == bytes.size()) break;
+    }
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (needed_ > 0) {
+      if ((b & 0xC0) != 0x80) return false;
+      code_ = code_ << 6 | (b & 0x3F);
+      if (--needed_ > 0) continue;
+      if (code_ < least_ || code_ > 0x10FFFF || (code_ >= 0xD800 && code_ <= 0xDFFF)) {
+        return false;
+      }
+      Put(code_, out);
+    } else if (b < 0x80) {
+      Put(b, out);
+    } else if ((b & 0xE0) == 0xC0) {
+      code_ = b & 0x1F, needed_ = 1, least_ = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      code_ = b & 0x0F, needed_ = 2, least_ = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      code_ = b & 0x07, needed_ = 3, least_ = 0x10000;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One reading of an open file: as UTF-8 or byte for byte.
+class TextLoader::Reader {
+ public:
+  Reader(TextLoader& loader, TFile& file, bool utf8) : loader_(loader), file_(file), utf8_(utf8) {}
+
+  // False when the file turned out not to be UTF-8 (only when reading it as such).
+  bool Read() {
+    TextFlow flow(loader_.width_, [this](std::string_view line) { loader_.AddLine(line); });
+    // What the file holds now is what is shown; an unknown size reads to the end.
+    const std::int32_t size = file_.FileSize();
+    std::uint32_t left = size > 0 ? static_cast<std::uint32_t>(size) : INT32_MAX;
+    std::vector<char> buffer(kReadBytes);
+    std::string decoded;
+    Utf8ToCp437 decoder;
+    while (left > 0) {
+      const std::uint32_t wanted = std::min(left, kReadBytes);
+      std::uint32_t done = 0;
+      file_.BlockRead(buffer.data(), wanted, done);
+      if (file_.LastError() != 0) break;  // a read error ends the text where it happened
+      left -= done;
+      const std::string_view bytes(buffer.data(), done);
+      if (utf8_) {
+        decoded.clear();
+        if (!decoder.Decode(bytes, decoded)) return false;
+        flow.Add(decoded);
+      } else {
+        flow.Add(bytes);
+      }
+      if (done < wanted) break;
+    }
+    if (utf8_ && !decoder.AtCharacterEnd()) return false;
+    flow.Finish();
+    return true;
+  }
+
+ private:
+  TextLoader& loader_;
+  TFile& file_;
+  bool utf8_;
+};
+
+void TextLoader::AddLine(std::string_view text) {
+  if (!MemoryAvailable(kFreeBytesPerLine) || !lines_.Append(text)) Halt(kExitOutOfMemory);
+}
+
+void TextLoader::AddHeading(const ShortText& name) {
+  ShortText marked(">");
+  AppendCapped(marked, name.Sub(1, kHeadingNameLength));
+  marked.Append('<');
+  ShortText heading(" ");
+  AppendCapped(heading, CenterWith(marked, '=', kHeadingWidth));
+  AddLine({});
+  AddLine(heading.View());
+  AddLine({});
+}
+
+void TextLoader::AddFile(const ShortText& name) {
+  TFile file;
+  file.Assign(name);
+  file.Reset();
+  if (file.LastError() != 0) return;
+  const LineList::Mark start = lines_.End();
+  if (!Reader(*this, file, true).Read()) {
+    // Not UTF-8 after all: the file again, byte for byte.
+    lines_.CutBackTo(start);
+    file.Seek(0);
+    if (file.LastError() == 0) Reader(*this, file, false).Read();
+  }
+  file.Close();
+}
+
+}  // namespace velkore::glidevue

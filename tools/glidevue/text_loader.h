@@ -1,0 +1,56 @@
+// Loading the texts to view: the files in the order given, each after a heading from the
+// second on, flowed into display lines of the screen's width.
+//
+// A file that is valid UTF-8 is read as characters, each shown as its code page 437
+// glyph ("?" where the code page has none; a byte order mark at the start is dropped),
+// so widths count characters. Any other file is shown byte for byte, as the PC would.
+// The file's size when it is opened is all that is read: a file that grows meanwhile is
+// not followed, and nothing beyond DOS's 2 GiB positions is read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "line_list.h"
+#include "short_text.h"
+
+namespace velkore::glidevue {
+
+// UTF-8 taken into code page 437, piece by piece.
+class Utf8ToCp437 {
+ public:
+  // Appends the code page 437 form of `bytes` to `out`; false at the first byte that
+  // cannot be UTF-8 (an overlong form, a surrogate, beyond U+10FFFF, a stray byte).
+  bool Decode(std::string_view bytes, std::string& out);
+  // Whether the bytes so far end with a whole character.
+  bool AtCharacterEnd() const { return needed_ == 0; }
+
+ private:
+  void Put(char32_t c, std::string& out);
+
+  char32_t code_ = 0;
+  char32_t least_ = 0;  // the smallest value the sequence may have
+  int needed_ = 0;      // continuation bytes still to come
+  bool at_start_ = true;
+};
+
+class TextLoader {
+ public:
+  TextLoader(int width, LineList& lines) : width_(width), lines_(lines) {}
+
+  // One empty line, the name between "=" signs, one empty line.
+  void AddHeading(const ShortText& name);
+  // The file's lines; a file that cannot be opened (with the process's default open
+  // mode) adds none.
+  void AddFile(const ShortText& name);
+
+ private:
+  // Ends the program with code 8 when the heap is short.
+  void AddLine(std::string_view text);
+  class Reader;
+
+  int width_;
+  LineList& lines_;
+};
+
+}  // namespace velkore::glidevue
