@@ -120,11 +120,11 @@ Rgb PixelAt(const machine::Picture& p, int x, int y) {
   return {at[0], at[1], at[2]};
 }
 
-// The window's pixels that differ from `picture` (each pixel `dots` window pixels wide
-// and tall at scale 1) at the largest whole factor that fits, centred, on black: none
-// when the window shows it; the first few are described in `where`.
-int WrongPixels(SDL_Window* window, const machine::Picture& picture, int dots, std::string& where) {
-  const machine::Picture shot = XScreenshot(g_display, window);
+// The pixels of a window's shot that differ from `picture` (each pixel `dots` window
+// pixels wide and tall at scale 1) at the largest whole factor that fits, centred, on
+// black: none when the window shows it; the first few are described in `where`.
+int WrongPixels(const machine::Picture& shot, const machine::Picture& picture, int dots,
+                std::string& where) {
   if (shot.width == 0) return where = "no screenshot", 1;
   const int native_width = picture.width * dots, native_height = picture.height * dots;
   const int factor = std::min(shot.width / native_width, shot.height / native_height);
@@ -149,7 +149,7 @@ int WrongPixels(SDL_Window* window, const machine::Picture& picture, int dots, s
 
 void ExpectWindowShows(SDL_Window* window, const machine::Picture& picture, int dots) {
   std::string where;
-  EXPECT_EQ(WrongPixels(window, picture, dots, where), 0) << where;
+  EXPECT_EQ(WrongPixels(XScreenshot(g_display, window), picture, dots, where), 0) << where;
 }
 
 TEST_F(SdlFrontEndTest, TextScreenWithAUserFontIsThePictureScaledWhole) {
@@ -240,10 +240,11 @@ TEST_F(SdlFrontEndTest, BlinkTurnsLeaveTheWholePictureOfOnePhase) {
   std::vector<bool> seen(phases.size());
   for (int turn = 0; turn < 6; ++turn) {
     window_->WaitForInput(next_cursor_phase());
+    const machine::Picture shot = XScreenshot(g_display, window_->Window());
     std::string where;
     bool matched = false;
     for (std::size_t i = 0; i < phases.size() && !matched; ++i) {
-      matched = WrongPixels(window_->Window(), phases[i], 1, where) == 0;
+      matched = WrongPixels(shot, phases[i], 1, where) == 0;
       if (matched) seen[i] = true;
     }
     ASSERT_TRUE(matched) << "the window shows no whole phase:" << where;
