@@ -140,6 +140,29 @@ bool CapsLockOnInBios() {
   return (keyboard::ShiftFlagsWord() & keyboard::kCapsLockOn) != 0;
 }
 
+// The window's memory is drawn into as 32-bit pixels of 8-bit components, the form of
+// every true-colour display; a display of fewer colours is not served.
+bool TakesWholeBytePixels(const SDL_PixelFormat& format) {
+  return format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 &&
+         format.Bloss == 0;
+}
+
+PixelTarget TargetOf(const SDL_Surface& surface) {
+  const SDL_PixelFormat& format = *surface.format;
+  return {.pixels = static_cast<std::uint8_t*>(surface.pixels),
+          .pitch = surface.pitch,
+          .width = surface.w,
+          .height = surface.h,
+          .red_shift = format.Rshift,
+          .green_shift = format.Gshift,
+          .blue_shift = format.Bshift,
+          .opaque = format.Amask};
+}
+
+SDL_Rect ToSdl(const PixelRect& r) {
+  return {r.x, r.y, r.width, r.height};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(std::string title, AspectCorrection aspect) {
@@ -147,12 +170,11 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(std::string title, AspectCorrecti
   // The machine keeps SIGINT and SIGTERM to itself (Ctrl-C from the shell ends the
   // program through its exit chain); SDL would turn them into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The picture is whole pixels scaled by whole factors, a blit any processor does in a
-  // millisecond or two into the window's shared-memory image; a graphics context (on a
-  // machine without a graphics card, a software one with its threads) costs more than
-  // the picture, above all while only the cursor blinks. SDL_RENDER_DRIVER and
-  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The picture is whole pixels scaled by whole factors, drawn here straight into the
+  // window's shared-memory image, and mostly only a cursor's cell of it; a graphics
+  // context (on a machine without a graphics card, a software one with its threads)
+  // would cost more than the picture. SDL_FRAMEBUFFER_ACCELERATION in the environment
+  // still puts the window's memory on a texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   std::unique_ptr<SdlFrontEnd> front_end(new SdlFrontEnd(std::move(title), aspect));
@@ -160,8 +182,9 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(std::string title, AspectCorrecti
   // Hidden until the first picture gives it its size.
   f.window_ = SDL_CreateWindow(f.title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                720, 400, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (f.window_ != nullptr) f.renderer_ = SDL_CreateRenderer(f.window_, -1, 0);
-  if (f.renderer_ == nullptr) return nullptr;
+  if (f.window_ == nullptr) return nullptr;
+  const SDL_Surface* surface = SDL_GetWindowSurface(f.window_);
+  if (surface == nullptr || !TakesWholeBytePixels(*surface->format)) return nullptr;
   return front_end;
 }
 
@@ -173,8 +196,6 @@ SdlFrontEnd::~SdlFrontEnd() {
 }
 
 void SdlFrontEnd::Shutdown() {
-  if (texture_ != nullptr) SDL_DestroyTexture(std::exchange(texture_, nullptr));
-  if (renderer_ != nullptr) SDL_DestroyRenderer(std::exchange(renderer_, nullptr));
   if (window_ == nullptr) return;
   SDL_DestroyWindow(std::exchange(window_, nullptr));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -200,9 +221,9 @@ void SdlFrontEnd::Present(const ScreenSnapshot& screen) {
   }
   if (!shown_) FitWindow(screen);
   shown_ = screen;
+  phase_pictures_ = {};
   shown_phase_ = PhaseNow();
-  Upload(RenderPicture(*shown_, shown_phase_));
-  Show();
+  Draw(PictureIn(shown_phase_));
 }
 
 BlinkPhase SdlFrontEnd::PhaseNow() const {
@@ -213,52 +234,54 @@ void SdlFrontEnd::ShowBlinkPhase() {
   const BlinkPhase phase = PhaseNow();
   if (phase == shown_phase_) return;
   shown_phase_ = phase;
-  Upload(RenderPicture(*shown_, shown_phase_));
-  Show();
+  Draw(PictureIn(shown_phase_));
 }
 
-void SdlFrontEnd::Upload(const Picture& picture) {
-  if (texture_ == nullptr || picture.width != texture_width_ || picture.height != texture_height_) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    // 32-bit pixels, the form window surfaces and graphics cards take without converting.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 picture.width, picture.height);
-    if (texture_ == nullptr) return;
-    // Whole factors of whole pixels: every dot stays a sharp block.
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    texture_width_ = picture.width;
-    texture_height_ = picture.height;
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const std::uint8_t* rgb = picture.rgb.data();
-  for (int y = 0; y < picture.height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < picture.width; ++x, rgb += 3) {
-      row[x] = static_cast<std::uint32_t>(rgb[0]) << 16 | rgb[1] << 8 | rgb[2];
+std::shared_ptr<const Picture> SdlFrontEnd::PictureIn(BlinkPhase phase) {
+  auto& picture = phase_pictures_[(phase.cursor_shown ? 2 : 0) + (phase.characters_shown ? 1 : 0)];
+  if (!picture) picture = std::make_shared<const Picture>(RenderPicture(*shown_, phase));
+  return picture;
+}
+
+void SdlFrontEnd::Draw(std::shared_ptr<const Picture> picture) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const PixelTarget target = TargetOf(*surface);
+  const PixelRect area = PictureArea(surface->w, surface->h);
+  if (redraw_all_ || !drawn_ || area != drawn_area_ || picture->width != drawn_->width ||
+      picture->height != drawn_->height) {
+    ClearTarget(target);
+    DrawScaled(*picture, {0, 0, picture->width, picture->height}, area, target);
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    std::vector<SDL_Rect> sent;
+    for (const PixelRect& part : ChangedAreas(*drawn_, *picture)) {
+      const PixelRect drawn = DrawScaled(*picture, part, area, target);
+      if (drawn.width > 0) sent.push_back(ToSdl(drawn));
     }
+    if (!sent.empty())
+      SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
   }
-  SDL_UnlockTexture(texture_);
+  drawn_ = std::move(picture);
+  drawn_area_ = area;
+  redraw_all_ = false;
 }
 
-void SdlFrontEnd::Show() {
-  if (renderer_ == nullptr || texture_ == nullptr || !shown_) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect area = PictureArea();
-  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
-  SDL_RenderPresent(renderer_);
+void SdlFrontEnd::RedrawAll() {
+  redraw_all_ = true;
+  if (drawn_) Draw(drawn_);
 }
 
-SDL_Rect SdlFrontEnd::PictureArea() const {
+PixelRect SdlFrontEnd::PictureArea(int width, int height) const {
   static const ScreenSnapshot kNothingShown;
   const Size native = NativeSize(shown_ ? *shown_ : kNothingShown, aspect_);
-  int width = native.width, height = native.height;
-  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const int factor = std::max(1, std::min(width / native.width, height / native.height));
-  const int w = native.width * factor, h = native.height * factor;
-  return {(width - w) / 2, (height - h) / 2, w, h};
+  return CentredArea(width, height, native.width, native.height);
+}
+
+PixelRect SdlFrontEnd::PictureAreaInWindow() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return PictureArea(width, height);
 }
 
 void SdlFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadline) {
@@ -315,7 +338,7 @@ void SdlFrontEnd::Translate(const SDL_Event& event, std::vector<HostInput>& inpu
           return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
-          Show();
+          RedrawAll();
           return;
         default:
           return;
@@ -367,17 +390,17 @@ void SdlFrontEnd::Close(std::vector<HostInput>& inputs) {
 HostInput SdlFrontEnd::MouseAt(int x, int y) const {
   static const ScreenSnapshot kNothingShown;
   const ScreenSnapshot& screen = shown_ ? *shown_ : kNothingShown;
-  const SDL_Rect area = PictureArea();
+  const PixelRect area = PictureAreaInWindow();
   const auto scale = [](int at, int start, int length, int pointer_length) {
     const std::int64_t scaled = static_cast<std::int64_t>(at - start) * pointer_length / length;
     return static_cast<int>(std::clamp<std::int64_t>(scaled, 0, pointer_length - 1));
   };
-  return HostInput::Mouse(scale(x, area.x, area.w, screen.pointer_width),
-                          scale(y, area.y, area.h, screen.pointer_height), buttons_);
+  return HostInput::Mouse(scale(x, area.x, area.width, screen.pointer_width),
+                          scale(y, area.y, area.height, screen.pointer_height), buttons_);
 }
 
 void SdlFrontEnd::ShowHostPointerAt(int x, int y) {
-  const SDL_Rect area = PictureArea();
+  const SDL_Rect area = ToSdl(PictureAreaInWindow());
   const SDL_Point at{x, y};
   SDL_ShowCursor(SDL_PointInRect(&at, &area) ? SDL_DISABLE : SDL_ENABLE);
 }

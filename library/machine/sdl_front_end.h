@@ -6,7 +6,9 @@
 // times the largest whole factor that fits the window, centred on black; with
 // VPC_ASPECT=4:3 it is stretched to a 4:3 shape, as a monitor showed every mode. Blinking
 // characters and the cursor blink on the machine's 70 Hz frames. A picture is drawn only
-// when it changed or a blink phase turned.
+// when it changed or a blink phase turned, in software straight into the window's
+// memory, and only the rectangles that differ from the picture drawn before are scaled
+// and sent to the display.
 //
 // Keys arrive as the PC's keystrokes on the US layout (scan code, character, shift
 // state); Ctrl+Pause and Ctrl+Scroll Lock are Ctrl-Break, Caps Lock turns the BIOS's
@@ -17,11 +19,13 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "front_end.h"
+#include "picture_scaling.h"
 
 namespace velkore::machine {
 
@@ -49,11 +53,15 @@ class SdlFrontEnd : public FrontEnd {
   BlinkPhase PhaseNow() const;
   // Draws the picture shown again when its blink phase has turned.
   void ShowBlinkPhase();
-  void Upload(const Picture& picture);
-  // The uploaded picture into the window.
-  void Show();
-  // Where the picture goes in the window: scaled and centred.
-  SDL_Rect PictureArea() const;
+  // The shown snapshot in a blink phase, rendered once for as long as it is shown.
+  std::shared_ptr<const Picture> PictureIn(BlinkPhase phase);
+  // The picture into the window's pixels: where it differs from the one drawn there,
+  // or all of it (black around) after a resize, an exposure or a change of size.
+  void Draw(std::shared_ptr<const Picture> picture);
+  void RedrawAll();
+  // Where the picture goes in a window of this size: scaled and centred.
+  PixelRect PictureArea(int width, int height) const;
+  PixelRect PictureAreaInWindow() const;
   void TakeEvents(std::vector<HostInput>& inputs);
   void Translate(const SDL_Event& event, std::vector<HostInput>& inputs);
   void Close(std::vector<HostInput>& inputs);
@@ -64,14 +72,16 @@ class SdlFrontEnd : public FrontEnd {
   std::string title_;
   AspectCorrection aspect_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texture_width_ = 0, texture_height_ = 0;
-  std::optional<ScreenSnapshot> shown_;  // the picture in the window
+  std::optional<ScreenSnapshot> shown_;  // the snapshot in the window
   BlinkPhase shown_phase_;
+  // Indexed by the phase's two parts: cursor shown x 2 + characters shown.
+  std::array<std::shared_ptr<const Picture>, 4> phase_pictures_;
+  std::shared_ptr<const Picture> drawn_;  // the picture in the window's pixels, unscaled
+  PixelRect drawn_area_;                  // and where it lies in them
+  bool redraw_all_ = true;
   std::vector<HostInput> pending_;  // arrived while waiting, not yet taken
-  std::uint16_t buttons_ = 0;  // the mouse buttons held, as the driver numbers them
-  bool closed_ = false;        // the close went to the machine once
+  std::uint16_t buttons_ = 0;       // the mouse buttons held, as the driver numbers them
+  bool closed_ = false;             // the close went to the machine once
 };
 
 }  // namespace velkore::machine

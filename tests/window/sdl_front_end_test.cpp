@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keyboard_bios.h"
+#include "machine_clock.h"
 #include "machine_fixture.h"
 #include "pc_keys.h"
 #include "pc_memory.h"
@@ -117,14 +120,15 @@ Rgb PixelAt(const machine::Picture& p, int x, int y) {
   return {at[0], at[1], at[2]};
 }
 
-// The window must hold `picture` (each pixel `dots` window pixels wide and tall at scale
-// 1) at the largest whole factor that fits, centred, on black.
-void ExpectWindowShows(SDL_Window* window, const machine::Picture& picture, int dots) {
-  const machine::Picture shot = XScreenshot(g_display, window);
-  ASSERT_GT(shot.width, 0) << "no screenshot";
+// The pixels of a window's shot that differ from `picture` (each pixel `dots` window
+// pixels wide and tall at scale 1) at the largest whole factor that fits, centred, on
+// black: none when the window shows it; the first few are described in `where`.
+int WrongPixels(const machine::Picture& shot, const machine::Picture& picture, int dots,
+                std::string& where) {
+  if (shot.width == 0) return where = "no screenshot", 1;
   const int native_width = picture.width * dots, native_height = picture.height * dots;
   const int factor = std::min(shot.width / native_width, shot.height / native_height);
-  ASSERT_GE(factor, 1);
+  if (factor < 1) return where = "window smaller than the picture", 1;
   const int left = (shot.width - native_width * factor) / 2;
   const int top = (shot.height - native_height * factor) / 2;
   const int scale = factor * dots;
@@ -135,12 +139,17 @@ void ExpectWindowShows(SDL_Window* window, const machine::Picture& picture, int 
       const bool inside = x >= left && y >= top && px < picture.width && py < picture.height;
       const Rgb expected = inside ? PixelAt(picture, px, py) : Rgb{};
       if (PixelAt(shot, x, y) != expected && wrong++ < 3) {
-        ADD_FAILURE() << "window pixel " << x << "," << y << " differs from the picture's "
-                      << px << "," << py;
+        where += " window pixel " + std::to_string(x) + "," + std::to_string(y) +
+                 " differs from the picture's " + std::to_string(px) + "," + std::to_string(py);
       }
     }
   }
-  EXPECT_EQ(wrong, 0);
+  return wrong;
+}
+
+void ExpectWindowShows(SDL_Window* window, const machine::Picture& picture, int dots) {
+  std::string where;
+  EXPECT_EQ(WrongPixels(XScreenshot(g_display, window), picture, dots, where), 0) << where;
 }
 
 TEST_F(SdlFrontEndTest, TextScreenWithAUserFontIsThePictureScaledWhole) {
@@ -169,10 +178,78 @@ TEST_F(SdlFrontEndTest, Mode13hIsThePictureDoubledAndScaledWhole) {
   const std::uint8_t colours[] = {63, 0, 0, 0, 42, 21, 10, 20, 63};
   machine::video::SetDacBlock(200, 3, colours);
   std::uint8_t* frame = machine::RealPointer(machine::kGraphicsSegment, 0);
-  for (int i = 0; i < 320 * 200; ++i) frame[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 200 + i % 3 : i / 320);
+  for (int i = 0; i < 320 * 200; ++i)
+    frame[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 200 + i % 3 : i / 320);
   const machine::ScreenSnapshot screen = machine::TakeSnapshot();
   Show(screen);
   ExpectWindowShows(window_->Window(), machine::RenderPicture(screen), 2);
+}
+
+TEST_F(SdlFrontEndTest, AChangedScreenAndAResizedWindowShowTheNewPictureWhole) {
+  StartTextScreen();
+  SetBlink(false);
+  machine::video::SetCursorShape(0x2000);  // no cursor: its blink would race the shots
+  for (int i = 0; i < 80 * 25 - 1; ++i) {
+    TextAttr = static_cast<std::uint8_t>(0x17 + i / 80);
+    WriteChar(static_cast<char>('A' + i % 26));
+  }
+  Show(machine::TakeSnapshot());
+  // A few cells in rows apart and side by side, as an editor changes them.
+  for (const auto& [x, y] : {std::pair{1, 1}, {80, 1}, {40, 12}, {41, 12}, {2, 25}}) {
+    GotoXY(x, y);
+    TextAttr = 0x4E;
+    WriteChar('#');
+  }
+  const machine::ScreenSnapshot changed = machine::TakeSnapshot();
+  Show(changed);
+  ExpectWindowShows(window_->Window(), machine::RenderPicture(changed), 1);
+  // Smaller than twice the picture, then large enough for twice it, off centre.
+  for (const auto& [width, height] : {std::pair{1000, 700}, {1500, 830}}) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    SDL_SetWindowSize(window_->Window(), width, height);
+    Show(changed);
+    ExpectWindowShows(window_->Window(), machine::RenderPicture(changed), 1);
+  }
+}
+
+TEST_F(SdlFrontEndTest, BlinkTurnsLeaveTheWholePictureOfOnePhase) {
+  StartTextScreen();
+  SetBlink(true);
+  for (int i = 0; i < 80 * 3; ++i) {
+    TextAttr = static_cast<std::uint8_t>(i % 5 == 0 ? 0x9E : 0x1F);  // every fifth blinks
+    WriteChar(static_cast<char>('a' + i % 26));
+  }
+  GotoXY(30, 20);  // the cursor well below the blinking rows
+  const machine::ScreenSnapshot screen = machine::TakeSnapshot();
+  ASSERT_TRUE(screen.cursor_visible);
+  std::vector<machine::Picture> phases;
+  for (const bool cursor : {true, false}) {
+    for (const bool characters : {true, false}) {
+      phases.push_back(machine::RenderPicture(screen, {cursor, characters}));
+    }
+  }
+  Show(screen);
+  // Waits into the middle of the cursor's next phase: each wait turns it at least once.
+  const auto next_cursor_phase = [] {
+    namespace clock = machine::clock;
+    const std::int64_t frame = clock::FramesAt(clock::Now());
+    constexpr int kTurn = machine::kCursorBlinkFrames;
+    return clock::HostTimeAt(clock::FrameStart((frame / kTurn + 1) * kTurn + kTurn / 2));
+  };
+  // Each shot finds one phase whole, and the turns show more than one of them.
+  std::vector<bool> seen(phases.size());
+  for (int turn = 0; turn < 6; ++turn) {
+    window_->WaitForInput(next_cursor_phase());
+    const machine::Picture shot = XScreenshot(g_display, window_->Window());
+    std::string where;
+    bool matched = false;
+    for (std::size_t i = 0; i < phases.size() && !matched; ++i) {
+      matched = WrongPixels(shot, phases[i], 1, where) == 0;
+      if (matched) seen[i] = true;
+    }
+    ASSERT_TRUE(matched) << "the window shows no whole phase:" << where;
+  }
+  EXPECT_GE(std::count(seen.begin(), seen.end(), true), 2);
 }
 
 SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod) {

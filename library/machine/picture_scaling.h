@@ -1,0 +1,48 @@
+// A picture scaled into a window's pixels, and only where it changed: the window
+// front-end keeps the picture it shows and, for the next one, finds the rectangles that
+// differ and scales just those into the window's memory, so a blink turn costs the
+// cursor's cell rather than the whole screen.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "screen_snapshot.h"
+
+namespace velkore::machine {
+
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Where a picture of the native size goes in a window: the largest whole factor that
+// fits (at least 1), centred.
+PixelRect CentredArea(int window_width, int window_height, int native_width, int native_height);
+
+// The parts of `after` that differ from `before` (both the same size), in picture
+// pixels: one rectangle for each band of consecutive changed rows, from the leftmost to
+// the rightmost changed pixel of the band, top to bottom.
+std::vector<PixelRect> ChangedAreas(const Picture& before, const Picture& after);
+
+// A window's memory: 32-bit pixels, each 8-bit component at its shift, and the bits
+// every pixel carries besides (an alpha channel's, all set).
+struct PixelTarget {
+  std::uint8_t* pixels = nullptr;
+  int pitch = 0;  // bytes from one row to the next
+  int width = 0, height = 0;
+  int red_shift = 16, green_shift = 8, blue_shift = 0;
+  std::uint32_t opaque = 0;
+};
+
+// Fills the whole target with black.
+void ClearTarget(const PixelTarget& target);
+
+// Draws the part of the picture scaled into `area` (the whole picture's place in the
+// target) and returns the target rectangle it covered. Columns repeat by the whole
+// factor area.width / picture.width; rows take the picture row nearest their centre,
+// which is a whole factor too unless a 4:3 shape stretches them.
+PixelRect DrawScaled(const Picture& picture, PixelRect part, PixelRect area,
+                     const PixelTarget& target);
+
+}  // namespace velkore::machine
