@@ -223,6 +223,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, GlidevueInShell,
                                          InShell("ReadOnlyFile", "chmod 444 GLIDEVUE.CFG")),
                          CaseName());
 
+// A text the user may read but not write is shown like any other.
+TEST(GlidevueText, ShowsAReadOnlyFile) {
+  const RunResult result = RunProgram(
+      {.program = "/bin/sh",
+       .args = {"-c", "chmod 444 A.TXT; exec \"$0\" \"$@\"", GLIDEVUE, "A.TXT"},
+       .files = {{"A.TXT", "text\r\n"}},
+       .env = {{"VPC_DISPLAY", "headless"},
+               {"VPC_PROGRAM_DIR", "{WORK}"},
+               {"VPC_SCREEN_TEXT", "{WORK}/S.TXT"},
+               {"VPC_INPUT", "Esc"}}});
+  EXPECT_EQ(result.files.at("S.TXT"), "text\n" + std::string(24, '\n'));
+}
+
 // A file of 100 characters of "é" is one line of 80 characters and one of 20.
 TEST(GlidevueText, WidthsCountUtf8Characters) {
   std::string text;

@@ -85,7 +85,7 @@ class Slides : public EventsTest {
     for (int i = 0; i < 100; ++i) lines_.Append("line " + std::to_string(i));
   }
   void TearDown() override {
-    machine::UseFrontEnd(std::make_unique<machine::HeadlessFrontEnd>("", ""));
+    machine::UseFrontEnd(std::make_unique<machine::HeadlessFrontEnd>());
     EventsTest::TearDown();
   }
   static std::string ScreenRow(int row) { return RowText(machine::TakeSnapshot(), row - 1); }

@@ -121,7 +121,10 @@ void TextLoader::AddHeading(const ShortText& name) {
 void TextLoader::AddFile(const ShortText& name) {
   TFile file;
   file.Assign(name);
-  file.Reset();
+  // Read only: on this host many a text the user may read is not theirs to write (a
+  // system file, a file of another user), and a viewer that showed those empty would be
+  // no viewer. The DOS program opened read and write, which a read-only file refused.
+  file.ResetReadOnly();
   if (file.LastError() != 0) return;
   const LineList::Mark start = lines_.End();
   if (!Reader(*this, file, true).Read()) {
