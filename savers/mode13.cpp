@@ -3,6 +3,7 @@
 #include <array>
 
 #include "accounted_heap.h"
+#include "events.h"
 #include "exit_chain.h"
 #include "palette.h"
 #include "pc_memory.h"
@@ -15,6 +16,15 @@ constexpr int kHeapOverflow = 203;
 constexpr std::uint16_t kGraphicsMode = 0x13;
 constexpr std::uint16_t kColourTextMode = 0x03;
 
+// The library's mode set reads the video state again, which sets the mouse up and shows
+// its pointer. The saver turned the mouse off before it started, and a BIOS mode set would
+// have left it so: the pointer stays hidden over the picture.
+void SetModeKeepingMouseOff(std::uint16_t mode) {
+  const bool mouse_off = !MousePresent;
+  SetVideoMode(mode);
+  if (mouse_off) MouseOff();
+}
+
 }  // namespace
 
 std::uint8_t* FrameBuffer() {
@@ -22,11 +32,11 @@ std::uint8_t* FrameBuffer() {
 }
 
 void EnterGraphicsMode() {
-  SetVideoMode(kGraphicsMode);
+  SetModeKeepingMouseOff(kGraphicsMode);
 }
 
 void LeaveGraphicsMode() {
-  SetVideoMode(kColourTextMode);
+  SetModeKeepingMouseOff(kColourTextMode);
 }
 
 std::uint8_t* TakePictureBuffer() {

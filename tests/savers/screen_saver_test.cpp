@@ -10,6 +10,7 @@
 #include "life_saver.h"
 #include "machine_clock.h"
 #include "machine_fixture.h"
+#include "mouse_driver.h"
 #include "text_screen.h"
 #include "timer.h"
 #include "video_bios.h"
@@ -50,6 +51,18 @@ class TProbeSaver : public TScreenSaver {
 
  private:
   bool consume_keys_;
+};
+
+// LIFESAV, watching whether the mouse pointer ever shows over its picture.
+class TPointerWatch : public TLifeSaver {
+ public:
+  ~TPointerWatch() override { TearDown(); }
+  void Step() override {
+    TLifeSaver::Step();
+    stepped_in_graphics = stepped_in_graphics || !machine::video::IsTextMode();
+    pointer_seen = pointer_seen || machine::mouse::PointerForPicture().shown;
+  }
+  bool stepped_in_graphics = false, pointer_seen = false;
 };
 
 class ScreenSaverTest : public suite_test::EventsTest {
@@ -98,8 +111,10 @@ TEST_F(ScreenSaverTest, GraphicsSaverGivesTheScreenBackAsItWas) {
   const std::uint16_t mode = VideoMode;
 
   machine::UseInputScript("wait:30 mouse:10,10");
-  auto* saver = new TLifeSaver;
+  auto* saver = new TPointerWatch;
   saver->Run();
+  EXPECT_TRUE(saver->stepped_in_graphics);
+  EXPECT_FALSE(saver->pointer_seen) << "the mouse is off while a saver runs";
   delete saver;
 
   std::vector<std::uint8_t> after(before.size());
