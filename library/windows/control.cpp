@@ -147,6 +147,13 @@ void TControl::Done() {
   TListItem::Done();
 }
 
+bool TControl::Holds(const TControl* control) const {
+  for (; control != nullptr; control = control->ParentControl()) {
+    if (control->GetParent() == this) return true;
+  }
+  return false;
+}
+
 TControl* TControl::ParentControl() const {
   TObject* parent = GetParent();
   return parent != nullptr && parent->IsA("TControl") ? static_cast<TControl*>(parent) : nullptr;
@@ -341,12 +348,14 @@ TControl* TControl::DispatchEvent(TEvent& e) {
     const bool h = Contains(e.Mouse.Column, e.Mouse.Row) && r == nullptr && Shown;
     if (h != Hover) {
       if (Application != nullptr) {
+        // Children see the move first, so a child the pointer entered at the same time
+        // already holds the focus: the innermost control under the pointer keeps it.
         TControl* focus = this;
         if (!h) {
           focus = ParentControl();
           while (focus != nullptr && !focus->Hover) focus = focus->ParentControl();
         }
-        Application->SetFocused(focus);
+        if (!h || !Holds(Application->GetFocused())) Application->SetFocused(focus);
       }
       Hover = h;
       if (Pressed) Pressed = h;

@@ -145,6 +145,8 @@ class TControl : public TListItem {
   int Top() const { return Bounds.Y; }
   // The parent as a control; null at the root.
   TControl* ParentControl() const;
+  // Whether `control` lies below this one in the tree.
+  bool Holds(const TControl* control) const;
 
   std::uint8_t* SaveBuffer = nullptr;
   std::uint16_t SaveSize = 0;
