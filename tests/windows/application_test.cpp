@@ -177,6 +177,7 @@ TEST_F(ApplicationTest, AQuitPostedByAnyControlEndsRun) {
   application.Run();
   EXPECT_FALSE(application.IsShown());
   EXPECT_GE(application.idles, 1);
+  application.Done();  // the children go with the tree, before their own destructors run
 }
 
 // A control that runs a modal loop over `window` when its hot key comes.
@@ -234,6 +235,7 @@ TEST_F(ApplicationTest, QuitEndsEveryModalLoopAndRun) {
   EXPECT_EQ(loops, (std::vector<std::string>{"O", "I", "I ended", "O ended"}));
   EXPECT_EQ(application.idles, 3);
   EXPECT_TRUE(application.QuitRequested);
+  application.Done();
 }
 
 TEST(CommandNames, NamesAndCodesBothWays) {
