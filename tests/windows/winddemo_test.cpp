@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "font_fixtures.h"
 #include "program_runner.h"
 
 namespace suite_test {
@@ -135,6 +137,31 @@ INSTANTIATE_TEST_SUITE_P(
                  .script = "wait:5 Ctrl+G \"g\" click:8,8 Alt+Q wait:3 dump:screen.txt Alt+X",
                  .shown = {"Greetings: 2", "Key map read yes", "Settings"}}),
     [](const testing::TestParamInfo<DemoCase>& info) { return info.param.name; });
+
+// An 8-line custom font gives 50 rows: the application fills them, its status line on
+// the last; at the end the screen is given back as it was found, 25 rows.
+TEST(Winddemo, ACustomFontIsShownAndTheDisplayGivenBackAsFound) {
+  DemoCase c{.name = "font",
+             .files = {{"DEFAULT.FNT", FontFile(ConvertedFontLines(), 8, 8, RawFont(8))}},
+             .script = std::string("wait:5 dump:screen.txt") + kClickQuit};
+  c.env = {{"VPC_SCREEN_TEXT", "end.txt"}};
+  const RunResult result = RunDemo(c);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string screen = result.files.count("screen.txt") ? result.files.at("screen.txt") : "";
+  EXPECT_NE(screen.find("Screen 80 x 50"), std::string::npos) << screen;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < screen.size(); start = end + 1) {
+    end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    lines.push_back(screen.substr(start, end - start));
+  }
+  ASSERT_GE(lines.size(), 50u);
+  EXPECT_NE(lines[49].find("Move the mouse"), std::string::npos) << screen;
+  ASSERT_EQ(result.files.count("end.txt"), 1u);
+  const std::string& end = result.files.at("end.txt");
+  EXPECT_EQ(end.find("Greetings"), std::string::npos) << end;
+  EXPECT_LE(std::count(end.begin(), end.end(), '\n'), 25) << end;
+}
 
 TEST(Winddemo, QuitByItsKeysAndButtonsEndsWithStatus0) {
   for (const char* script : {"wait:3 Alt+Q", "wait:3 Esc", "wait:3 click:8,10"}) {
