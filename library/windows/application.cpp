@@ -64,7 +64,9 @@ std::uint8_t* AllocatePalette(std::uint8_t*& palette) {
   return palette;
 }
 
-void FillDac(const std::uint8_t* palette) { SetDacBlock(0, 256, palette); }
+void FillDac(const std::uint8_t* palette) {
+  SetDacBlock(0, 256, palette);
+}
 
 }  // namespace
 
@@ -84,7 +86,9 @@ TApplication::TApplication(TControl* owner, const ShortText& name) : TControl(ow
                         static_cast<std::int16_t>(ScreenRows())});
 }
 
-TApplication::~TApplication() { TearDown(); }
+TApplication::~TApplication() {
+  TearDown();
+}
 
 ShortText TApplication::ClassName(const ShortText& query) const {
   return ClassNameOf<TControl>(*this, "TApplication", query);
@@ -197,7 +201,8 @@ void TApplication::Run() {
   Started();
   if (UseDac) {
     GetDacBlock(0, 256, AllocatePalette(SavedPalette));
-    if (AppPalette == nullptr) std::memcpy(AllocatePalette(AppPalette), SavedPalette, kPaletteBytes);
+    if (AppPalette == nullptr)
+      std::memcpy(AllocatePalette(AppPalette), SavedPalette, kPaletteBytes);
   }
   // Drawing never moves the hardware cursor or scrolls, as inside the update bracket.
   UpdateCursor = false;
@@ -262,7 +267,9 @@ void TApplication::Quit() {
   PutCommand(kCommandQuit, this);
 }
 
-bool TApplication::GetClearFirst() const { return ClearFirst; }
+bool TApplication::GetClearFirst() const {
+  return ClearFirst;
+}
 
 void TApplication::SetClearFirst(bool value) {
   const bool was_shown = Shown;
@@ -310,11 +317,17 @@ void TApplication::CloseDialogs() {
   }
 }
 
-ShortText TApplication::CommandName(std::uint16_t code) { return velkore::CommandName(code); }
+ShortText TApplication::CommandName(std::uint16_t code) {
+  return velkore::CommandName(code);
+}
 
-ShortText TApplication::KeyStrokeName(std::uint16_t, std::uint16_t) { return ShortText(); }
+ShortText TApplication::KeyStrokeName(std::uint16_t, std::uint16_t) {
+  return ShortText();
+}
 
-std::uint16_t TApplication::CommandCode(const ShortText& name) { return velkore::CommandCode(name); }
+std::uint16_t TApplication::CommandCode(const ShortText& name) {
+  return velkore::CommandCode(name);
+}
 
 void TApplication::LoadSettings() {
   ConfigFile.SetFileName(ConfigFileName());
@@ -349,7 +362,11 @@ void TApplication::LoadSettings() {
 
 void TApplication::Idle() {}
 
-void TApplication::SetFocused(TControl* control) { Focused = control; }
-TControl* TApplication::GetFocused() const { return Focused; }
+void TApplication::SetFocused(TControl* control) {
+  Focused = control;
+}
+TControl* TApplication::GetFocused() const {
+  return Focused;
+}
 
 }  // namespace velkore

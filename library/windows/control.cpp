@@ -40,19 +40,27 @@ bool WindowOver(const TRect& rect) {
   return true;
 }
 
-void WholeScreenWindow() { Window(1, 1, ScreenColumns(), ScreenRows()); }
+void WholeScreenWindow() {
+  Window(1, 1, ScreenColumns(), ScreenRows());
+}
 
 // The keystroke's match mode letter, and back.
 char ModeLetter(std::uint16_t mode) {
   return mode == kHotKeySomeShift ? 'C' : mode == kHotKeyAllShift ? 'M' : 'A';
 }
 
-ShortText Hex4(std::uint16_t value) { return ZeroPad(HexStr(value), 4); }
+ShortText Hex4(std::uint16_t value) {
+  return ZeroPad(HexStr(value), 4);
+}
 
 }  // namespace
 
-int ScreenColumns() { return (ScreenMax & 0xFF) + 1; }
-int ScreenRows() { return (ScreenMax >> 8) + 1; }
+int ScreenColumns() {
+  return (ScreenMax & 0xFF) + 1;
+}
+int ScreenRows() {
+  return (ScreenMax >> 8) + 1;
+}
 
 ShortText KeyStrokeText(const THotKey& key) {
   ShortText text("$");
@@ -115,7 +123,9 @@ void EndScreenUpdate() {
   if (UpdateCursor) SyncCursor();
 }
 
-int UpdateDepth() { return Bracket().depth; }
+int UpdateDepth() {
+  return Bracket().depth;
+}
 
 void ReleaseUpdateBuffer() {
   UpdateBracket& b = Bracket();
@@ -132,7 +142,9 @@ TControl::TControl(TControl* owner, const ShortText& name) : TListItem(name) {
   SetColor(TextAttr);
 }
 
-TControl::~TControl() { TearDown(); }
+TControl::~TControl() {
+  TearDown();
+}
 
 ShortText TControl::ClassName(const ShortText& query) const {
   return ClassNameOf<TListItem>(*this, "TControl", query);
@@ -233,8 +245,12 @@ bool TControl::Contains(int x, int y) const {
          y < ScreenBounds.Y + ScreenBounds.Height;
 }
 
-void TControl::BeginUpdate() { BeginScreenUpdate(); }
-void TControl::EndUpdate() { EndScreenUpdate(); }
+void TControl::BeginUpdate() {
+  BeginScreenUpdate();
+}
+void TControl::EndUpdate() {
+  EndScreenUpdate();
+}
 
 void TControl::Realign() {
   TRect r = DesignBounds;
@@ -286,7 +302,8 @@ void TControl::ClipToParent(TRect& rect) {
   if (Outside) return;
   rect.X = std::max(rect.X, c.X);
   rect.Y = std::max(rect.Y, c.Y);
-  if (rect.X + rect.Width > c.X + c.Width) rect.Width = static_cast<std::int16_t>(c.X + c.Width - rect.X);
+  if (rect.X + rect.Width > c.X + c.Width)
+    rect.Width = static_cast<std::int16_t>(c.X + c.Width - rect.X);
   if (rect.Y + rect.Height > c.Y + c.Height)
     rect.Height = static_cast<std::int16_t>(c.Y + c.Height - rect.Y);
   rect.Width = std::max<std::int16_t>(rect.Width, 0);
@@ -324,12 +341,14 @@ void TControl::ReleaseFocus() {
   MouseState(column, row, buttons);
   TEvent e;
   e.What = EventMouseMove;
-  e.Mouse = TMouseEventData{static_cast<std::uint8_t>(buttons), 0, static_cast<std::uint8_t>(column),
-                            static_cast<std::uint8_t>(row), 0};
+  e.Mouse = TMouseEventData{static_cast<std::uint8_t>(buttons), 0,
+                            static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), 0};
   PutEvent(e);
 }
 
-void TControl::Trigger() { Activate(); }
+void TControl::Trigger() {
+  Activate();
+}
 
 TControl* TControl::DispatchEvent(TEvent& e) {
   TControl* r = nullptr;
@@ -379,7 +398,9 @@ void TControl::SetOutside(bool value) {
   Outside = value;
   Redraw();
 }
-bool TControl::GetOutside() const { return Outside; }
+bool TControl::GetOutside() const {
+  return Outside;
+}
 
 void TControl::SetBounds(const TRect& rect) {
   BeginUpdate();
@@ -402,7 +423,9 @@ void TControl::AdjustSize() {
   if (AutoSize) Redraw();
 }
 
-void TControl::Lock() { Locked = true; }
+void TControl::Lock() {
+  Locked = true;
+}
 
 void TControl::Unlock() {
   if (!Locked) return;
@@ -411,7 +434,9 @@ void TControl::Unlock() {
   Redraw();
 }
 
-bool TControl::GetVisible() const { return Visible; }
+bool TControl::GetVisible() const {
+  return Visible;
+}
 void TControl::SetVisible(bool value) {
   if (Visible == value) return;
   Visible = value;
@@ -422,14 +447,18 @@ bool TControl::IsFocused() const {
   return Application != nullptr && Application->GetFocused() == this;
 }
 
-bool TControl::GetEnabled() const { return Enabled; }
+bool TControl::GetEnabled() const {
+  return Enabled;
+}
 void TControl::SetEnabled(bool value) {
   if (Enabled == value) return;
   Enabled = value;
   Redraw();
 }
 
-bool TControl::GetAutoSize() const { return AutoSize; }
+bool TControl::GetAutoSize() const {
+  return AutoSize;
+}
 void TControl::SetAutoSize(bool value) {
   AutoSize = value;
   Redraw();
@@ -443,9 +472,15 @@ void TControl::SetDesignBounds(const TRect& rect) {
   EndUpdate();
 }
 
-void TControl::GetBounds(TRect& rect) const { rect = Bounds; }
-void TControl::SetMargins(const TMargins& margins) { Margins = margins; }
-void TControl::GetMargins(TMargins& margins) const { margins = Margins; }
+void TControl::GetBounds(TRect& rect) const {
+  rect = Bounds;
+}
+void TControl::SetMargins(const TMargins& margins) {
+  Margins = margins;
+}
+void TControl::GetMargins(TMargins& margins) const {
+  margins = Margins;
+}
 
 void TControl::MoveTo(int x, int y) {
   SetBounds(TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), Bounds.Width,
@@ -496,11 +531,19 @@ void TControl::Hide() {
 }
 
 void TControl::Draw() {}
-void TControl::Redraw() { Paint(true); }
-void TControl::Update() { Paint(false); }
+void TControl::Redraw() {
+  Paint(true);
+}
+void TControl::Update() {
+  Paint(false);
+}
 
-void TControl::SetAnchors(std::uint16_t anchors) { Anchors = anchors; }
-std::uint16_t TControl::GetAnchors() const { return Anchors; }
+void TControl::SetAnchors(std::uint16_t anchors) {
+  Anchors = anchors;
+}
+std::uint16_t TControl::GetAnchors() const {
+  return Anchors;
+}
 
 void TControl::SetColor(std::uint8_t attr) {
   Colors[kColorNormal] = attr;
@@ -518,11 +561,21 @@ void TControl::SetBackground(std::uint8_t color) {
   SetColor(static_cast<std::uint8_t>(color * 16 + (Colors[kColorNormal] & 0x0F)));
 }
 
-void TControl::SetCommand(std::uint16_t command) { Command = command; }
-std::uint16_t TControl::GetCommand() const { return Command; }
-void TControl::SetTriggerCommand(std::uint16_t command) { TriggerCommand = command; }
-std::uint16_t TControl::GetTriggerCommand() const { return TriggerCommand; }
-THotKey TControl::GetHotKey() const { return HotKey; }
+void TControl::SetCommand(std::uint16_t command) {
+  Command = command;
+}
+std::uint16_t TControl::GetCommand() const {
+  return Command;
+}
+void TControl::SetTriggerCommand(std::uint16_t command) {
+  TriggerCommand = command;
+}
+std::uint16_t TControl::GetTriggerCommand() const {
+  return TriggerCommand;
+}
+THotKey TControl::GetHotKey() const {
+  return HotKey;
+}
 void TControl::SetHotKey(std::uint16_t key, std::uint16_t shift, std::uint16_t mode) {
   HotKey = THotKey{key, shift, mode};
 }
@@ -531,7 +584,9 @@ void TControl::ReadBool(TConfigFile& file, const ShortText& key, bool& value) {
   value = StrToBool(file.GetValue(key, BoolStr(value)));
 }
 
-void TControl::ApplyConfig(TConfigFile& file) { file.OpenSection(GetPath()); }
+void TControl::ApplyConfig(TConfigFile& file) {
+  file.OpenSection(GetPath());
+}
 
 void TControl::ApplyLanguage(TConfigFile& file) {
   ForEachChild(*this, [&file](TControl& child) { child.ApplyLanguage(file); });
@@ -587,9 +642,13 @@ void TControl::ApplyKeyMap(TConfigFile& file) {
   HotKey = ParseKeyStroke(file.GetValue(path, KeyStrokeText(HotKey)));
 }
 
-bool TControl::IsShown() const { return Shown; }
+bool TControl::IsShown() const {
+  return Shown;
+}
 
-void TControl::ClearHelp() { HelpLines.Clear(); }
+void TControl::ClearHelp() {
+  HelpLines.Clear();
+}
 
 void TControl::SetHelp(const ShortText& line) {
   ClearHelp();

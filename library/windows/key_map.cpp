@@ -23,25 +23,44 @@ constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
 // After the letters: the function keys' shifted, Ctrl and Alt forms, the grey keys'
 // Ctrl and Alt forms, and the digit row's Alt forms, each made its plain key.
 constexpr std::array<DefaultEntry, 38> kOtherAssimilate = {{
-    {"$3B00", "$5400:A,$5E00:A,$6800:A"}, {"$3C00", "$5500:A,$5F00:A,$6900:A"},
-    {"$3D00", "$5600:A,$6000:A,$6A00:A"}, {"$3E00", "$5700:A,$6100:A,$6B00:A"},
-    {"$3F00", "$5800:A,$6200:A,$6C00:A"}, {"$4000", "$5900:A,$6300:A,$6D00:A"},
-    {"$4100", "$5A00:A,$6400:A,$6E00:A"}, {"$4200", "$5B00:A,$6500:A,$6F00:A"},
-    {"$4300", "$5C00:A,$6600:A,$7000:A"}, {"$4400", "$5D00:A,$6700:A,$7100:A"},
-    {"$8500", "$8700:A,$8900:A,$8B00:A"}, {"$8600", "$8800:A,$8A00:A,$8C00:A"},
-    {"$4700", "$7700:A,$9700:A"},         {"$4900", "$8400:A,$9900:A"},
-    {"$4F00", "$7500:A,$9F00:A"},         {"$5000", "$9100:A,$A000:A"},
-    {"$5100", "$7600:A,$A100:A"},         {"$000D", "$000A:A,$1C00:A"},
-    {"$0009", "$0F00:A,$9400:A,$A500:A"}, {"$0008", "$007F:A,$0E00:A"},
-    {"$001B", "$0100:A"},                 {"$4800", "$8D00:A,$9800:A"},
-    {"$4B00", "$7300:A,$9B00:A"},         {"$4D00", "$7400:A,$9D00:A"},
-    {"$5200", "$9200:A,$A200:A"},         {"$5300", "$9300:A,$A300:A"},
-    {"$002D", "$001F:A,$8200:A"},         {"$003D", "$8300:A"},
-    {"$0030", "$8100:A"},                 {"$0031", "$7800:A"},
-    {"$0032", "$7900:A,$0300:A"},         {"$0033", "$7A00:A"},
-    {"$0034", "$7B00:A"},                 {"$0035", "$7C00:A"},
-    {"$0036", "$7D00:A,$001E:A"},         {"$0037", "$7E00:A"},
-    {"$0038", "$7F00:A"},                 {"$0039", "$8000:A"},
+    {"$3B00", "$5400:A,$5E00:A,$6800:A"},
+    {"$3C00", "$5500:A,$5F00:A,$6900:A"},
+    {"$3D00", "$5600:A,$6000:A,$6A00:A"},
+    {"$3E00", "$5700:A,$6100:A,$6B00:A"},
+    {"$3F00", "$5800:A,$6200:A,$6C00:A"},
+    {"$4000", "$5900:A,$6300:A,$6D00:A"},
+    {"$4100", "$5A00:A,$6400:A,$6E00:A"},
+    {"$4200", "$5B00:A,$6500:A,$6F00:A"},
+    {"$4300", "$5C00:A,$6600:A,$7000:A"},
+    {"$4400", "$5D00:A,$6700:A,$7100:A"},
+    {"$8500", "$8700:A,$8900:A,$8B00:A"},
+    {"$8600", "$8800:A,$8A00:A,$8C00:A"},
+    {"$4700", "$7700:A,$9700:A"},
+    {"$4900", "$8400:A,$9900:A"},
+    {"$4F00", "$7500:A,$9F00:A"},
+    {"$5000", "$9100:A,$A000:A"},
+    {"$5100", "$7600:A,$A100:A"},
+    {"$000D", "$000A:A,$1C00:A"},
+    {"$0009", "$0F00:A,$9400:A,$A500:A"},
+    {"$0008", "$007F:A,$0E00:A"},
+    {"$001B", "$0100:A"},
+    {"$4800", "$8D00:A,$9800:A"},
+    {"$4B00", "$7300:A,$9B00:A"},
+    {"$4D00", "$7400:A,$9D00:A"},
+    {"$5200", "$9200:A,$A200:A"},
+    {"$5300", "$9300:A,$A300:A"},
+    {"$002D", "$001F:A,$8200:A"},
+    {"$003D", "$8300:A"},
+    {"$0030", "$8100:A"},
+    {"$0031", "$7800:A"},
+    {"$0032", "$7900:A,$0300:A"},
+    {"$0033", "$7A00:A"},
+    {"$0034", "$7B00:A"},
+    {"$0035", "$7C00:A"},
+    {"$0036", "$7D00:A,$001E:A"},
+    {"$0037", "$7E00:A"},
+    {"$0038", "$7F00:A"},
+    {"$0039", "$8000:A"},
 }};
 
 // Shift masks: 0008h Alt, 0208h left Alt, 0104h Ctrl with left Ctrl, 0001h and 0002h
@@ -109,7 +128,8 @@ void StoreLetterEntries(TConfigFile& file) {
 
 template <std::size_t N>
 void StoreEntries(TConfigFile& file, const std::array<DefaultEntry, N>& entries) {
-  for (const DefaultEntry& entry : entries) file.GetValue(ShortText(entry.key), ShortText(entry.value));
+  for (const DefaultEntry& entry : entries)
+    file.GetValue(ShortText(entry.key), ShortText(entry.value));
 }
 
 int CountItems(const ShortText& value) {
@@ -125,7 +145,9 @@ void StoreDefaultAssimilate(TConfigFile& file) {
   StoreEntries(file, kOtherAssimilate);
 }
 
-void StoreDefaultCommands(TConfigFile& file) { StoreEntries(file, kDefaultCommands); }
+void StoreDefaultCommands(TConfigFile& file) {
+  StoreEntries(file, kDefaultCommands);
+}
 
 std::vector<TKeyTableEntry> ReadKeyTable(TConfigFile& file, bool commands) {
   std::vector<TKeyTableEntry> records;
@@ -138,8 +160,8 @@ std::vector<TKeyTableEntry> ReadKeyTable(TConfigFile& file, bool commands) {
   records.reserve(static_cast<std::size_t>(count));
   for (const TListItem* key = file.Section->First; key != nullptr; key = key->Next) {
     const ShortText name = key->GetName();
-    const std::uint16_t result = commands ? CommandCode(UpperCase(name))
-                                          : static_cast<std::uint16_t>(StrToInt(name));
+    const std::uint16_t result =
+        commands ? CommandCode(UpperCase(name)) : static_cast<std::uint16_t>(StrToInt(name));
     for (const TListItem* value = key->First; value != nullptr; value = value->Next) {
       ShortText rest = value->GetName();
       for (int items = CountItems(rest); items > 0; --items) {

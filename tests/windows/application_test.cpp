@@ -145,9 +145,9 @@ TEST_F(ApplicationTest, ClearEmptiesTheScreenBeforeTheApplicationShows) {
 
 TEST_F(ApplicationTest, CpuIdleWordsChooseTheIdleMode) {
   const std::pair<const char*, std::uint8_t> cases[] = {
-      {" all ", kIdleUndecided}, {"ANY", kIdleUndecided}, {"apm", kIdlePowerManagement},
-      {"Bios", kIdlePowerManagement}, {"halt", kIdleHalt}, {"NONE", kIdleNone},
-      {"sometimes", kIdleNone}, {"", kIdleNone}};
+      {" all ", kIdleUndecided},      {"ANY", kIdleUndecided}, {"apm", kIdlePowerManagement},
+      {"Bios", kIdlePowerManagement}, {"halt", kIdleHalt},     {"NONE", kIdleNone},
+      {"sometimes", kIdleNone},       {"", kIdleNone}};
   TTestApplication application;
   for (const auto& [word, mode] : cases) {
     IdleMode = 77;
@@ -226,9 +226,14 @@ TEST_F(ApplicationTest, QuitEndsEveryModalLoopAndRun) {
   button.SetCommand(kCommandQuit);
   application.on_idle = [&] {
     switch (application.idles) {
-      case 1: TypeKey('o'); break;
-      case 2: TypeKey('i'); break;
-      default: button.Activate();
+      case 1:
+        TypeKey('o');
+        break;
+      case 2:
+        TypeKey('i');
+        break;
+      default:
+        button.Activate();
     }
   };
   application.Run();
@@ -273,8 +278,8 @@ TEST(KeyMapTables, ItemsWithModesAnyContainsAndEquals) {
       EXPECT_EQ(records[i].Mode, rows[i].mode) << i;
     }
   };
-  expect_rows({{0x0041, 0x61, 0, 0}, {0x0001, 0x61, 0x0104, 1}, {0x1E00, 0x61, 0, 0},
-               {0x0042, 0, 0, 0}});
+  expect_rows(
+      {{0x0041, 0x61, 0, 0}, {0x0001, 0x61, 0x0104, 1}, {0x1E00, 0x61, 0, 0}, {0x0042, 0, 0, 0}});
 
   file.OpenSection("COMMANDS");
   file.SetValue("Quit", "$0071:m+$0008,$0078:M+$0208");

@@ -55,7 +55,8 @@ TRect Rect(int x, int y, int w, int h) {
 }
 
 std::string ScreenCells() {
-  return std::string(reinterpret_cast<const char*>(ScreenPage), static_cast<std::size_t>(ScreenBytes()));
+  return std::string(reinterpret_cast<const char*>(ScreenPage),
+                     static_cast<std::size_t>(ScreenBytes()));
 }
 
 char CharAt(int x, int y) {
@@ -128,7 +129,8 @@ TEST_F(ControlTreeTest, TheFirstControlThatClearsTheEventEndsTheRouting) {
     TProbe* consumer;
     std::string log;
   };
-  for (const Case& c : {Case{&a1, "1 "}, Case{&a, "1 A "}, Case{&b, "1 A B "}, Case{&root, "1 A B R "}}) {
+  for (const Case& c :
+       {Case{&a1, "1 "}, Case{&a, "1 A "}, Case{&b, "1 A B "}, Case{&root, "1 A B R "}}) {
     log.clear();
     c.consumer->consume = true;
     TEvent e = KeyEvent('x', 0);
@@ -163,9 +165,9 @@ TEST_F(ControlTreeTest, HotKeysMatchByTheirMode) {
     bool fires;
   };
   const Case cases[] = {
-      {kHotKeyAnyShift, 0x0000, 0x0008, true},   {kHotKeySomeShift, 0x0104, 0x0004, true},
-      {kHotKeySomeShift, 0x0104, 0x0100, true},  {kHotKeySomeShift, 0x0104, 0x0008, false},
-      {kHotKeyAllShift, 0x0208, 0x0008, false},  {kHotKeyAllShift, 0x0208, 0x0208, true},
+      {kHotKeyAnyShift, 0x0000, 0x0008, true},  {kHotKeySomeShift, 0x0104, 0x0004, true},
+      {kHotKeySomeShift, 0x0104, 0x0100, true}, {kHotKeySomeShift, 0x0104, 0x0008, false},
+      {kHotKeyAllShift, 0x0208, 0x0008, false}, {kHotKeyAllShift, 0x0208, 0x0208, true},
       {kHotKeyAllShift, 0x0208, 0x020C, true},
   };
   for (const Case& c : cases) {
@@ -299,7 +301,8 @@ TEST_F(AnchorTest, ControlsFollowTheEdgesTheyAreAnchoredToAt25_43And50Rows) {
   };
   const Child children[] = {
       {"FILL", kDockFill, Rect(3, 3, 3, 3), [](int extra) { return Rect(1, 1, 80, 25 + extra); }},
-      {"TOPLEFT", kAnchorLeft | kAnchorTop, Rect(5, 5, 10, 3), [](int) { return Rect(5, 5, 10, 3); }},
+      {"TOPLEFT", kAnchorLeft | kAnchorTop, Rect(5, 5, 10, 3),
+       [](int) { return Rect(5, 5, 10, 3); }},
       {"BOTTOM", kAnchorLeft | kAnchorBottom, Rect(5, 20, 10, 3),
        [](int extra) { return Rect(5, 20 + extra, 10, 3); }},
       {"TALL", kAnchorTop | kAnchorBottom, Rect(30, 2, 10, 20),
@@ -371,11 +374,13 @@ TEST(ControlColors, SetColorFillsTheFiveStates) {
     std::uint8_t attr;
     std::uint16_t colors[5];
   };
-  const Case cases[] = {{0x1F, {0x1F, 0x17, 0x1F, 0x1F, 0x1F}}, {0x70, {0x70, 0x70, 0x70, 0x78, 0x70}}};
+  const Case cases[] = {{0x1F, {0x1F, 0x17, 0x1F, 0x1F, 0x1F}},
+                        {0x70, {0x70, 0x70, 0x70, 0x78, 0x70}}};
   for (const Case& c : cases) {
     TControl control(nullptr, "C");
     control.SetColor(c.attr);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(control.Colors[i], c.colors[i]) << int{c.attr} << " " << i;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(control.Colors[i], c.colors[i]) << int{c.attr} << " " << i;
   }
 }
 

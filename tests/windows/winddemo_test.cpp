@@ -32,15 +32,17 @@ struct DemoCase {
   std::vector<std::string> not_shown{};  // and texts it must not
 };
 
-void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DemoCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 RunResult RunDemo(const DemoCase& c) {
   RunRequest request;
   request.program = WINDDEMO_PATH;
   request.files = c.files;
-  request.env = {{"VPC_DISPLAY", "headless"},   {"VPC_PROGRAM_DIR", std::string(kWorkDir)},
-                 {"VPC_MACHINE_STATE", "off"},  {"VPC_SOUND", "off"},
-                 {"VPC_CLOCK_RATE", "20"},      {"VPC_INPUT", c.script}};
+  request.env = {{"VPC_DISPLAY", "headless"},  {"VPC_PROGRAM_DIR", std::string(kWorkDir)},
+                 {"VPC_MACHINE_STATE", "off"}, {"VPC_SOUND", "off"},
+                 {"VPC_CLOCK_RATE", "20"},     {"VPC_INPUT", c.script}};
   for (const auto& [name, value] : c.env) request.env[name] = value;
   return RunProgram(request);
 }
@@ -57,7 +59,8 @@ std::string Binary(std::size_t size) {
 
 std::string Huge(const std::string& section, int lines) {
   std::string text = "[" + section + "]\r\n";
-  for (int i = 0; i < lines; ++i) text += "KEY" + std::to_string(i) + "=" + std::string(200, 'v') + "\r\n";
+  for (int i = 0; i < lines; ++i)
+    text += "KEY" + std::to_string(i) + "=" + std::string(200, 'v') + "\r\n";
   return text;
 }
 
@@ -69,8 +72,10 @@ TEST_P(DemoTest, RunsAndShows) {
   EXPECT_EQ(result.status, 0) << result.err;
   const auto dump = result.files.find("screen.txt");
   ASSERT_NE(dump, result.files.end()) << result.err;
-  for (const std::string& text : c.shown) EXPECT_NE(dump->second.find(text), std::string::npos) << text << "\n" << dump->second;
-  for (const std::string& text : c.not_shown) EXPECT_EQ(dump->second.find(text), std::string::npos) << text << "\n" << dump->second;
+  for (const std::string& text : c.shown)
+    EXPECT_NE(dump->second.find(text), std::string::npos) << text << "\n" << dump->second;
+  for (const std::string& text : c.not_shown)
+    EXPECT_EQ(dump->second.find(text), std::string::npos) << text << "\n" << dump->second;
 }
 
 const std::string kBinary = Binary(4096);
@@ -100,12 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
                  .script = std::string("wait:5 mouse:8,6 wait:2 dump:screen.txt") + kClickQuit,
                  .shown = {"Language de_DE", "Gruss", "Zaehlt einen Gruss"}},
         DemoCase{.name = "EmptyFiles",
-                 .files = {{"WINDDEMO.CFG", ""}, {"DEFAULT.LNG", ""}, {"DEFAULT.THM", ""},
-                           {"DEFAULT.KMP", ""}, {"DEFAULT.FNT", ""}},
+                 .files = {{"WINDDEMO.CFG", ""},
+                           {"DEFAULT.LNG", ""},
+                           {"DEFAULT.THM", ""},
+                           {"DEFAULT.KMP", ""},
+                           {"DEFAULT.FNT", ""}},
                  .shown = {"Language en_US", "Greetings: 0"}},
         DemoCase{.name = "BinaryFiles",
-                 .files = {{"WINDDEMO.CFG", kBinary}, {"DEFAULT.LNG", kBinary},
-                           {"DEFAULT.THM", kBinary}, {"DEFAULT.KMP", kBinary},
+                 .files = {{"WINDDEMO.CFG", kBinary},
+                           {"DEFAULT.LNG", kBinary},
+                           {"DEFAULT.THM", kBinary},
+                           {"DEFAULT.KMP", kBinary},
                            {"DEFAULT.FNT", kBinary}},
                  .shown = {"Greetings: 0"}},
         DemoCase{.name = "HugeFiles",
@@ -189,7 +199,8 @@ TEST(Winddemo, AClosedTerminalEndsIt) {
   std::string output;
   char buffer[4096];
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (output.find("Greetings") == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+  while (output.find("Greetings") == std::string::npos &&
+         std::chrono::steady_clock::now() < give_up) {
     pollfd readable{master, POLLIN, 0};
     if (poll(&readable, 1, 100) <= 0) continue;
     const ssize_t got = read(master, buffer, sizeof buffer);
@@ -200,7 +211,8 @@ TEST(Winddemo, AClosedTerminalEndsIt) {
   close(master);
   int status = 0;
   pid_t ended = 0;
-  while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < give_up)
+  while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (ended == 0) {
     kill(child, SIGKILL);

@@ -40,8 +40,12 @@ class TCaption : public TControl {
   void WriteAligned(const ShortText& text) {
     const ShortText shown = Truncate(text, WindowWidth());
     const int room = WindowWidth() - shown.Length();
-    GotoXY(1 + (AlignX == 0 ? 0 : AlignX == 1 ? room / 2 : room),
-           1 + (AlignY == 0 ? 0 : AlignY == 1 ? (WindowHeight() - 1) / 2 : WindowHeight() - 1));
+    GotoXY(1 + (AlignX == 0   ? 0
+                : AlignX == 1 ? room / 2
+                              : room),
+           1 + (AlignY == 0   ? 0
+                : AlignY == 1 ? (WindowHeight() - 1) / 2
+                              : WindowHeight() - 1));
     WriteText(shown);
   }
 };
@@ -141,8 +145,8 @@ class TDemoApplication : public TApplication {
  public:
   TDemoApplication() : TApplication(nullptr, "WINDDEMO") {
     // The controls are parts of this object, destroyed with it, never freed on their own.
-    for (TControl* part : std::initializer_list<TControl*>{&title_, &panel_, &info_, &greet_, &toggle_,
-                                                           &quit_, &counter_, &status_})
+    for (TControl* part : std::initializer_list<TControl*>{&title_, &panel_, &info_, &greet_,
+                                                           &toggle_, &quit_, &counter_, &status_})
       part->SetAutoDispose(false);
     TextAttr = 0x70;
     title_.SetAnchors(kDockLeft | kDockRight | kDockTop);
@@ -206,7 +210,8 @@ class TDemoApplication : public TApplication {
     button.Colors[kColorFocused] = 0x3F;
     button.SetHelp(help);
     button.SetDesignBounds(TRect{3, static_cast<std::int16_t>(row), 12, 1});
-    if (letter != 0) button.SetHotKey(static_cast<std::uint8_t>(letter), kShiftAlt, kHotKeySomeShift);
+    if (letter != 0)
+      button.SetHotKey(static_cast<std::uint8_t>(letter), kShiftAlt, kHotKeySomeShift);
   }
 
   void ToggleInfo() {
