@@ -239,6 +239,20 @@ TEST_F(ControlTreeTest, TheInnermostControlUnderThePointerIsFocused) {
   application.SetFocused(nullptr);
 }
 
+TEST_F(ControlTreeTest, AFocusedControlThatIsDestroyedLeavesNoFocusBehind) {
+  TApplication application(nullptr, "APP");
+  TControl* passing = new TProbe(&b, "P", log);
+  passing->SetAutoDispose(true);
+  passing->SetDesignBounds(Rect(1, 1, 3, 1));
+  application.SetFocused(passing);
+  application.FreeChild(passing);
+  EXPECT_EQ(passing, nullptr);
+  EXPECT_EQ(application.GetFocused(), nullptr);
+  TEvent e = CommandEvent(0x0105);
+  root.DispatchEvent(e);
+  EXPECT_EQ(log, "1 A B R ");
+}
+
 TEST_F(ControlTreeTest, HidingLeavesNoTraceOfTheControlOrItsChildren) {
   root.Hide();
   TextAttr = 0x1E;
