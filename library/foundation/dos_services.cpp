@@ -235,6 +235,19 @@ bool IsOptionArgument(const ShortText& argument) {
 
 int CurrentDrive() { return dos::CurrentDrive(); }
 
+ShortText GetDir() { return CurrentDirectoryOf(dos::CurrentDrive()); }
+
+void ChDir(const ShortText& path) {
+  const ShortText full = ExpandPath(path);
+  const int drive = UpperCase(full.Sub(1, 1)).At(1) - 'A' + 1;
+  if (full.At(2) != ':' || !dos::DriveMapped(drive)) {
+    DosError = dos::kPathNotFound;
+    return;
+  }
+  DosError = dos::ChangeDirectory(full.View());
+  if (DosError == 0) dos::SetCurrentDrive(drive);
+}
+
 bool DriveValid(int drive) {
   DosError = dos::kInvalidDrive;
   const std::uint16_t answer = dos::IoctlRemovable(drive);

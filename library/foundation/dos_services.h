@@ -67,6 +67,11 @@ void FindNext(SearchRec& rec);
 bool IsOptionArgument(const ShortText& argument);
 
 int CurrentDrive();
+// The current drive and directory ("C:\WORK"); DOS functions 19h and 47h.
+ShortText GetDir();
+// Makes `path` ("D:\FONTS", "..", "\") the current directory, and its drive the current
+// drive when it names one (functions 0Eh and 3Bh); DosError tells whether it worked.
+void ChDir(const ShortText& path);
 bool DriveValid(int drive);
 bool DriveRemovable(int drive);
 bool DriveRemote(int drive);

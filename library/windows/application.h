@@ -1,0 +1,118 @@
+// TApplication: the root control of a windowed program. It owns the program's four
+// settings files (configuration, language, theme, key map), its custom text font and
+// the display state found at start; Run loads and applies the settings to the whole
+// tree, shows the application (fading the palette in), runs the main event loop until
+// the user quits, and gives the display back as it found it.
+//
+// The first application constructed is "the application" (Application below), which
+// controls consult for the focused control and the command names. It makes the
+// program's own directory current, so the settings files are found there by their
+// plain names, and goes back to the starting directory when it is destroyed.
+#pragma once
+
+#include <cstdint>
+
+#include "config_file.h"
+#include "control.h"
+#include "font.h"
+#include "information.h"
+
+namespace velkore {
+
+class TApplication;
+
+// The registered application, or null.
+extern TApplication* Application;
+
+inline constexpr std::uint16_t kPaletteBytes = 768;
+
+class TApplication : public TControl {
+ public:
+  TApplication(TControl* owner, const ShortText& name);
+  ~TApplication() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void Done() override;
+  void ApplyConfig(TConfigFile& file) override;
+  void ApplyLanguage(TConfigFile& file) override;
+  void ApplyTheme(TConfigFile& file) override;
+  void ApplyKeyMap(TConfigFile& file) override;
+
+  // Slots after those of TControl.
+  virtual void Run();
+  virtual void Quit();
+  virtual bool GetClearFirst() const;
+  virtual void SetClearFirst(bool value);
+  virtual ShortText ConfigFileName();
+  virtual void ApplySettings(TControl& root);
+  virtual void Started();
+  virtual void Prepared();
+  virtual void Finished();
+  virtual void FreeChild(TControl*& child);
+  virtual void CloseDialogs();
+  virtual ShortText CommandName(std::uint16_t code);
+  virtual ShortText KeyStrokeName(std::uint16_t key, std::uint16_t shift);
+  virtual std::uint16_t CommandCode(const ShortText& name);
+  virtual void LoadSettings();
+  virtual void Idle();
+  virtual void SetFocused(TControl* control);
+  virtual TControl* GetFocused() const;
+
+  // The loop Run and every modal window run: takes events (calling Idle while none
+  // waits) and dispatches them to `target` until Quit is asked for, `target` is no
+  // longer shown, or `ended` says so. A Quit command taken by any such loop is not
+  // dispatched: it asks for the end of every loop, the enclosing ones too.
+  template <class Ended>
+  void EventLoop(TControl& target, Ended&& ended);
+
+  // The help window; null until the program has one.
+  TControl* HelpWindow = nullptr;
+  TInformation Information{"PROGRAM"};
+  ShortText StartDirectory;
+  ShortText LanguageId{"en_US"};
+  TConfigFile ConfigFile{"CONFIG"};
+  TConfigFile LanguageFile{"Language"};
+  TConfigFile ThemeFile{"THEME"};
+  TConfigFile KeyMapFile{"KEYS"};
+  TFont Font{"FONT"};
+  TControl* Focused = nullptr;
+  std::uint8_t* SavedPalette = nullptr;
+  std::uint8_t* AppPalette = nullptr;
+  bool QuitRequested = false;
+  ShortText CloseSingle{"\xB4 \xC3"};
+  ShortText CloseDouble{"\xB5 \xC6"};
+  ShortText CloseButton{"\xFE"};
+  bool ClearScreen = false;
+  bool UseFader = true;
+  bool UseDac = true;
+  bool UseSound = true;
+  bool PlayStartTone = true;
+  bool PlayEndTone = true;
+  ShortText FileDateFormat;
+  ShortText FileTimeFormat;
+  ShortText FileNone;
+  ShortText StartTone{"200:2,300:2,400:2,500:3,0:3,400:2,500:6"};
+  ShortText EndTone{"500:1,100:1,300:1"};
+
+ private:
+  // One event from the queue, calling Idle while none waits.
+  void NextEvent(TEvent& e);
+  // Whether the event ends the loops; a Quit command also asks for the end.
+  bool TakeQuit(const TEvent& e);
+  void ReadThemedPalette(TConfigFile& file);
+  void PlayEndTune();
+  bool registered_ = false;
+};
+
+template <class Ended>
+void TApplication::EventLoop(TControl& target, Ended&& ended) {
+  for (;;) {
+    TEvent e;
+    NextEvent(e);
+    const bool quit = TakeQuit(e);
+    if (!quit) target.DispatchEvent(e);
+    if (quit || QuitRequested || !target.IsShown() || ended()) return;
+  }
+}
+
+}  // namespace velkore

@@ -1,0 +1,239 @@
+// The example application's control tree (see winddemo.cpp), apart from its main
+// block so the paint benchmark can build the same tree.
+#pragma once
+
+#include "application.h"
+#include "command_names.h"
+#include "machine_detect.h"
+#include "text_screen.h"
+
+namespace velkore::winddemo {
+
+constexpr std::uint16_t kCommandGreet = 0x1000;  // User
+constexpr std::uint16_t kCommandInfo = 0x1001;
+constexpr std::uint16_t kCommandEscape = 0x0107;
+constexpr std::uint16_t kShiftAlt = 0x0008;
+
+// A control that shows one line of text, placed by its alignment; the language file's
+// STRINGS section may give the text.
+class TCaption : public TControl {
+ public:
+  TCaption(TControl* owner, const ShortText& name, const ShortText& caption)
+      : TControl(owner, name), Caption(caption) {
+    HasAlign = true;
+  }
+  ~TCaption() override { TearDown(); }
+  ShortText ClassName(const ShortText& query) const override {
+    return ClassNameOf<TControl>(*this, "TCaption", query);
+  }
+  void ApplyLanguage(TConfigFile& file) override {
+    TControl::ApplyLanguage(file);
+    Caption = file.GetValue(GetPath(), Caption);
+  }
+  void Draw() override { WriteAligned(Text()); }
+
+  virtual ShortText Text() { return Caption; }
+
+  ShortText Caption;
+
+ protected:
+  void WriteAligned(const ShortText& text) {
+    const ShortText shown = Truncate(text, WindowWidth());
+    const int room = WindowWidth() - shown.Length();
+    GotoXY(1 + (AlignX == 0   ? 0
+                : AlignX == 1 ? room / 2
+                              : room),
+           1 + (AlignY == 0   ? 0
+                : AlignY == 1 ? (WindowHeight() - 1) / 2
+                              : WindowHeight() - 1));
+    WriteText(shown);
+  }
+};
+
+class TButton : public TCaption {
+ public:
+  TButton(TControl* owner, const ShortText& name, const ShortText& caption, std::uint16_t command)
+      : TCaption(owner, name, caption) {
+    ClassCommand = command;
+  }
+  ~TButton() override { TearDown(); }
+  ShortText ClassName(const ShortText& query) const override {
+    return ClassNameOf<TCaption>(*this, "TButton", query);
+  }
+};
+
+// A framed area; its children live inside the frame.
+class TPanel : public TCaption {
+ public:
+  TPanel(TControl* owner, const ShortText& name, const ShortText& title)
+      : TCaption(owner, name, title) {
+    Margins = TMargins{1, 1, 1, 1};
+  }
+  ~TPanel() override { TearDown(); }
+  ShortText ClassName(const ShortText& query) const override {
+    return ClassNameOf<TCaption>(*this, "TPanel", query);
+  }
+  void Draw() override {
+    DrawBox(1, 1, WindowWidth(), WindowHeight(), 0);
+    GotoXY(3, 1);
+    if (!Caption.Empty()) {
+      ShortText title(" ");
+      AppendCapped(title, Caption);
+      title.Append(' ');
+      WriteText(Truncate(title, WindowWidth() - 4));
+    }
+  }
+};
+
+// The facts panel: which settings the application found.
+class TInfoPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+  ~TInfoPanel() override { TearDown(); }
+  void Draw() override {
+    TPanel::Draw();
+    Line(2, "Language ", Application->LanguageId);
+    Line(3, "Language file ", Application->LanguageFile.FileName);
+    Line(4, "Theme ", Application->ThemeFile.FileName);
+    Line(5, "Key map ", Application->KeyMapFile.FileName);
+    Line(6, "Key map read ", Application->KeyMapFile.GetLoaded() ? "yes" : "no");
+    Line(7, "Screen ", Size());
+    Line(8, "CPU idle mode ", IntStr(IdleMode));
+  }
+
+ private:
+  void Line(int row, const ShortText& label, const ShortText& value) {
+    if (row >= WindowHeight()) return;
+    GotoXY(3, row);
+    ShortText text = label;
+    AppendCapped(text, value);
+    WriteText(Truncate(text, WindowWidth() - 4));
+  }
+  static ShortText Size() {
+    ShortText size = IntStr(ScreenColumns());
+    size.Append(" x ");
+    AppendCapped(size, IntStr(ScreenRows()));
+    return size;
+  }
+};
+
+class TCounter : public TCaption {
+ public:
+  using TCaption::TCaption;
+  ~TCounter() override { TearDown(); }
+  ShortText Text() override {
+    ShortText text = Caption;
+    AppendCapped(text, IntStr(Count));
+    return text;
+  }
+  int Count = 0;
+};
+
+// The status line: the help line of the control under the mouse, else its own.
+class TStatusLine : public TCaption {
+ public:
+  using TCaption::TCaption;
+  ~TStatusLine() override { TearDown(); }
+  ShortText Text() override {
+    const TControl* focused = Application->GetFocused();
+    const ShortText help = focused != nullptr ? focused->GetHelp() : ShortText();
+    return help.Empty() ? Caption : help;
+  }
+};
+
+class TDemoApplication : public TApplication {
+ public:
+  TDemoApplication() : TApplication(nullptr, "WINDDEMO") {
+    // The controls are parts of this object, destroyed with it, never freed on their own.
+    for (TControl* part : std::initializer_list<TControl*>{&title_, &panel_, &info_, &greet_,
+                                                           &toggle_, &quit_, &counter_, &status_})
+      part->SetAutoDispose(false);
+    TextAttr = 0x70;
+    title_.SetAnchors(kDockLeft | kDockRight | kDockTop);
+    title_.SetDesignBounds(TRect{1, 1, 80, 1});
+    TextAttr = 0x1F;
+    panel_.SetHelp("Buttons: click them or press their keys");
+    panel_.SetDesignBounds(TRect{3, 3, 40, 12});
+    info_.SetHelp("What the application read from its settings files");
+    info_.SetAnchors(kAnchorRight | kAnchorTop);
+    info_.SetDesignBounds(TRect{46, 3, 33, 12});
+    TextAttr = 0x70;
+    Place(greet_, 3, "Counts one more greeting (Alt+G)", 'g');
+    Place(toggle_, 5, "Hides or shows the settings panel (Alt+I)", 'i');
+    Place(quit_, 7, "Ends the program (Escape, Alt+Q)", 0);
+    quit_.SetTriggerCommand(kCommandEscape);
+    TextAttr = 0x1E;
+    counter_.AlignX = 0;
+    counter_.SetDesignBounds(TRect{18, 3, 18, 1});
+    TextAttr = 0x70;
+    status_.AlignX = 0;
+    status_.SetAnchors(kDockLeft | kDockRight | kDockBottom);
+    status_.SetDesignBounds(TRect{1, 25, 80, 1});
+  }
+  ~TDemoApplication() override { TearDown(); }
+
+  ShortText ClassName(const ShortText& query) const override {
+    return ClassNameOf<TApplication>(*this, "TDemoApplication", query);
+  }
+
+  void Draw() override {
+    TextAttr = 0x17;
+    for (int row = 1; row <= WindowHeight(); ++row) {
+      GotoXY(1, row);
+      WriteText(CharStr('\xB0', WindowWidth()));
+    }
+  }
+
+  void HandleEvent(TEvent& e) override {
+    TApplication::HandleEvent(e);
+    if (e.What != EventCommand) return;
+    if (e.Message.Command == kCommandGreet) {
+      ++counter_.Count;
+      counter_.Redraw();
+      ClearEvent(e);
+    } else if (e.Message.Command == kCommandInfo) {
+      ToggleInfo();
+      ClearEvent(e);
+    }
+  }
+
+  void SetFocused(TControl* control) override {
+    if (control == GetFocused()) return;
+    TApplication::SetFocused(control);
+    status_.Redraw();
+  }
+
+ private:
+  void Place(TButton& button, int row, const ShortText& help, char letter) {
+    button.SetColor(0x70);
+    button.Colors[kColorHover] = 0x3F;
+    button.Colors[kColorFocused] = 0x3F;
+    button.SetHelp(help);
+    button.SetDesignBounds(TRect{3, static_cast<std::int16_t>(row), 12, 1});
+    if (letter != 0)
+      button.SetHotKey(static_cast<std::uint8_t>(letter), kShiftAlt, kHotKeySomeShift);
+  }
+
+  void ToggleInfo() {
+    BeginUpdate();
+    if (info_.IsShown()) {
+      info_.Visible = false;
+      info_.Hide();
+    } else {
+      info_.Visible = true;
+      info_.Show();
+    }
+    EndUpdate();
+  }
+
+  TCaption title_{this, "TITLE", "Windowing framework demonstration"};
+  TPanel panel_{this, "PANEL", "Buttons"};
+  TInfoPanel info_{this, "INFO", "Settings"};
+  TButton greet_{&panel_, "BUTTON.GREET", "Greet", kCommandGreet};
+  TButton toggle_{&panel_, "BUTTON.INFO", "Info", kCommandInfo};
+  TButton quit_{&panel_, "BUTTON.QUIT", "Quit", kCommandQuit};
+  TCounter counter_{&panel_, "COUNTER", "Greetings: "};
+  TStatusLine status_{this, "STATUS", "Move the mouse over a control to see its help"};
+};
+
+}  // namespace velkore::winddemo
