@@ -115,7 +115,9 @@ void TDriftSaver::MoveParticle(TParticle& p) {
     }
     p.Fade = kDimmest;
   }
-  if (p.Life == 0) --ParticleCount;
+  // The count can be below the points alive (the out-of-memory rule sets it to 50); it
+  // stops at 0, so the burst that an empty screen calls for still comes.
+  if (p.Life == 0 && ParticleCount > 0) --ParticleCount;
   Pixel(p.X, p.Y) = static_cast<std::uint8_t>(p.Hue + 63 - p.Fade / 8);
   if (p.Next != nullptr && p.Next->Life == 0) {
     TParticle* dead = p.Next;

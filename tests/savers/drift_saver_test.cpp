@@ -143,6 +143,16 @@ TEST_F(DriftSaverTest, PointDiesAfterItsLifeAndItsPredecessorFreesIt) {
   EXPECT_EQ(PixelAt(11, 10), 0);
 }
 
+TEST_F(DriftSaverTest, CountBelowThePointsAliveStopsAtZeroAndBurstsComeAgain) {
+  for (std::uint16_t y : {10, 20, 30}) Add(10, y, 0, 0).Life = 1;
+  saver.ParticleCount = 2;  // lowered below the points alive, as running out of memory does
+  saver.MoveParticles();
+  EXPECT_EQ(saver.ParticleCount, 0);
+  saver.LastBurstTick = 1000;
+  saver.BurstWhenDue(1001);
+  EXPECT_EQ(saver.ParticleCount, 25);
+}
+
 TEST_F(DriftSaverTest, FreeingEveryPointErasesThem) {
   saver.BurstWhenDue(1);
   saver.MoveParticles();

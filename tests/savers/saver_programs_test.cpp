@@ -1,6 +1,8 @@
 // The four modules as programs: settings, memory faults, and the end on input.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "program_runner.h"
 
 namespace {
@@ -71,13 +73,26 @@ TEST(SaverPrograms, ClockSettingsAreRewrittenOnlyWhenTheScaleInUseChanged) {
   }
 }
 
-TEST(SaverPrograms, TooLittleMemoryForThePictureBufferEndsWith203) {
-  for (const char* program : {"clocksav", "lifesav"}) {
-    RunRequest run = SaverRun(program, "wait:40 q");
-    run.env["VPC_HEAP_KB"] = "40";
+TEST(SaverPrograms, TooLittleMemoryEndsBeforeTheSaverStarts) {
+  struct Case {
+    const char* program;
+    const char* heap_kb;
+    int status;
+  };
+  const Case cases[] = {
+      // The 64000-byte picture buffers are taken without asking: the heap overflow.
+      {"clocksav", "40", 203},
+      {"lifesav", "40", 203},
+      // No room for the copy of the text screen: out of memory, before the saver starts.
+      {"blanksav", "1", 8},
+      {"driftsav", "1", 8},
+  };
+  for (const Case& c : cases) {
+    RunRequest run = SaverRun(c.program, "wait:40 q");
+    run.env["VPC_HEAP_KB"] = c.heap_kb;
     const auto result = RunProgram(run);
-    EXPECT_EQ(result.status, 203) << program;
-    EXPECT_NE(result.out.find("#203"), std::string::npos) << result.out;
+    EXPECT_EQ(result.status, c.status) << c.program;
+    EXPECT_NE(result.out.find("#" + std::to_string(c.status)), std::string::npos) << result.out;
   }
 }
 
