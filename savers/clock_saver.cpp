@@ -234,7 +234,12 @@ void TClockSaver::ShowTime(const ShortText& text) {
   if (text == LastText) return;
   LastText = text;
   FillBlock(ClockX, ClockY, CellW * TextWidth + 1, kClockRows * CellH, 0);
-  if (RequestedScale != CurrentScale) TakeScale(RequestedScale);
+  if (RequestedScale != CurrentScale) {
+    TakeScale(RequestedScale);
+    // An out-of-range request is served by scale 3 once; kept as it was, it would differ
+    // from the scale in use for ever and move and recolour the clock every second.
+    RequestedScale = CurrentScale;
+  }
   CountDownToMove();
   DrawText(text);
 }

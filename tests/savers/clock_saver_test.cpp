@@ -132,6 +132,11 @@ TEST_F(ClockSaverTest, OutOfRangeScalesActAsThree) {
     TClockSaver saver(requested);
     saver.ShowTime("01:02:03");
     EXPECT_EQ(saver.CurrentScale, 3) << requested;
+    const int x = saver.ClockX, y = saver.ClockY, colour = saver.ClockColour;
+    saver.MoveCountdown = 5;
+    saver.ShowTime("01:02:04");
+    EXPECT_EQ(std::tie(saver.ClockX, saver.ClockY, saver.ClockColour), std::tie(x, y, colour))
+        << requested << ": the next second neither moves nor recolours the clock";
   }
 }
 
