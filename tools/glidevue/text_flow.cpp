@@ -1,6 +1,7 @@
 #include "text_flow.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -8,20 +9,29 @@ namespace velkore::glidevue {
 namespace {
 constexpr std::size_t kTabStop = 4;
 
+// Eight bytes as a number whose lowest byte is the first, whatever the host's byte order.
+std::uint64_t WordAt(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
 // Where the first byte below 0Eh stands in `text` (a tab, line feed or carriage return, or
 // a rarer control), else its size. Eight bytes are tried at a time: taking 0Eh from every
-// byte of a word borrows into the top bit of a byte below 0Eh, and the top bits of bytes
-// of 80h and more are masked off, so the word shows such a byte exactly when it holds one.
+// byte of a word borrows into the top bit of each byte below 0Eh, and the top bits of bytes
+// of 80h and more are masked off. A borrow can only mark bytes after a true one, so the
+// lowest mark is the first such byte.
 std::size_t FirstControl(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kTops = 0x8080808080808080;
   std::size_t at = 0;
   for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    if (((word - 0x0E * kOnes) & ~word & kTops) != 0) break;
+    const std::uint64_t word = WordAt(text.data() + at);
+    const std::uint64_t marks = (word - 0x0E * kOnes) & ~word & kTops;
+    if (marks != 0) return at + std::countr_zero(marks) / 8;
   }
-  while (at < text.size() && static_cast<unsigned char>(text[at]) >= 0x0E) ++at;
+  while (at < text.size() && static_cast<std::uint8_t>(text[at]) >= 0x0E) ++at;
   return at;
 }
 }  // namespace
@@ -34,8 +44,7 @@ char TextFlow::At(std::size_t i) const {
 }
 
 bool TextFlow::HoldsLineFeed() const {
-  return carry_.find('\n') != std::string::npos ||
-         pending_.find('\n', start_) != std::string::npos;
+  return carry_.find('\n') != std::string::npos || pending_.find('\n', start_) != std::string::npos;
 }
 
 void TextFlow::Add(std::string_view piece) {
