@@ -69,7 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(200, 'z'),
                  {std::string(80, 'z'), std::string(80, 'z'), std::string(40, 'z')}},
         FlowCase{
-            "ControlBytesStay", std::string("\0\1x\x1b", 4) + "\n", {std::string("\0\1x\x1b", 4)}}),
+            "ControlBytesStay", std::string("\0\1x\x1b", 4) + "\n", {std::string("\0\1x\x1b", 4)}},
+        // Around the width, and the bytes that keep a short line from going straight.
+        FlowCase{"OneShortOfTheWidthIsOneLine",
+                 std::string(79, 'a') + "\r\nb\n",
+                 {std::string(79, 'a'), "b"}},
+        FlowCase{"CarriageReturnsInsideALineDropped", "ab\rcd\r\r\nplain \r\n", {"abcd", "plain"}},
+        FlowCase{"DroppedCarriageReturnMakesTheExactWidth",
+                 std::string(79, 'a') + "\rb\r\nc\n",
+                 {std::string(79, 'a') + "b", "", "c"}},
+        FlowCase{"LoneCarriageReturnAtTheEnd", "ab\r", {"ab"}},
+        FlowCase{"ShortLinesAfterATabAndALongLine",
+                 "\tx\n" + std::string(90, 'y') + "\nshort\nform\x0c feed\nlast \n",
+                 {"    x", std::string(80, 'y'), std::string(10, 'y'), "short", "form\x0c feed",
+                  "last"}}),
     [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 struct DecodeCase {
@@ -124,5 +137,20 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", false, ""},
                     DecodeCase{"CutShort", "ok\xE2\x95", false, ""}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+
+// ASCII is let through without decoding only where it cannot be part of a character or a
+// leading byte order mark.
+TEST(Utf8, PassesAsciiUnchangedBetweenWholeCharacters) {
+  Utf8ToCp437 decoder;
+  std::string out;
+  EXPECT_FALSE(decoder.PassesUnchanged("plain"));  // the start, where a mark may stand
+  ASSERT_TRUE(decoder.Decode("x", out));
+  EXPECT_TRUE(decoder.PassesUnchanged("plain\ttext\r\n"));
+  EXPECT_TRUE(decoder.PassesUnchanged(""));
+  EXPECT_FALSE(decoder.PassesUnchanged("nearly plain\xC3\xA9"));
+  EXPECT_FALSE(decoder.PassesUnchanged("\x80"));
+  ASSERT_TRUE(decoder.Decode("\xC3", out));
+  EXPECT_FALSE(decoder.PassesUnchanged("plain"));  // a character is still open
+}
 
 }  // namespace

@@ -29,6 +29,7 @@ LineList::~LineList() {
 LineList::Block* LineList::NewBlock(std::size_t capacity) {
   void* memory = machine::HeapAllocate(sizeof(Block) + capacity);
   if (memory == nullptr) return nullptr;
+  ++heap_changes_;
   Block* block = new (memory) Block;
   block->capacity = static_cast<std::uint32_t>(capacity);
   block->previous = last_;
@@ -47,7 +48,9 @@ bool LineList::Append(std::string_view text) {
   }
   std::uint8_t* at = last_->Bytes() + last_->used;
   at[0] = static_cast<std::uint8_t>(length);
-  std::copy_n(text.data(), length, at + 1);  // an empty view may hold no pointer at all
+  // Characters to characters, so the copy is one call of the library's block move (a copy
+  // into the unsigned bytes goes byte by byte); an empty view may hold no pointer at all.
+  std::copy_n(text.data(), length, reinterpret_cast<char*>(at + 1));
   at[length + 1] = static_cast<std::uint8_t>(length);
   last_->used += need;
   return true;
@@ -96,6 +99,7 @@ LineList::Mark LineList::End() const {
 
 void LineList::FreeBlocksAfter(Block* block) {
   Block* doomed = block != nullptr ? block->next : first_;
+  if (doomed != nullptr) ++heap_changes_;
   while (doomed != nullptr) {
     Block* next = doomed->next;
     doomed->~Block();

@@ -52,12 +52,17 @@ class LineList {
   // Drops every line appended after `mark` was taken.
   void CutBackTo(Mark mark);
 
+  // How often the list has taken a block from the heap or given blocks back; the heap
+  // is the same while this stays.
+  std::uint32_t HeapChanges() const { return heap_changes_; }
+
  private:
   Block* NewBlock(std::size_t capacity);
   void FreeBlocksAfter(Block* block);
 
   Block* first_ = nullptr;
   Block* last_ = nullptr;
+  std::uint32_t heap_changes_ = 0;
 };
 
 }  // namespace velkore::glidevue

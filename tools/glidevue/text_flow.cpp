@@ -1,10 +1,39 @@
 #include "text_flow.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace velkore::glidevue {
 namespace {
 constexpr std::size_t kTabStop = 4;
+
+// Eight bytes as a number whose lowest byte is the first, whatever the host's byte order.
+std::uint64_t WordAt(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Where the first byte below 0Eh stands in `text` (a tab, line feed or carriage return, or
+// a rarer control), else its size. Eight bytes are tried at a time: taking 0Eh from every
+// byte of a word borrows into the top bit of each byte below 0Eh, and the top bits of bytes
+// of 80h and more are masked off. A borrow can only mark bytes after a true one, so the
+// lowest mark is the first such byte.
+std::size_t FirstControl(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    const std::uint64_t word = WordAt(text.data() + at);
+    const std::uint64_t marks = (word - 0x0E * kOnes) & ~word & kTops;
+    if (marks != 0) return at + std::countr_zero(marks) / 8;
+  }
+  while (at < text.size() && static_cast<std::uint8_t>(text[at]) >= 0x0E) ++at;
+  return at;
+}
 }  // namespace
 
 TextFlow::TextFlow(int width, std::function<void(std::string_view)> emit)
@@ -14,29 +43,68 @@ char TextFlow::At(std::size_t i) const {
   return i < carry_.size() ? carry_[i] : pending_[start_ + i - carry_.size()];
 }
 
+bool TextFlow::HoldsLineFeed() const {
+  return carry_.find('\n') != std::string::npos || pending_.find('\n', start_) != std::string::npos;
+}
+
 void TextFlow::Add(std::string_view piece) {
+  while (true) {
+    piece.remove_prefix(EmitPlainLines(piece));
+    if (piece.empty()) return;
+    // The next line goes the general way, up to its line feed: the flow then cuts it
+    // whole, nothing waits, and the plain lines after it go straight again.
+    const std::size_t feed = piece.find('\n');
+    const std::size_t line = feed == std::string_view::npos ? piece.size() : feed + 1;
+    Take(piece.substr(0, line));
+    piece.remove_prefix(line);
+    Flow(false);
+  }
+}
+
+// The common line needs no flowing: when nothing waits, a line shorter than the width
+// without tabs or carriage returns (but the one before its line feed) is cut at its line
+// feed by the general way too, whose window of the first `width` characters holds that
+// line feed; so it is emitted straight from the piece. Returns the bytes so taken.
+std::size_t TextFlow::EmitPlainLines(std::string_view piece) {
+  if (!carry_.empty() || start_ < pending_.size()) return 0;
+  std::size_t taken = 0;
+  while (true) {
+    // A line of width - 1 characters with its carriage return and line feed at most.
+    const std::string_view rest = piece.substr(taken, width_ + 1);
+    const std::size_t end = FirstControl(rest);
+    if (end >= width_ || end == rest.size()) break;
+    std::size_t after = end + 1;
+    if (rest[end] == '\r' && after < rest.size() && rest[after] == '\n') {
+      ++after;
+    } else if (rest[end] != '\n') {
+      break;
+    }
+    Emit(rest.substr(0, end));
+    taken += after;
+  }
+  return taken;
+}
+
+// Appends `text` to what waits, without its carriage returns.
+void TextFlow::Take(std::string_view text) {
   pending_.erase(0, start_);
   start_ = 0;
-  while (!piece.empty()) {
-    const std::size_t cr = piece.find('\r');
-    pending_.append(piece.substr(0, cr));
-    piece.remove_prefix(cr == std::string_view::npos ? piece.size() : cr + 1);
+  while (!text.empty()) {
+    const std::size_t cr = text.find('\r');
+    pending_.append(text.substr(0, cr));
+    text.remove_prefix(cr == std::string_view::npos ? text.size() : cr + 1);
   }
-  Flow(false);
 }
 
 void TextFlow::Finish() {
   Flow(true);
 }
 
-// Cuts while the text is longer than the width (when flushing, while any is left); after
-// a cut, also while the width's worth is left.
+// Cuts while the next cut is settled (when flushing, while any text is left): the width's
+// worth of characters, or a line feed, fixes where the first line ends, whatever follows.
+// Only a shorter text waits, so the search for a line feed stays short.
 void TextFlow::Flow(bool flush) {
-  bool cut = false;
-  while (Length() > width_ || (flush && Length() > 0) || (cut && Length() >= width_)) {
-    CutOne();
-    cut = true;
-  }
+  while (Length() >= width_ || HoldsLineFeed() || (flush && Length() > 0)) CutOne();
 }
 
 // Where a line of `window` (the text's first characters, at most the width) ends, when
@@ -52,8 +120,8 @@ std::size_t TextFlow::BreakIn(std::string_view window, bool whole) const {
 
 void TextFlow::Emit(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  const std::size_t kept = line.find_last_not_of(" \t");
-  emit_(line.substr(0, kept == std::string_view::npos ? 0 : kept + 1));
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  emit_(line);
 }
 
 void TextFlow::CutOne() {

@@ -26,7 +26,10 @@ class TextFlow {
 
  private:
   std::size_t Length() const { return carry_.size() + pending_.size() - start_; }
+  bool HoldsLineFeed() const;
   char At(std::size_t i) const;
+  std::size_t EmitPlainLines(std::string_view piece);
+  void Take(std::string_view text);
   void Flow(bool flush);
   void CutOne();
   std::size_t BreakIn(std::string_view window, bool whole) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "cp437.h"
@@ -20,6 +21,20 @@ constexpr std::int32_t kFreeBytesPerLine = 1024;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
 }  // namespace
+
+bool Utf8ToCp437::PassesUnchanged(std::string_view bytes) const {
+  if (needed_ > 0 || at_start_) return false;
+  // The top bits of all bytes gathered, eight at a time.
+  std::uint64_t seen = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    seen |= word;
+  }
+  for (; at < bytes.size(); ++at) seen |= static_cast<std::uint8_t>(bytes[at]);
+  return (seen & 0x8080808080808080) == 0;
+}
 
 void Utf8ToCp437::Put(char32_t c, std::string& out) {
   const bool mark = at_start_ && c == kByteOrderMark;
@@ -83,7 +98,7 @@ class TextLoader::Reader {
       if (file_.LastError() != 0) break;  // a read error ends the text where it happened
       left -= done;
       const std::string_view bytes(buffer.data(), done);
-      if (utf8_) {
+      if (utf8_ && !decoder.PassesUnchanged(bytes)) {
         decoded.clear();
         if (!decoder.Decode(bytes, decoded)) return false;
         flow.Add(decoded);
@@ -104,10 +119,15 @@ class TextLoader::Reader {
 };
 
 void TextLoader::AddLine(std::string_view text) {
-  if (!MemoryAvailable(kFreeBytesPerLine) || !lines_.Append(text)) Halt(kExitOutOfMemory);
+  if (room_seen_at_ != lines_.HeapChanges()) {
+    if (!MemoryAvailable(kFreeBytesPerLine)) Halt(kExitOutOfMemory);
+    room_seen_at_ = lines_.HeapChanges();
+  }
+  if (!lines_.Append(text)) Halt(kExitOutOfMemory);
 }
 
 void TextLoader::AddHeading(const ShortText& name) {
+  room_seen_at_.reset();
   ShortText marked(">");
   AppendCapped(marked, name.Sub(1, kHeadingNameLength));
   marked.Append('<');
@@ -119,6 +139,7 @@ void TextLoader::AddHeading(const ShortText& name) {
 }
 
 void TextLoader::AddFile(const ShortText& name) {
+  room_seen_at_.reset();
   TFile file;
   file.Assign(name);
   // Read only: on this host many a text the user may read is not theirs to write (a

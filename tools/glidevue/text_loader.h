@@ -8,6 +8,8 @@
 // not followed, and nothing beyond DOS's 2 GiB positions is read.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,10 @@ class Utf8ToCp437 {
   bool Decode(std::string_view bytes, std::string& out);
   // Whether the bytes so far end with a whole character.
   bool AtCharacterEnd() const { return needed_ == 0; }
+  // Whether `bytes` are their own code page 437 form: ASCII alone, coming between whole
+  // characters after the start (where a byte order mark may stand). Decode needs no
+  // calling for them.
+  bool PassesUnchanged(std::string_view bytes) const;
 
  private:
   void Put(char32_t c, std::string& out);
@@ -51,6 +57,10 @@ class TextLoader {
 
   int width_;
   LineList& lines_;
+  // The list's heap changes when the heap was last found to have room. Lines fill a
+  // block without touching the heap, so the look is taken again only after the list has
+  // changed it, or when a new file or heading begins (other objects come and go).
+  std::optional<std::uint32_t> room_seen_at_;
 };
 
 }  // namespace velkore::glidevue
