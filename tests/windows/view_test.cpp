@@ -10,6 +10,7 @@
 #include "command_names.h"
 #include "list_view.h"
 #include "machine_fixture.h"
+#include "mouse_driver.h"
 #include "scroll_bar.h"
 #include "text_screen.h"
 #include "text_view.h"
@@ -382,6 +383,20 @@ TEST_F(ListViewTest, SixtyFiveThousandItemsAreWalkedEndToEnd) {
   EXPECT_EQ(RowText(11, 3, 5), "39999");
   Dispatch(CommandEvent(kCommandTextStart));
   EXPECT_EQ(list.GetSelected(), list.Items.First);
+}
+
+TEST_F(ListViewTest, TheWheelArrivesAsUpAndDownAndMovesTheSelection) {
+  Fill(10);
+  root.Show();
+  machine::mouse::ReportWheel(3);  // towards the user
+  machine::mouse::ReportWheel(-1);
+  const std::vector<Posted> turns = QueuedCommands();
+  EXPECT_EQ(turns, (std::vector<Posted>{{kCommandDown, nullptr}, {kCommandDown, nullptr}}));
+  for (const Posted& p : turns) Dispatch(CommandEvent(p.command, p.sender));
+  EXPECT_EQ(list.SelectedIndex, 1);
+  QueuedCommands();  // the list's own reports
+  machine::mouse::ReportWheel(-100);
+  EXPECT_EQ(QueuedCommands().size(), 8u);  // a burst is cut short
 }
 
 // --- Text view -----------------------------------------------------------------------
