@@ -1,5 +1,6 @@
 #include "events.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -236,6 +237,18 @@ void OnMouseChange(std::uint16_t, std::uint16_t buttons, std::uint16_t x, std::u
   PutEvent(e);
 }
 
+// The wheel, read as a wheel-aware driver reports it (the notches since the last
+// reading), arrives as the Up and Down commands of the arrow keys, one per notch, so
+// whatever the arrows scroll the wheel scrolls, in the control under the pointer first.
+// A burst larger than the queue could take is cut short rather than flood it.
+void PostWheelTurns() {
+  constexpr std::uint16_t kCommandUp = 0x0112, kCommandDown = 0x0113;
+  constexpr int kMostNotches = 8;
+  const int notches = mouse::TakeWheel();
+  const int count = std::min(notches < 0 ? -notches : notches, kMostNotches);
+  for (int i = 0; i < count; ++i) PutCommand(notches < 0 ? kCommandUp : kCommandDown, nullptr);
+}
+
 // --- Drawing hooks: the pointer is hidden while the cells under it change ----------
 
 bool PointerInWindow() {
@@ -282,7 +295,10 @@ void ClearEvent(TEvent& e) {
 }
 
 void GetEvent(TEvent& e) {
-  if (!Layer().clearing) machine::PumpInput();
+  if (!Layer().clearing) {
+    machine::PumpInput();
+    PostWheelTurns();
+  }
   ClearEvent(e);
   if (BreakCount > 0) {
     e.What = EventSystem;

@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "command_names.h"
+#include "demo_lists.h"
 #include "machine_detect.h"
 #include "text_screen.h"
 
@@ -234,6 +235,7 @@ class TDemoApplication : public TApplication {
   TButton quit_{&panel_, "BUTTON.QUIT", "Quit", kCommandQuit};
   TCounter counter_{&panel_, "COUNTER", "Greetings: "};
   TStatusLine status_{this, "STATUS", "Move the mouse over a control to see its help"};
+  TDemoLists lists_{this};
 };
 
 }  // namespace velkore::winddemo
