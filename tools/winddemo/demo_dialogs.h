@@ -20,7 +20,7 @@ class TDialogButton : public TButton {
     SetColor(0x70);
     SetHelp("Opens a message box (Alt+D)");
     SetHotKey('d', 0x0008, kHotKeySomeShift);
-    SetDesignBounds(TRect{3, static_cast<std::int16_t>(row), 12, 1});
+    SetDesignBounds(TRect{3, static_cast<std::int16_t>(row), 14, 1});
     box_->SetTitle("Question");
     box_->EscapeCloses = true;
     box_->SetMessage("0; A message box with formatted lines.\r0[Z3]; Opened %0 times so far.");
@@ -43,7 +43,7 @@ class TDialogButton : public TButton {
     button->Caption = caption;
     button->SetColor(0x2F);
     button->SetCommand(command);
-    button->SetHelp("0,5; The %5 button closes the box.");
+    button->SetHelp("5; The %0 button closes the box.");
     button->SetDesignBounds(TRect{static_cast<std::int16_t>(x), 4, 10, 1});
   }
 
