@@ -5,6 +5,7 @@
 
 #include "command_names.h"
 #include "dos_services.h"
+#include "help_window.h"
 #include "key_map.h"
 #include "machine_detect.h"
 #include "palette.h"
@@ -84,6 +85,7 @@ TApplication::TApplication(TControl* owner, const ShortText& name) : TControl(ow
   Anchors = kDockFill;
   SetDesignBounds(TRect{1, 1, static_cast<std::int16_t>(ScreenColumns()),
                         static_cast<std::int16_t>(ScreenRows())});
+  HelpWindow = new THelp(this, "HELP");
 }
 
 TApplication::~TApplication() {
@@ -105,6 +107,7 @@ void TApplication::Done() {
   if (registered_) ChDir(StripTrailingSlash(StartDirectory));
   Information.Done();
   TControl::Done();
+  HelpWindow = nullptr;
   if (registered_) Application = nullptr;
   ReleaseUpdateBuffer();
 }

@@ -20,6 +20,7 @@
 namespace velkore {
 
 class TApplication;
+class THelp;
 
 // The registered application, or null.
 extern TApplication* Application;
@@ -65,8 +66,8 @@ class TApplication : public TControl {
   template <class Ended>
   void EventLoop(TControl& target, Ended&& ended);
 
-  // The help window; null until the program has one.
-  TControl* HelpWindow = nullptr;
+  // The help window, "HELP", made by the constructor.
+  THelp* HelpWindow = nullptr;
   TInformation Information{"PROGRAM"};
   ShortText StartDirectory;
   ShortText LanguageId{"en_US"};

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "application.h"
+#include "screen_window.h"
+#include "static_controls.h"
 #include "command_names.h"
 #include "demo_lists.h"
+#include "demo_dialogs.h"
 #include "machine_detect.h"
 #include "text_screen.h"
 
@@ -15,84 +18,37 @@ constexpr std::uint16_t kCommandInfo = 0x1001;
 constexpr std::uint16_t kCommandEscape = 0x0107;
 constexpr std::uint16_t kShiftAlt = 0x0008;
 
-// A control that shows one line of text, placed by its alignment; the language file's
-// STRINGS section may give the text.
-class TCaption : public TControl {
+// A panel framed by a single line with its caption on the top frame line; its children
+// live inside the frame.
+class TFramedPanel : public TPanel {
  public:
-  TCaption(TControl* owner, const ShortText& name, const ShortText& caption)
-      : TControl(owner, name), Caption(caption) {
-    HasAlign = true;
+  TFramedPanel(TControl* owner, const ShortText& name, const ShortText& title)
+      : TPanel(owner, name) {
+    Caption = title;
+    ShowCaption = false;
+    SetBorder(true);
   }
-  ~TCaption() override { TearDown(); }
-  ShortText ClassName(const ShortText& query) const override {
-    return ClassNameOf<TControl>(*this, "TCaption", query);
-  }
-  void ApplyLanguage(TConfigFile& file) override {
-    TControl::ApplyLanguage(file);
-    Caption = file.GetValue(GetPath(), Caption);
-  }
-  void Draw() override { WriteAligned(Text()); }
-
-  virtual ShortText Text() { return Caption; }
-
-  ShortText Caption;
-
- protected:
-  void WriteAligned(const ShortText& text) {
-    const ShortText shown = Truncate(text, WindowWidth());
-    const int room = WindowWidth() - shown.Length();
-    GotoXY(1 + (AlignX == 0   ? 0
-                : AlignX == 1 ? room / 2
-                              : room),
-           1 + (AlignY == 0   ? 0
-                : AlignY == 1 ? (WindowHeight() - 1) / 2
-                              : WindowHeight() - 1));
-    WriteText(shown);
-  }
-};
-
-class TButton : public TCaption {
- public:
-  TButton(TControl* owner, const ShortText& name, const ShortText& caption, std::uint16_t command)
-      : TCaption(owner, name, caption) {
-    ClassCommand = command;
-  }
-  ~TButton() override { TearDown(); }
-  ShortText ClassName(const ShortText& query) const override {
-    return ClassNameOf<TCaption>(*this, "TButton", query);
-  }
-};
-
-// A framed area; its children live inside the frame.
-class TPanel : public TCaption {
- public:
-  TPanel(TControl* owner, const ShortText& name, const ShortText& title)
-      : TCaption(owner, name, title) {
-    Margins = TMargins{1, 1, 1, 1};
-  }
-  ~TPanel() override { TearDown(); }
-  ShortText ClassName(const ShortText& query) const override {
-    return ClassNameOf<TCaption>(*this, "TPanel", query);
-  }
+  ~TFramedPanel() override { TearDown(); }
   void Draw() override {
-    DrawBox(1, 1, WindowWidth(), WindowHeight(), 0);
+    const int width = WindowWidth();
+    TPanel::Draw();
+    if (Caption.Empty()) return;
+    TScreenWindow top_line(TRect{ScreenBounds.X, ScreenBounds.Y, static_cast<std::int16_t>(width), 1});
     GotoXY(3, 1);
-    if (!Caption.Empty()) {
-      ShortText title(" ");
-      AppendCapped(title, Caption);
-      title.Append(' ');
-      WriteText(Truncate(title, WindowWidth() - 4));
-    }
+    ShortText title(" ");
+    AppendCapped(title, Caption);
+    title.Append(' ');
+    WriteText(Truncate(title, width - 4));
   }
 };
 
 // The facts panel: which settings the application found.
-class TInfoPanel : public TPanel {
+class TInfoPanel : public TFramedPanel {
  public:
-  using TPanel::TPanel;
+  using TFramedPanel::TFramedPanel;
   ~TInfoPanel() override { TearDown(); }
   void Draw() override {
-    TPanel::Draw();
+    TFramedPanel::Draw();
     Line(2, "Language ", Application->LanguageId);
     Line(3, "Language file ", Application->LanguageFile.FileName);
     Line(4, "Theme ", Application->ThemeFile.FileName);
@@ -104,11 +60,12 @@ class TInfoPanel : public TPanel {
 
  private:
   void Line(int row, const ShortText& label, const ShortText& value) {
-    if (row >= WindowHeight()) return;
-    GotoXY(3, row);
+    // Rows and columns inside the frame.
+    if (row - 1 > WindowHeight()) return;
+    GotoXY(2, row - 1);
     ShortText text = label;
     AppendCapped(text, value);
-    WriteText(Truncate(text, WindowWidth() - 4));
+    WriteText(Truncate(text, WindowWidth() - 2));
   }
   static ShortText Size() {
     ShortText size = IntStr(ScreenColumns());
@@ -118,11 +75,15 @@ class TInfoPanel : public TPanel {
   }
 };
 
-class TCounter : public TCaption {
+// A label followed by a number.
+class TCounter : public TLabel {
  public:
-  using TCaption::TCaption;
+  TCounter(TControl* owner, const ShortText& name, const ShortText& caption)
+      : TLabel(owner, name) {
+    Caption = caption;
+  }
   ~TCounter() override { TearDown(); }
-  ShortText Text() override {
+  ShortText GetText() override {
     ShortText text = Caption;
     AppendCapped(text, IntStr(Count));
     return text;
@@ -131,11 +92,14 @@ class TCounter : public TCaption {
 };
 
 // The status line: the help line of the control under the mouse, else its own.
-class TStatusLine : public TCaption {
+class TStatusLine : public TLabel {
  public:
-  using TCaption::TCaption;
+  TStatusLine(TControl* owner, const ShortText& name, const ShortText& caption)
+      : TLabel(owner, name) {
+    Caption = caption;
+  }
   ~TStatusLine() override { TearDown(); }
-  ShortText Text() override {
+  ShortText GetText() override {
     const TControl* focused = Application->GetFocused();
     const ShortText help = focused != nullptr ? focused->GetHelp() : ShortText();
     return help.Empty() ? Caption : help;
@@ -150,6 +114,7 @@ class TDemoApplication : public TApplication {
                                                            &toggle_, &quit_, &counter_, &status_})
       part->SetAutoDispose(false);
     TextAttr = 0x70;
+    title_.Caption = "Windowing framework demonstration";
     title_.SetAnchors(kDockLeft | kDockRight | kDockTop);
     title_.SetDesignBounds(TRect{1, 1, 80, 1});
     TextAttr = 0x1F;
@@ -159,9 +124,9 @@ class TDemoApplication : public TApplication {
     info_.SetAnchors(kAnchorRight | kAnchorTop);
     info_.SetDesignBounds(TRect{46, 3, 33, 12});
     TextAttr = 0x70;
-    Place(greet_, 3, "Counts one more greeting (Alt+G)", 'g');
-    Place(toggle_, 5, "Hides or shows the settings panel (Alt+I)", 'i');
-    Place(quit_, 7, "Ends the program (Escape, Alt+Q)", 0);
+    Place(greet_, 3, "Greet", kCommandGreet, "Counts one more greeting (Alt+G)", 'g');
+    Place(toggle_, 5, "Info", kCommandInfo, "Hides or shows the settings panel (Alt+I)", 'i');
+    Place(quit_, 7, "Quit", kCommandQuit, "Ends the program (Escape, Alt+Q)", 0);
     quit_.SetTriggerCommand(kCommandEscape);
     TextAttr = 0x1E;
     counter_.AlignX = 0;
@@ -205,7 +170,10 @@ class TDemoApplication : public TApplication {
   }
 
  private:
-  void Place(TButton& button, int row, const ShortText& help, char letter) {
+  void Place(TButton& button, int row, const ShortText& caption, std::uint16_t command,
+             const ShortText& help, char letter) {
+    button.Caption = caption;
+    button.ClassCommand = command;
     button.SetColor(0x70);
     button.Colors[kColorHover] = 0x3F;
     button.Colors[kColorFocused] = 0x3F;
@@ -227,13 +195,14 @@ class TDemoApplication : public TApplication {
     EndUpdate();
   }
 
-  TCaption title_{this, "TITLE", "Windowing framework demonstration"};
-  TPanel panel_{this, "PANEL", "Buttons"};
+  TLabel title_{this, "TITLE"};
+  TFramedPanel panel_{this, "PANEL", "Buttons"};
   TInfoPanel info_{this, "INFO", "Settings"};
-  TButton greet_{&panel_, "BUTTON.GREET", "Greet", kCommandGreet};
-  TButton toggle_{&panel_, "BUTTON.INFO", "Info", kCommandInfo};
-  TButton quit_{&panel_, "BUTTON.QUIT", "Quit", kCommandQuit};
+  TButton greet_{&panel_, "BUTTON.GREET"};
+  TButton toggle_{&panel_, "BUTTON.INFO"};
+  TButton quit_{&panel_, "BUTTON.QUIT"};
   TCounter counter_{&panel_, "COUNTER", "Greetings: "};
+  TDialogButton dialog_{&panel_, this, 9};
   TStatusLine status_{this, "STATUS", "Move the mouse over a control to see its help"};
   TDemoLists lists_{this};
 };

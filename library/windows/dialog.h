@@ -1,0 +1,33 @@
+// TDialog: a window that centres itself in its parent, starts hidden, and ends its modal
+// loop with a result when one of the commands OK, Cancel, Abort or Retry reaches it (a
+// button whose Command is OK ends the dialog with result 1).
+#pragma once
+
+#include <cstdint>
+
+#include "window.h"
+
+namespace velkore {
+
+inline constexpr std::uint16_t kCommandOk = 0x0400;
+inline constexpr std::uint16_t kCommandCancel = 0x0401;
+inline constexpr std::uint16_t kCommandAbort = 0x0402;
+inline constexpr std::uint16_t kCommandRetry = 0x0403;
+
+// The modal results of those commands: one bit each.
+inline constexpr std::int16_t kResultOk = 1;
+inline constexpr std::int16_t kResultCancel = 2;
+inline constexpr std::int16_t kResultAbort = 4;
+inline constexpr std::int16_t kResultRetry = 8;
+
+class TDialog : public TWindow {
+ public:
+  TDialog(TControl* owner, const ShortText& name);
+  ~TDialog() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void HandleEvent(TEvent& e) override;
+  void SetBounds(const TRect& rect) override;
+};
+
+}  // namespace velkore

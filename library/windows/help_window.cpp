@@ -1,0 +1,239 @@
+#include "help_window.h"
+
+#include <algorithm>
+#include <array>
+
+#include "application.h"
+#include "format_text.h"
+#include "text_screen.h"
+
+namespace velkore {
+
+TControl* HelpTarget = nullptr;
+
+namespace {
+
+constexpr std::uint16_t kCommandUp = 0x0112;
+constexpr std::uint16_t kCommandDown = 0x0113;
+constexpr std::uint16_t kCommandPageUp = 0x0118;
+constexpr std::uint16_t kCommandPageDown = 0x0119;
+constexpr std::uint16_t kCommandTextStart = 0x011C;
+constexpr std::uint16_t kCommandTextEnd = 0x011D;
+
+constexpr std::uint8_t kHelpColors = 0x07;
+constexpr std::uint8_t kHelpTitleColors = 0x74;  // red on light grey
+constexpr std::int16_t kHelpWidth = 70;
+constexpr int kMinimumHeight = 5;
+// The frame's two rows and the shadow's one around the text.
+constexpr int kFrameRows = 3;
+
+// What the title names: walking up from the help target, the first non-empty program
+// title or window title.
+ShortText HelpSubject() {
+  for (TControl* control = HelpTarget; control != nullptr; control = control->ParentControl()) {
+    ShortText title;
+    if (control->IsA("TApplication")) {
+      title = Trim(static_cast<TApplication*>(control)->Information.GetTitle());
+    } else if (control->IsA("TWindow")) {
+      title = Trim(static_cast<TWindow*>(control)->GetTitle());
+    }
+    if (!title.Empty()) return title;
+  }
+  return "Program";
+}
+
+void FillHelpTitle(TControl&, ShortText& text) {
+  text = FormatText(text, {HelpSubject()});
+}
+
+// The six facts a help line may show: name, class, command, trigger command, hot key
+// and caption (the proper-cased name for a control without one).
+std::array<FormatArg, 6> HelpFacts(TControl& control) {
+  ShortText caption;
+  if (control.IsA("TLabel")) caption = Trim(static_cast<TLabel&>(control).GetCaption());
+  if (caption.Empty()) caption = ProperCase(control.GetName());
+  ShortText command, trigger, key;
+  if (Application != nullptr) {
+    command = Application->CommandName(control.Command);
+    trigger = Application->CommandName(control.TriggerCommand);
+    key = Application->KeyStrokeName(control.HotKey.Key, control.HotKey.Shift);
+  }
+  return {FormatArg(control.GetName()), FormatArg(control.GetClassName()), FormatArg(command),
+          FormatArg(trigger),           FormatArg(key),                    FormatArg(caption)};
+}
+
+}  // namespace
+
+THelpText::THelpText(TControl* owner, const ShortText& name) : TControl(owner, name) {
+  Lines.SetAutoDispose(false);
+}
+
+THelpText::~THelpText() {
+  TearDown();
+}
+
+ShortText THelpText::ClassName(const ShortText& query) const {
+  return ClassNameOf<TControl>(*this, "THelpText", query);
+}
+
+void THelpText::Done() {
+  Lines.Done();
+  TControl::Done();
+}
+
+void THelpText::AddLine(const ShortText& line) {
+  Lines.Add(new TListItem(line));
+}
+
+void THelpText::ClearLines() {
+  Lines.Clear();
+  TopLine = 0;
+}
+
+void THelpText::ScrollTo(int line) {
+  const int top = std::clamp(line, 0, std::max(LineCount() - Height(), 0));
+  if (top == TopLine) return;
+  TopLine = top;
+  Redraw();
+}
+
+void THelpText::Draw() {
+  const TListItem* line = Lines.First;
+  for (int skip = 0; skip < TopLine && line != nullptr; ++skip) line = line->Next;
+  for (int row = 1; row <= WindowHeight() && line != nullptr; ++row, line = line->Next) {
+    GotoXY(1, row);
+    WriteText(Truncate(line->GetName(), WindowWidth()));
+  }
+}
+
+void THelpText::HandleEvent(TEvent& e) {
+  TControl::HandleEvent(e);
+  if (e.What != EventCommand || !Shown) return;
+  const int page = std::max(Height() - 1, 1);
+  int top = TopLine;
+  switch (e.Message.Command) {
+    case kCommandUp:
+      --top;
+      break;
+    case kCommandDown:
+      ++top;
+      break;
+    case kCommandPageUp:
+      top -= page;
+      break;
+    case kCommandPageDown:
+      top += page;
+      break;
+    case kCommandTextStart:
+      top = 0;
+      break;
+    case kCommandTextEnd:
+      top = LineCount();
+      break;
+    default:
+      return;
+  }
+  ClearEvent(e);
+  ScrollTo(top);
+}
+
+THelp::THelp(TControl* owner, const ShortText& name) : TWindow(owner, name) {
+  const std::uint8_t creator = TextAttr;
+  TakeColors(kHelpColors, 0);
+  Title.SetColor(kHelpTitleColors);
+  Title.Caption = "0; Help on \"%0\" ";
+  Title.CaptionFilter = FillHelpTitle;
+  EscapeCloses = true;
+  Visible = false;
+  TextAttr = kHelpColors | 0x08;
+  Text.SetAutoDispose(false);
+  Text.SetColor(TextAttr);
+  Text.SetAnchors(kDockFill);
+  TextAttr = creator;
+  SetAnchors(kAnchorTop | kAnchorBottom);
+  SetDesignBounds(TRect{1, 1, kHelpWidth, static_cast<std::int16_t>(ScreenRows() - 1)});
+}
+
+THelp::~THelp() {
+  TearDown();
+}
+
+ShortText THelp::ClassName(const ShortText& query) const {
+  return ClassNameOf<TWindow>(*this, "THelp", query);
+}
+
+void THelp::SetBounds(const TRect& rect) {
+  TRect sized = rect;
+  sized.Height = static_cast<std::int16_t>(
+      std::max<int>(std::min<int>(rect.Height, Text.LineCount() + kFrameRows), kMinimumHeight));
+  TWindow::SetBounds(CentredIn(ParentControl(), sized));
+}
+
+void THelp::ShowHelp(TControl* control) {
+  HelpTarget = control;
+  if (control == nullptr || control == this) {
+    HelpTarget = Application;
+    Hide();
+  }
+  BeginUpdate();
+  BuildText();
+  EndUpdate();
+  SetBounds(DesignBounds);
+  ShowModal();
+  Text.ClearLines();
+  HelpTarget = nullptr;
+}
+
+void THelp::BuildText() {
+  Text.ClearLines();
+  EmptyLines = 0;
+  if (HelpTarget != nullptr) AppendHelp(*HelpTarget);
+}
+
+void THelp::AddEmptyLine() {
+  if (++EmptyLines < 2) Text.AddLine(ShortText());
+}
+
+void THelp::WrapParagraph(std::string& paragraph) {
+  const std::size_t width = static_cast<std::size_t>(std::max(Text.Width(), 1));
+  while (paragraph.size() > width) {
+    // Break after the last space that fits; a word longer than the line is cut.
+    const std::size_t space = paragraph.rfind(' ', width - 1);
+    const std::size_t cut = space == std::string::npos ? width : space + 1;
+    Text.AddLine(ShortText(paragraph.substr(0, cut)));
+    paragraph.erase(0, paragraph.find_first_not_of(" \t", cut));
+  }
+}
+
+void THelp::AppendHelp(TControl& control) {
+  if (control.HelpLines.First != nullptr) AppendOwnHelp(control);
+  ForEachChild(control, [this](TControl& child) {
+    if (child.IsShown()) AppendHelp(child);
+  });
+}
+
+void THelp::AppendOwnHelp(TControl& control) {
+  const std::array<FormatArg, 6> facts = HelpFacts(control);
+  AddEmptyLine();
+  // The paragraph grows past a text's 255 characters while a long word waits for its
+  // break, so it is held in host memory.
+  std::string paragraph;
+  for (const TListItem* line = control.HelpLines.First;; line = line->Next) {
+    const ShortText text = line != nullptr ? FormatText(line->GetName(), facts) : ShortText();
+    if (text.Empty() && !paragraph.empty()) {
+      Text.AddLine(ShortText(paragraph));
+      paragraph.clear();
+    }
+    if (!paragraph.empty()) paragraph += ' ';
+    paragraph += text.View();
+    if (paragraph.empty()) {
+      AddEmptyLine();
+    } else {
+      EmptyLines = 0;
+    }
+    WrapParagraph(paragraph);
+    if (line == nullptr) break;
+  }
+}
+
+}  // namespace velkore

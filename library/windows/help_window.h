@@ -1,0 +1,70 @@
+// THelp: the help window every application carries. It shows the help lines of a control
+// and of all its shown descendants: each line formatted with the control's facts (name,
+// class, commands, hot key, caption), lines joined into paragraphs (an empty help line
+// ends one), paragraphs word-wrapped to the text's width, and one empty line between the
+// entries of successive controls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "window.h"
+
+namespace velkore {
+
+// The help window's text: lines shown from TopLine down, scrolled by the movement
+// commands (Up, Down, PageUp, PageDown, TextStart, TextEnd).
+class THelpText : public TControl {
+ public:
+  THelpText(TControl* owner, const ShortText& name);
+  ~THelpText() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void Done() override;
+  void Draw() override;
+  void HandleEvent(TEvent& e) override;
+
+  void AddLine(const ShortText& line);
+  void ClearLines();
+  int LineCount() const { return Lines.Count; }
+  // Scrolls so that `line` (from 0) is the top row, kept within the text.
+  void ScrollTo(int line);
+
+  TListItem Lines{"LINES"};
+  int TopLine = 0;
+};
+
+class THelp : public TWindow {
+ public:
+  THelp(TControl* owner, const ShortText& name);
+  ~THelp() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void SetBounds(const TRect& rect) override;
+
+  // Slots after those of TWindow.
+  // Shows the help of `control` and its shown descendants modally; of the whole
+  // program for null or the help window itself.
+  virtual void ShowHelp(TControl* control);
+  // Fills the text for the current help target.
+  virtual void BuildText();
+
+  // Consecutive empty lines while the text is built, so at most one separates entries.
+  std::uint16_t EmptyLines = 0;
+  THelpText Text{this, "TEXT"};
+
+ private:
+  void AppendHelp(TControl& control);
+  // The control's own lines: formatted, joined into paragraphs and wrapped.
+  void AppendOwnHelp(TControl& control);
+  // Adds an empty line unless one already ends the text.
+  void AddEmptyLine();
+  // Adds the lines of `paragraph` that are longer than the text is wide, leaving the
+  // rest in it.
+  void WrapParagraph(std::string& paragraph);
+};
+
+// The control whose help is shown; null while no help is.
+extern TControl* HelpTarget;
+
+}  // namespace velkore

@@ -1,0 +1,71 @@
+// TWindow: a framed box with a title and a close button on its top frame line, which can
+// run its own modal event loop and give back a result. While the loop runs, events reach
+// only the window and its controls; the rest of the program keeps its picture.
+#pragma once
+
+#include <cstdint>
+
+#include "static_controls.h"
+
+namespace velkore {
+
+inline constexpr std::uint16_t kCommandClose = 0x0008;
+inline constexpr std::uint16_t kCommandEscape = 0x0107;
+
+// The modal result of a window closed by the program's Quit.
+inline constexpr std::int16_t kResultQuit = 2;
+
+class TWindow : public TBox {
+ public:
+  TWindow(TControl* owner, const ShortText& name);
+  ~TWindow() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void HandleEvent(TEvent& e) override;
+  void HandleMouse(TEvent& e) override;
+  void SetBounds(const TRect& rect) override;
+  void Draw() override;
+  void SetColor(std::uint8_t attr) override;
+  void SetBackground(std::uint8_t color) override;
+  void ApplyTheme(TConfigFile& file) override;
+
+  // Slots after those of TPanel.
+  virtual void SetResult(std::int16_t result);
+  virtual void SetTitle(const ShortText& text);
+  virtual ShortText GetTitle() const;
+  virtual bool GetClosable() const;
+  virtual void SetClosable(bool value);
+  // Shows the window and runs its events until it is hidden, EndModal is set or the
+  // program quits; hides it again and returns Result.
+  virtual std::int16_t ShowModal();
+  virtual std::int16_t GetResult() const;
+  virtual void SetQuitOnClose(bool value);
+  virtual bool GetQuitOnClose() const;
+
+  TButton CloseButton{this, "FRAME.BUTTON.CLOSE"};
+  TLabel Title{this, "FRAME.TITLE"};
+  bool Closable = true;
+  bool QuitOnClose = false;
+  bool EndModal = false;
+  // Escape and a press outside the window close it.
+  bool EscapeCloses = false;
+  std::int16_t Result = -1;
+  ShortText StartTone;
+  ShortText EndTone;
+
+ protected:
+  // The window's colours from `attr`, its close button's and title's from the window's
+  // background; what the constructor does with the creator's text attribute.
+  void TakeColors(std::uint8_t attr, std::uint8_t title_foreground);
+
+ private:
+  // Hides the window for Close or Escape, asking for the program's end when it should.
+  void CloseWindow();
+  // The close characters on the top frame line around the button.
+  void DrawCloseJoints();
+};
+
+// `rect` moved to the middle of `parent` (of the screen without a parent).
+TRect CentredIn(const TControl* parent, const TRect& rect);
+
+}  // namespace velkore
