@@ -64,79 +64,6 @@ std::array<FormatArg, 6> HelpFacts(TControl& control) {
 
 }  // namespace
 
-THelpText::THelpText(TControl* owner, const ShortText& name) : TControl(owner, name) {
-  Lines.SetAutoDispose(false);
-}
-
-THelpText::~THelpText() {
-  TearDown();
-}
-
-ShortText THelpText::ClassName(const ShortText& query) const {
-  return ClassNameOf<TControl>(*this, "THelpText", query);
-}
-
-void THelpText::Done() {
-  Lines.Done();
-  TControl::Done();
-}
-
-void THelpText::AddLine(const ShortText& line) {
-  Lines.Add(new TListItem(line));
-}
-
-void THelpText::ClearLines() {
-  Lines.Clear();
-  TopLine = 0;
-}
-
-void THelpText::ScrollTo(int line) {
-  const int top = std::clamp(line, 0, std::max(LineCount() - Height(), 0));
-  if (top == TopLine) return;
-  TopLine = top;
-  Redraw();
-}
-
-void THelpText::Draw() {
-  const TListItem* line = Lines.First;
-  for (int skip = 0; skip < TopLine && line != nullptr; ++skip) line = line->Next;
-  for (int row = 1; row <= WindowHeight() && line != nullptr; ++row, line = line->Next) {
-    GotoXY(1, row);
-    WriteText(Truncate(line->GetName(), WindowWidth()));
-  }
-}
-
-void THelpText::HandleEvent(TEvent& e) {
-  TControl::HandleEvent(e);
-  if (e.What != EventCommand || !Shown) return;
-  const int page = std::max(Height() - 1, 1);
-  int top = TopLine;
-  switch (e.Message.Command) {
-    case kCommandUp:
-      --top;
-      break;
-    case kCommandDown:
-      ++top;
-      break;
-    case kCommandPageUp:
-      top -= page;
-      break;
-    case kCommandPageDown:
-      top += page;
-      break;
-    case kCommandTextStart:
-      top = 0;
-      break;
-    case kCommandTextEnd:
-      top = LineCount();
-      break;
-    default:
-      return;
-  }
-  ClearEvent(e);
-  ScrollTo(top);
-}
-
 THelp::THelp(TControl* owner, const ShortText& name) : TWindow(owner, name) {
   const std::uint8_t creator = TextAttr;
   TakeColors(kHelpColors, 0);
@@ -149,6 +76,7 @@ THelp::THelp(TControl* owner, const ShortText& name) : TWindow(owner, name) {
   Text.SetAutoDispose(false);
   Text.SetColor(TextAttr);
   Text.SetAnchors(kDockFill);
+  Text.SetSorted(false);
   TextAttr = creator;
   SetAnchors(kAnchorTop | kAnchorBottom);
   SetDesignBounds(TRect{1, 1, kHelpWidth, static_cast<std::int16_t>(ScreenRows() - 1)});
@@ -165,7 +93,7 @@ ShortText THelp::ClassName(const ShortText& query) const {
 void THelp::SetBounds(const TRect& rect) {
   TRect sized = rect;
   sized.Height = static_cast<std::int16_t>(
-      std::max<int>(std::min<int>(rect.Height, Text.LineCount() + kFrameRows), kMinimumHeight));
+      std::max<int>(std::min<int>(rect.Height, Text.Lines.Count + kFrameRows), kMinimumHeight));
   TWindow::SetBounds(CentredIn(ParentControl(), sized));
 }
 
@@ -180,12 +108,12 @@ void THelp::ShowHelp(TControl* control) {
   EndUpdate();
   SetBounds(DesignBounds);
   ShowModal();
-  Text.ClearLines();
+  Text.Clear();
   HelpTarget = nullptr;
 }
 
 void THelp::BuildText() {
-  Text.ClearLines();
+  Text.Clear();
   EmptyLines = 0;
   if (HelpTarget != nullptr) AppendHelp(*HelpTarget);
 }

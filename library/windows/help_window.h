@@ -8,31 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "text_view.h"
 #include "window.h"
 
 namespace velkore {
-
-// The help window's text: lines shown from TopLine down, scrolled by the movement
-// commands (Up, Down, PageUp, PageDown, TextStart, TextEnd).
-class THelpText : public TControl {
- public:
-  THelpText(TControl* owner, const ShortText& name);
-  ~THelpText() override;
-
-  ShortText ClassName(const ShortText& query) const override;
-  void Done() override;
-  void Draw() override;
-  void HandleEvent(TEvent& e) override;
-
-  void AddLine(const ShortText& line);
-  void ClearLines();
-  int LineCount() const { return Lines.Count; }
-  // Scrolls so that `line` (from 0) is the top row, kept within the text.
-  void ScrollTo(int line);
-
-  TListItem Lines{"LINES"};
-  int TopLine = 0;
-};
 
 class THelp : public TWindow {
  public:
@@ -51,7 +30,7 @@ class THelp : public TWindow {
 
   // Consecutive empty lines while the text is built, so at most one separates entries.
   std::uint16_t EmptyLines = 0;
-  THelpText Text{this, "TEXT"};
+  TTextView Text{this, "TEXT"};
 
  private:
   void AppendHelp(TControl& control);

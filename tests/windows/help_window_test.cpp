@@ -92,7 +92,7 @@ TEST_F(HelpWindowTest, HelpInsideTheHelpWindowShowsTheWholeProgram) {
   control->Show();
   std::vector<int> counts;
   application->on_idle = [&] {
-    counts.push_back(Help().Text.LineCount());
+    counts.push_back(Help().Text.Lines.Count);
     PostCommand(counts.size() == 1 ? kCommandHelp : kCommandEscape);
   };
   Help().ShowHelp(control);
@@ -100,7 +100,7 @@ TEST_F(HelpWindowTest, HelpInsideTheHelpWindowShowsTheWholeProgram) {
   EXPECT_EQ(counts, (std::vector<int>{3, 5}));
   EXPECT_FALSE(Help().IsShown());
   EXPECT_EQ(HelpTarget, nullptr);
-  EXPECT_EQ(Help().Text.LineCount(), 0);
+  EXPECT_EQ(Help().Text.Lines.Count, 0);
 }
 
 TEST_F(HelpWindowTest, TheTitleNamesTheNearestWindowOrTheProgram) {
