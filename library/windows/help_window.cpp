@@ -13,13 +13,6 @@ TControl* HelpTarget = nullptr;
 
 namespace {
 
-constexpr std::uint16_t kCommandUp = 0x0112;
-constexpr std::uint16_t kCommandDown = 0x0113;
-constexpr std::uint16_t kCommandPageUp = 0x0118;
-constexpr std::uint16_t kCommandPageDown = 0x0119;
-constexpr std::uint16_t kCommandTextStart = 0x011C;
-constexpr std::uint16_t kCommandTextEnd = 0x011D;
-
 constexpr std::uint8_t kHelpColors = 0x07;
 constexpr std::uint8_t kHelpTitleColors = 0x74;  // red on light grey
 constexpr std::int16_t kHelpWidth = 70;

@@ -101,7 +101,7 @@ class TListView : public TControl {
   virtual void SetSorted(bool value);
   virtual void SelectName(const ShortText& name);
   virtual TListItem* GetSelected() const;
-  virtual void Clear();
+  void Clear() override;
   virtual void SetAllowNoSelection(bool value);
   virtual bool GetAllowNoSelection() const;
   virtual void RemoveItem(TListItem* item);

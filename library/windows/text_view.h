@@ -39,7 +39,7 @@ class TTextView : public TControl {
   virtual bool GetScrollOutside() const;
   virtual void AddLine(const ShortText& text);
   virtual void SetSorted(bool value);
-  virtual void Clear();
+  void Clear() override;
 
   // The highest top index: the last line stays on the bottom row.
   std::int32_t LastTop() const;
