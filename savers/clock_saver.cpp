@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dos_services.h"
-#include "file_object.h"
+#include "program_settings.h"
 #include "mode13.h"
 #include "palette.h"
 #include "random_numbers.h"
@@ -87,13 +87,6 @@ GlyphRows ColonGlyph() {
   return rows;
 }
 
-ShortText SettingsFileName() {
-  ShortText name = DirWithSlash(ProgramDir());
-  name.Append(ProgramBaseName().View());
-  name.Append(".CFG");
-  return name;
-}
-
 constexpr int kClockRows = kGlyphRows;
 
 }  // namespace
@@ -119,39 +112,17 @@ ShortText ClockText(int hour, int minute, int second) {
 }
 
 int ReadClockScale() {
-  const std::uint16_t mode = DefaultOpenMode;
-  DefaultOpenMode = 0;
-  TFile file;
-  file.Assign(SettingsFileName());
-  file.Reset();
   int scale = 0;
-  while (!file.Failed() && !file.EndOfFile()) {
-    ShortText line;
-    file.ReadLine(line, 255);
-    const ShortText key = UpperCase(Trim(RemoveChar(SplitFirst("=", line), '\t')));
-    const ShortText value = Trim(line);
-    if (key == ShortText("SCALE") && !value.Empty()) scale = StrToInt(value);
-  }
-  file.Close();
-  DefaultOpenMode = mode;
+  ReadProgramSettings([&scale](const ShortText& key, const ShortText& value) {
+    if (key == ShortText("SCALE")) scale = StrToInt(value);
+  });
   return scale;
 }
 
 void WriteClockScale(int scale) {
-  // The new file replaces the old one only when written whole, so a full disk or a
-  // read-only file leaves the old settings as they were. Errors are not reported.
-  TFile file;
-  file.Assign(SettingsFileName());
-  file.RewriteReplacing();
-  ShortText section("[");
-  section.Append(ProgramBaseName().View());
-  section.Append(']');
-  file.WriteLine(section);
-  file.WriteLine(ShortText());
   ShortText line("\tSCALE=");
   line.Append(IntStr(scale).View());
-  file.WriteLine(line);
-  file.Close();
+  WriteProgramSettings({line});
 }
 
 TClockSaver::TClockSaver(int requested_scale)
