@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -67,17 +69,24 @@ std::vector<std::uint8_t> ReadStateFile(const std::string& path, std::size_t siz
   return bytes;
 }
 
-// Writes the file under a unique temporary name beside it and renames it into place.
+// Writes the file under a unique temporary name beside it and renames it into place. A
+// failure is said on standard error: the next program would power on otherwise than this
+// one left the display.
 void WriteStateFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::string temporary = path + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
-  if (fd < 0) return;
-  const HostWriteResult result = WriteWhole(bytes.size(), [&](std::size_t done) {
-    return write(fd, bytes.data() + done, bytes.size() - done);
-  });
-  const bool closed = close(fd) == 0;
-  if (result.error != 0 || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
+  int error = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    error = WriteWhole(bytes.size(), [&](std::size_t done) {
+              return write(fd, bytes.data() + done, bytes.size() - done);
+            }).error;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) unlink(temporary.c_str());
+  }
+  if (error != 0) {
+    std::fprintf(stderr, "cannot keep the display state in \"%s\": %s\n", path.c_str(),
+                 std::strerror(error));
   }
 }
 

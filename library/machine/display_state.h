@@ -15,7 +15,8 @@
 // The file is written only when the display changed during the run, so a program that
 // never touches the display (a console program in mode 3) leaves it as it was. It is
 // written to a temporary file of its own and renamed over the old one, so programs
-// ending together never leave half a file. A file that is not exactly what this
+// ending together never leave half a file; a write that fails is said on standard
+// error. A file that is not exactly what this
 // machine writes (size, magic, version, every field in range) is ignored.
 #pragma once
 

@@ -142,6 +142,14 @@ TEST_F(KeptDisplay, FailedLoadsAndConsoleProgramsLeaveTheStateAlone) {
   EXPECT_TRUE(BlankShowsInk());
 }
 
+TEST_F(KeptDisplay, AStateThatCannotBeWrittenIsSaid) {
+  const RunResult run = RunProgram({"fntload",
+                                    {"HALF.FNT"},
+                                    {{"HALF.FNT", LeftHalfFont()}},
+                                    {{"VPC_MACHINE_STATE", (dir_ / "no/such/state").string()}}});
+  EXPECT_NE(run.err.find("cannot keep the display state in"), std::string::npos) << run.err;
+}
+
 TEST_F(KeptDisplay, DamagedStateGivesAFreshPowerOn) {
   ASSERT_EQ(FntLoad("HALF.FNT", LeftHalfFont()).status, 0);
   const std::string kept = State();
