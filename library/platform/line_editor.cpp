@@ -7,6 +7,7 @@
 #include "display.h"
 #include "host_input.h"
 #include "platform_state.h"
+#include "sound.h"
 #include "text_screen.h"
 
 namespace velkore {
@@ -289,6 +290,10 @@ bool EditLine(ShortText& text, bool start, int max_length, int width, TEvent& ev
       EndWith(e, true);  // no input can come any more
     } else if (ev.What == EventCommand) {
       CommandStep(e, ev.Message.Command);
+    } else if (ev.What == EventSystem && ev.System.Code == kToneEvent) {
+      // A tune plays on while the user types: taking its step here instead of ending
+      // the edit keeps the text and never leaves a note sounding.
+      ToneStep();
     } else if (ev.What == EventSystem) {
       e.done = true;
     } else if (ev.What & EventMouse) {

@@ -9,6 +9,7 @@
 #include "host_input.h"
 #include "object.h"
 #include "pc_memory.h"
+#include "sound.h"
 #include "text_screen.h"
 #include "machine_fixture.h"
 
@@ -223,6 +224,18 @@ TEST_F(LineEditorTest, ContinuedEditKeepsItsPlaceAndOrigin) {
   EXPECT_TRUE(EditLine(text, false, 10, 10, ev));
   EXPECT_EQ(std::string(text.View()), "abxy");
   EXPECT_EQ(ScreenCells(2, 14), "    abxy      ");
+}
+
+TEST_F(LineEditorTest, ATuneStepLeavesTheEditGoingAnotherSystemEventEndsIt) {
+  machine::UseInputScript("\"ab\" Enter");
+  PutSystemEvent(kToneEvent, 0);
+  ShortText text;
+  TEvent ev;
+  EXPECT_TRUE(EditLine(text, true, 10, 10, ev));
+  EXPECT_EQ(std::string(text.View()), "ab");
+  PutSystemEvent(kToneEvent + 1, 0);
+  EXPECT_FALSE(EditLine(text, true, 10, 10, ev));
+  EXPECT_EQ(ev.What, EventSystem);
 }
 
 struct PostingCase {
