@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "command_table.h"
 #include "host_input.h"
 #include "object.h"
 #include "pc_memory.h"
@@ -224,6 +225,18 @@ TEST_F(LineEditorTest, ContinuedEditKeepsItsPlaceAndOrigin) {
   EXPECT_TRUE(EditLine(text, false, 10, 10, ev));
   EXPECT_EQ(std::string(text.View()), "abxy");
   EXPECT_EQ(ScreenCells(2, 14), "    abxy      ");
+}
+
+TEST_F(LineEditorTest, AControlCharacterTheKeyMapMadeALetterIsRefused) {
+  // As a windowed program's key map takes Ctrl+A (01h) into "a" with Ctrl held.
+  const TKeyTableEntry translation[] = {{0x0001, 0x0061, 0x0000, 0, {}}};
+  SetKeyTables(translation, 1, BuiltInCommandTable.data(),
+               static_cast<int>(BuiltInCommandTable.size()));
+  machine::UseInputScript("x Ctrl+A y Enter");
+  ShortText text;
+  TEvent ev;
+  EXPECT_TRUE(EditLine(text, true, 10, 10, ev));
+  EXPECT_EQ(std::string(text.View()), "xy");
 }
 
 TEST_F(LineEditorTest, ATuneStepLeavesTheEditGoingAnotherSystemEventEndsIt) {
