@@ -142,10 +142,13 @@ class BdfReader {
   bool NextLine() {
     while (at_ < text_.size()) {
       const std::size_t end = std::min(text_.find('\n', at_), text_.size());
-      const std::string_view line = Trim(text_.substr(at_, end - at_));
+      std::string_view line = text_.substr(at_, end - at_);
       at_ = end + 1;
       ++line_number_;
-      if (line.empty()) continue;
+      if (Trim(line).empty()) continue;
+      // Only the line's start and a CR LF end go: a comment keeps its trailing blanks.
+      line.remove_prefix(line.find_first_not_of(" \t"));
+      if (line.ends_with('\r')) line.remove_suffix(1);
       const std::size_t space = std::min(line.find_first_of(" \t"), line.size());
       keyword_ = line.substr(0, space);
       rest_ = line.substr(space);
@@ -159,21 +162,23 @@ class BdfReader {
     if (read_.ok()) read_.error = "BDF line " + std::to_string(line_number_) + ": " + what;
   }
 
-  // A line of the file's text, unless it is empty (a font file cannot hold that) or, for
-  // a property's copy, a comment holds it already.
-  void AddLine(std::string_view utf8, bool only_if_new = false) {
-    const std::string line = ToCp437(utf8, unknown_characters_);
-    if (line.size() > kMaxMetadataLine) {
-      Fail("the text is " + std::to_string(line.size()) +
-           " bytes long; a metadata line holds at most " + std::to_string(kMaxMetadataLine) + ".");
-    } else if (!line.empty() &&
-               (!only_if_new || std::find(lines_.begin(), lines_.end(), line) == lines_.end())) {
+  // The file's text as a metadata line; false, having said why, when it is too long.
+  bool ToMetadataLine(std::string_view utf8, std::string& line) {
+    line = ToCp437(utf8, unknown_characters_);
+    if (line.size() <= kMaxMetadataLine) return true;
+    Fail("the text is " + std::to_string(line.size()) +
+         " bytes long; a metadata line holds at most " + std::to_string(kMaxMetadataLine) + ".");
+    return false;
+  }
+
+  // A comment's text is everything after the keyword's separating blank, kept as it is;
+  // an empty one is dropped, as a font file cannot hold it.
+  void AddComment() {
+    std::string line;
+    if (ToMetadataLine(rest_.empty() ? rest_ : rest_.substr(1), line) && !line.empty()) {
       lines_.push_back(line);
     }
   }
-
-  // A comment's text is everything after the keyword's separating blank, kept as it is.
-  void AddComment() { AddLine(rest_.empty() ? rest_ : rest_.substr(1)); }
 
   void ReadHeader() {
     while (read_.ok() && NextLine()) {
@@ -210,8 +215,11 @@ class BdfReader {
       const auto mapped =
           std::find_if(kPropertyKeys.begin(), kPropertyKeys.end(),
                        [this](const PropertyKey& p) { return p.property == keyword_; });
+      std::string line;
       if (mapped != kPropertyKeys.end()) {
-        property_lines_.push_back(std::string(mapped->key) + '=' + value);
+        if (ToMetadataLine(std::string(mapped->key) + '=' + value, line)) {
+          property_lines_.push_back(line);
+        }
       } else {
         properties_[std::string(keyword_)] = value;
       }
@@ -297,8 +305,9 @@ class BdfReader {
     }
     if (keyword_.empty()) return Fail("the file ends inside a glyph.");
     std::vector<std::uint8_t> cell(height_, 0);
-    if (keyword_ == "BITMAP" && !ReadRows(box, cell)) return;
-    if (keyword_ == "BITMAP" && (!NextLine() || keyword_ != "ENDCHAR")) {
+    const bool has_bitmap = keyword_ == "BITMAP";
+    if (has_bitmap && !ReadRows(box, cell)) return;
+    if (has_bitmap && (!NextLine() || keyword_ != "ENDCHAR")) {
       return Fail("the glyph has more rows than its BBX says, or no ENDCHAR.");
     }
     const int code = encoding < 0             ? -1
@@ -342,7 +351,10 @@ class BdfReader {
   }
 
   void Finish() {
-    for (const std::string& line : property_lines_) AddLine(line, true);
+    // A property's copy of a comment is not a line of its own.
+    for (const std::string& line : property_lines_) {
+      if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(line);
+    }
     read_.font.lines = lines_;
     if (left_out_ > 0) {
       read_.notices.push_back(
@@ -369,7 +381,7 @@ class BdfReader {
   Box box_;
   std::map<std::string, std::string> properties_;
   std::vector<std::string> lines_;
-  std::vector<std::string> property_lines_;  // added after the comments, unless one of them
+  std::vector<std::string> property_lines_;  // added after the comments
   long ascent_ = 0;
   int height_ = 0;
   bool by_unicode_ = false;
