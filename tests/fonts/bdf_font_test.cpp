@@ -12,6 +12,8 @@ namespace velkore::fonts {
 namespace {
 
 using suite_test::AsBytes;
+using suite_test::HostileFile;
+using suite_test::HostileFileName;
 
 // An 8x16 font (ascent 12) with the given header lines after FONTBOUNDINGBOX and the
 // given glyph records; CHARS counts the records unless `chars` says otherwise.
@@ -38,13 +40,7 @@ std::vector<std::uint8_t> Rows(const ForeignRead& read, int code) {
   return {read.font.bitmap.begin() + code * 16, read.font.bitmap.begin() + code * 16 + 16};
 }
 
-struct HostileBdf {
-  std::string name;
-  std::string bytes;
-  std::string error;
-};
-
-class HostileBdfTest : public testing::TestWithParam<HostileBdf> {};
+class HostileBdfTest : public testing::TestWithParam<HostileFile> {};
 
 TEST_P(HostileBdfTest, IsRefusedWithItsReason) {
   const ForeignRead read = ReadBdf(AsBytes(GetParam().bytes));
@@ -57,69 +53,69 @@ const std::string kGlyphA = FullGlyph(0x41, 'F');
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileBdfTest,
     testing::Values(
-        HostileBdf{"not_bdf", "VELK-FONT", "Not a BDF font."},
-        HostileBdf{"empty", "", "Not a BDF font."},
-        HostileBdf{"chars_count_lies", Bdf("", {kGlyphA}, 1000000),
-                   "BDF line 27: CHARS says 1000000 glyphs; there are 1."},
-        HostileBdf{"properties_count_lies",
-                   Bdf("STARTPROPERTIES 3\nFONT_ASCENT 12\nENDPROPERTIES\n", {kGlyphA}),
-                   "BDF line 6: STARTPROPERTIES says 3 properties; there are 1."},
-        HostileBdf{"properties_never_end", "STARTFONT 2.1\nSTARTPROPERTIES 1\nFONT_ASCENT 12\n",
-                   "BDF line 3: the properties have no ENDPROPERTIES."},
-        HostileBdf{"no_chars_line", "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nENDFONT\n",
-                   "BDF line 3: the font ends before its CHARS line."},
-        HostileBdf{"cut_before_chars", "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\n",
-                   "BDF line 2: the file ends before its CHARS line."},
-        HostileBdf{"no_bounding_box", "STARTFONT 2.1\nCHARS 0\nENDFONT\n",
-                   "BDF line 2: the font has no FONTBOUNDINGBOX."},
-        HostileBdf{"nine_pixels_wide",
-                   "STARTFONT 2.1\nFONTBOUNDINGBOX 9 16 0 -4\nCHARS 0\nENDFONT\n",
-                   "The glyphs are 9 pixels wide; a font file holds 8."},
-        HostileBdf{"forty_rows", "STARTFONT 2.1\nFONTBOUNDINGBOX 8 40 0 -4\nCHARS 0\nENDFONT\n",
-                   "The glyphs are 40 rows high; a font file takes 1 to 32."},
-        HostileBdf{
+        HostileFile{"not_bdf", "VELK-FONT", "Not a BDF font."},
+        HostileFile{"empty", "", "Not a BDF font."},
+        HostileFile{"chars_count_lies", Bdf("", {kGlyphA}, 1000000),
+                    "BDF line 27: CHARS says 1000000 glyphs; there are 1."},
+        HostileFile{"properties_count_lies",
+                    Bdf("STARTPROPERTIES 3\nFONT_ASCENT 12\nENDPROPERTIES\n", {kGlyphA}),
+                    "BDF line 6: STARTPROPERTIES says 3 properties; there are 1."},
+        HostileFile{"properties_never_end", "STARTFONT 2.1\nSTARTPROPERTIES 1\nFONT_ASCENT 12\n",
+                    "BDF line 3: the properties have no ENDPROPERTIES."},
+        HostileFile{"no_chars_line", "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nENDFONT\n",
+                    "BDF line 3: the font ends before its CHARS line."},
+        HostileFile{"cut_before_chars", "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\n",
+                    "BDF line 2: the file ends before its CHARS line."},
+        HostileFile{"no_bounding_box", "STARTFONT 2.1\nCHARS 0\nENDFONT\n",
+                    "BDF line 2: the font has no FONTBOUNDINGBOX."},
+        HostileFile{"nine_pixels_wide",
+                    "STARTFONT 2.1\nFONTBOUNDINGBOX 9 16 0 -4\nCHARS 0\nENDFONT\n",
+                    "The glyphs are 9 pixels wide; a font file holds 8."},
+        HostileFile{"forty_rows", "STARTFONT 2.1\nFONTBOUNDINGBOX 8 40 0 -4\nCHARS 0\nENDFONT\n",
+                    "The glyphs are 40 rows high; a font file takes 1 to 32."},
+        HostileFile{
             "box_not_numbers", "STARTFONT 2.1\nFONTBOUNDINGBOX 8 sixteen 0 -4\n",
             "BDF line 2: FONTBOUNDINGBOX takes four numbers, width and height not negative."},
-        HostileBdf{"number_beyond_any_glyph", Bdf("", {Glyph("65", "8 16 0 99999999999", "")}),
-                   "BDF line 8: BBX takes four numbers, width and height not negative."},
-        HostileBdf{"negative_box", Bdf("", {Glyph("65", "-8 16 0 0", "")}),
-                   "BDF line 8: BBX takes four numbers, width and height not negative."},
-        HostileBdf{"box_with_a_fifth_number", Bdf("", {Glyph("65", "8 16 0 0 1", "")}),
-                   "BDF line 8: BBX takes four numbers, width and height not negative."},
-        HostileBdf{"encoding_not_a_number", Bdf("", {Glyph("A", "8 1 0 0", "FF\n")}),
-                   "BDF line 6: ENCODING takes a number."},
-        HostileBdf{"ascent_not_a_number",
-                   Bdf("STARTPROPERTIES 1\nFONT_ASCENT \"tall\"\nENDPROPERTIES\n", {kGlyphA}),
-                   "BDF line 7: the property FONT_ASCENT is not a number."},
-        HostileBdf{"row_shorter_than_the_box", Bdf("", {Glyph("65", "16 1 0 0", "FF\n")}),
-                   "BDF line 10: a bitmap row has fewer hexadecimal digits than its BBX's width "
-                   "asks for, or is missing."},
-        HostileBdf{"row_not_hexadecimal", Bdf("", {Glyph("65", "8 1 0 0", "G0\n")}),
-                   "BDF line 10: a bitmap row has fewer hexadecimal digits than its BBX's width "
-                   "asks for, or is missing."},
-        HostileBdf{"more_rows_than_the_box", Bdf("", {Glyph("65", "8 1 0 0", "FF\nFF\n")}),
-                   "BDF line 11: the glyph has more rows than its BBX says, or no ENDCHAR."},
-        HostileBdf{"glyph_without_endchar",
-                   "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nCHARS 2\nSTARTCHAR a\nENCODING 65\n"
-                   "STARTCHAR b\n",
-                   "BDF line 6: a glyph has no ENDCHAR."},
-        HostileBdf{"cut_inside_a_glyph",
-                   "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nCHARS 1\nSTARTCHAR a\nENCODING 65\n",
-                   "BDF line 5: the file ends inside a glyph."},
-        HostileBdf{"cut_inside_the_rows", Bdf("", {kGlyphA}).substr(0, 124),
-                   "BDF line 11: a bitmap row has fewer hexadecimal digits than its BBX's width "
-                   "asks for, or is missing."},
-        HostileBdf{"no_endfont", Bdf("", {kGlyphA}).substr(0, Bdf("", {kGlyphA}).size() - 7),
-                   "BDF line 27: the file ends before ENDFONT."},
-        HostileBdf{
+        HostileFile{"number_beyond_any_glyph", Bdf("", {Glyph("65", "8 16 0 99999999999", "")}),
+                    "BDF line 8: BBX takes four numbers, width and height not negative."},
+        HostileFile{"negative_box", Bdf("", {Glyph("65", "-8 16 0 0", "")}),
+                    "BDF line 8: BBX takes four numbers, width and height not negative."},
+        HostileFile{"box_with_a_fifth_number", Bdf("", {Glyph("65", "8 16 0 0 1", "")}),
+                    "BDF line 8: BBX takes four numbers, width and height not negative."},
+        HostileFile{"encoding_not_a_number", Bdf("", {Glyph("A", "8 1 0 0", "FF\n")}),
+                    "BDF line 6: ENCODING takes a number."},
+        HostileFile{"ascent_not_a_number",
+                    Bdf("STARTPROPERTIES 1\nFONT_ASCENT \"tall\"\nENDPROPERTIES\n", {kGlyphA}),
+                    "BDF line 7: the property FONT_ASCENT is not a number."},
+        HostileFile{"row_shorter_than_the_box", Bdf("", {Glyph("65", "16 1 0 0", "FF\n")}),
+                    "BDF line 10: a bitmap row has fewer hexadecimal digits than its BBX's width "
+                    "asks for, or is missing."},
+        HostileFile{"row_not_hexadecimal", Bdf("", {Glyph("65", "8 1 0 0", "G0\n")}),
+                    "BDF line 10: a bitmap row has fewer hexadecimal digits than its BBX's width "
+                    "asks for, or is missing."},
+        HostileFile{"more_rows_than_the_box", Bdf("", {Glyph("65", "8 1 0 0", "FF\nFF\n")}),
+                    "BDF line 11: the glyph has more rows than its BBX says, or no ENDCHAR."},
+        HostileFile{"glyph_without_endchar",
+                    "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nCHARS 2\nSTARTCHAR a\nENCODING 65\n"
+                    "STARTCHAR b\n",
+                    "BDF line 6: a glyph has no ENDCHAR."},
+        HostileFile{"cut_inside_a_glyph",
+                    "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nCHARS 1\nSTARTCHAR a\nENCODING 65\n",
+                    "BDF line 5: the file ends inside a glyph."},
+        HostileFile{"cut_inside_the_rows", Bdf("", {kGlyphA}).substr(0, 124),
+                    "BDF line 11: a bitmap row has fewer hexadecimal digits than its BBX's width "
+                    "asks for, or is missing."},
+        HostileFile{"no_endfont", Bdf("", {kGlyphA}).substr(0, Bdf("", {kGlyphA}).size() - 7),
+                    "BDF line 27: the file ends before ENDFONT."},
+        HostileFile{
             "huge_property",
             Bdf("STARTPROPERTIES 1\nCOPYRIGHT \"" + std::string(300, 'x') + "\"\nENDPROPERTIES\n",
                 {kGlyphA}),
             "BDF line 5: the text is 310 bytes long; a metadata line holds at most 255."},
-        HostileBdf{
+        HostileFile{
             "huge_comment", "STARTFONT 2.1\nCOMMENT " + std::string(1 << 20, 'c') + "\n",
             "BDF line 2: the text is 1048576 bytes long; a metadata line holds at most 255."}),
-    [](const testing::TestParamInfo<HostileBdf>& info) { return info.param.name; });
+    HostileFileName);
 
 TEST(BdfReadTest, SmallBoxesSitOnTheBaselineAndOverhangsAreCut) {
   // Two pixels three columns in, on the baseline and above it; then one pixel left of

@@ -1,6 +1,8 @@
 // Bytes of other font formats built by hand for the converter's tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,6 +18,17 @@ inline std::string Le32(std::uint32_t value) {
   std::string bytes;
   for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> 8 * i & 0xFF);
   return bytes;
+}
+
+// A file a reader must refuse, and the reason it must give.
+struct HostileFile {
+  std::string name;
+  std::string bytes;
+  std::string error;
+};
+
+inline std::string HostileFileName(const testing::TestParamInfo<HostileFile>& info) {
+  return info.param.name;
 }
 
 }  // namespace suite_test

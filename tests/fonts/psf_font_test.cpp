@@ -12,6 +12,8 @@ namespace velkore::fonts {
 namespace {
 
 using suite_test::AsBytes;
+using suite_test::HostileFile;
+using suite_test::HostileFileName;
 using suite_test::Le32;
 
 // A PSF2 file: the header fields in order after the magic and version 0.
@@ -37,13 +39,7 @@ std::string Psf2Table(const std::vector<std::string>& entries) {
   return table;
 }
 
-struct HostilePsf {
-  std::string name;
-  std::string bytes;
-  std::string error;
-};
-
-class HostilePsfTest : public testing::TestWithParam<HostilePsf> {};
+class HostilePsfTest : public testing::TestWithParam<HostileFile> {};
 
 TEST_P(HostilePsfTest, IsRefusedWithItsReason) {
   const ForeignRead read = ReadPsf(AsBytes(GetParam().bytes));
@@ -56,50 +52,53 @@ const std::string kGlyphs8x16 = NumberedGlyphs(16);
 INSTANTIATE_TEST_SUITE_P(
     Headers, HostilePsfTest,
     testing::Values(
-        HostilePsf{"not_psf", "VELK-FONT", "Not a PSF font."},
-        HostilePsf{"psf1_header_cut", "\x36\x04\x00", "The PSF1 header is cut short."},
-        HostilePsf{"psf1_unknown_mode", std::string("\x36\x04\x08\x10", 4) + kGlyphs8x16,
-                   "The PSF1 header's mode 08h is not one the format has."},
-        HostilePsf{"psf1_height_0", std::string("\x36\x04\x00\x00", 4),
-                   "The glyphs are 0 rows high; a font file takes 1 to 32."},
-        HostilePsf{"psf1_height_33", std::string("\x36\x04\x00\x21", 4) + NumberedGlyphs(33),
-                   "The glyphs are 33 rows high; a font file takes 1 to 32."},
-        HostilePsf{"psf1_512_glyphs_promised_256_given",
-                   std::string("\x36\x04\x01\x10", 4) + kGlyphs8x16,
-                   "The header promises 512 glyphs of 16 bytes; the file ends before them."},
-        HostilePsf{"psf1_table_promised_missing", std::string("\x36\x04\x02\x10", 4) + kGlyphs8x16,
-                   "The Unicode table ends inside the entry of glyph 0 of 256."},
-        HostilePsf{
+        HostileFile{"not_psf", "VELK-FONT", "Not a PSF font."},
+        HostileFile{"psf1_header_cut", "\x36\x04\x00", "The PSF1 header is cut short."},
+        HostileFile{"psf1_unknown_mode", std::string("\x36\x04\x08\x10", 4) + kGlyphs8x16,
+                    "The PSF1 header's mode 08h is not one the format has."},
+        HostileFile{"psf1_height_0", std::string("\x36\x04\x00\x00", 4),
+                    "The glyphs are 0 rows high; a font file takes 1 to 32."},
+        HostileFile{"psf1_height_33", std::string("\x36\x04\x00\x21", 4) + NumberedGlyphs(33),
+                    "The glyphs are 33 rows high; a font file takes 1 to 32."},
+        HostileFile{"psf1_512_glyphs_promised_256_given",
+                    std::string("\x36\x04\x01\x10", 4) + kGlyphs8x16,
+                    "The header promises 512 glyphs of 16 bytes; the file ends before them."},
+        HostileFile{"psf1_table_promised_missing", std::string("\x36\x04\x02\x10", 4) + kGlyphs8x16,
+                    "The Unicode table ends inside the entry of glyph 0 of 256."},
+        HostileFile{
             "psf1_table_cut_inside_an_entry",
             std::string("\x36\x04\x02\x10", 4) + kGlyphs8x16 + std::string("\x41\x00\x42", 3),
             "The Unicode table ends inside the entry of glyph 0 of 256."},
-        HostilePsf{"psf2_header_cut", Psf2(32, 0, 256, 16, 16, 8, "").substr(0, 31),
-                   "The PSF2 header is cut short."},
-        HostilePsf{"psf2_version_1", Psf2(32, 0, 256, 16, 16, 8, kGlyphs8x16).replace(4, 1, "\x01"),
-                   "PSF2 version 1 is unknown."},
-        HostilePsf{"psf2_header_shorter_than_itself", Psf2(16, 0, 256, 16, 16, 8, kGlyphs8x16),
-                   "The PSF2 header says it is 16 bytes long; it takes 32."},
-        HostilePsf{"psf2_glyph_size_not_the_glyphs", Psf2(32, 0, 256, 15, 16, 8, kGlyphs8x16),
-                   "The PSF2 header's glyph size of 15 bytes does not fit its 8x16 glyphs."},
-        HostilePsf{
+        HostileFile{"psf2_header_cut", Psf2(32, 0, 256, 16, 16, 8, "").substr(0, 31),
+                    "The PSF2 header is cut short."},
+        HostileFile{"psf2_version_1",
+                    Psf2(32, 0, 256, 16, 16, 8, kGlyphs8x16).replace(4, 1, "\x01"),
+                    "PSF2 version 1 is unknown."},
+        HostileFile{"psf2_header_shorter_than_itself", Psf2(16, 0, 256, 16, 16, 8, kGlyphs8x16),
+                    "The PSF2 header says it is 16 bytes long; it takes 32."},
+        HostileFile{"psf2_glyph_size_not_the_glyphs", Psf2(32, 0, 256, 15, 16, 8, kGlyphs8x16),
+                    "The PSF2 header's glyph size of 15 bytes does not fit its 8x16 glyphs."},
+        HostileFile{
             "psf2_glyph_size_wrapping_32_bits", Psf2(32, 0, 256, 0, 0x80000000u, 16, kGlyphs8x16),
             "The PSF2 header's glyph size of 0 bytes does not fit its 16x2147483648 glyphs."},
-        HostilePsf{"psf2_width_9", Psf2(32, 0, 256, 32, 16, 9, NumberedGlyphs(32)),
-                   "The glyphs are 9 pixels wide; a font file holds 8."},
-        HostilePsf{"psf2_width_0", Psf2(32, 0, 256, 0, 16, 0, ""),
-                   "The glyphs are 0 pixels wide; a font file holds 8."},
-        HostilePsf{"psf2_no_glyphs", Psf2(32, 0, 0, 16, 16, 8, ""), "The font has no glyphs."},
-        HostilePsf{"psf2_glyph_count_lies", Psf2(32, 0, 0xFFFFFFFFu, 16, 16, 8, kGlyphs8x16),
-                   "The header promises 4294967295 glyphs of 16 bytes; the file ends before them."},
-        HostilePsf{"psf2_header_size_past_the_end",
-                   Psf2(0xFFFFFFF0u, 0, 256, 16, 16, 8, kGlyphs8x16),
-                   "The header promises 256 glyphs of 16 bytes; the file ends before them."},
-        HostilePsf{"psf2_glyphs_one_byte_short", Psf2(32, 0, 256, 16, 16, 8, kGlyphs8x16.substr(1)),
-                   "The header promises 256 glyphs of 16 bytes; the file ends before them."},
-        HostilePsf{"psf2_table_stops_early",
-                   Psf2(32, 1, 256, 16, 16, 8, kGlyphs8x16 + Psf2Table({"A", "B"})),
-                   "The Unicode table ends inside the entry of glyph 2 of 256."}),
-    [](const testing::TestParamInfo<HostilePsf>& info) { return info.param.name; });
+        HostileFile{"psf2_width_9", Psf2(32, 0, 256, 32, 16, 9, NumberedGlyphs(32)),
+                    "The glyphs are 9 pixels wide; a font file holds 8."},
+        HostileFile{"psf2_width_0", Psf2(32, 0, 256, 0, 16, 0, ""),
+                    "The glyphs are 0 pixels wide; a font file holds 8."},
+        HostileFile{"psf2_no_glyphs", Psf2(32, 0, 0, 16, 16, 8, ""), "The font has no glyphs."},
+        HostileFile{
+            "psf2_glyph_count_lies", Psf2(32, 0, 0xFFFFFFFFu, 16, 16, 8, kGlyphs8x16),
+            "The header promises 4294967295 glyphs of 16 bytes; the file ends before them."},
+        HostileFile{"psf2_header_size_past_the_end",
+                    Psf2(0xFFFFFFF0u, 0, 256, 16, 16, 8, kGlyphs8x16),
+                    "The header promises 256 glyphs of 16 bytes; the file ends before them."},
+        HostileFile{"psf2_glyphs_one_byte_short",
+                    Psf2(32, 0, 256, 16, 16, 8, kGlyphs8x16.substr(1)),
+                    "The header promises 256 glyphs of 16 bytes; the file ends before them."},
+        HostileFile{"psf2_table_stops_early",
+                    Psf2(32, 1, 256, 16, 16, 8, kGlyphs8x16 + Psf2Table({"A", "B"})),
+                    "The Unicode table ends inside the entry of glyph 2 of 256."}),
+    HostileFileName);
 
 // The 8x16 bitmap of glyph `code` of a read font.
 std::string GlyphOf(const ForeignRead& read, int code) {

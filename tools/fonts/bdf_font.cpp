@@ -39,16 +39,10 @@ std::string ToUtf8(std::string_view cp437) {
 // A byte that does not start a well-formed UTF-8 character is read as Latin-1, as older
 // BDF files are written.
 char32_t NextCharacter(std::string_view utf8, std::size_t& at) {
-  const auto lead = static_cast<std::uint8_t>(utf8[at++]);
-  const int more = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (lead < 0xC0 || lead >= 0xF8 || utf8.size() - at < std::size_t(more)) return lead;
-  char32_t c = lead & (0x3F >> more);
-  for (int i = 0; i < more; ++i) {
-    const auto next = static_cast<std::uint8_t>(utf8[at + i]);
-    if ((next & 0xC0) != 0x80) return lead;
-    c = c << 6 | (next & 0x3F);
-  }
-  at += more;
+  char32_t c = 0;
+  const std::size_t length = machine::DecodeUtf8(utf8.substr(at), c);
+  if (length == 0) return static_cast<std::uint8_t>(utf8[at++]);
+  at += length;
   return c;
 }
 

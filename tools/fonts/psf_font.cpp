@@ -123,25 +123,17 @@ class TableWalker {
     return true;
   }
 
-  // A malformed character is passed over (kNoCharacter), not taken for another.
+  // A malformed character is passed over (kNoCharacter) a byte at a time, so an end
+  // mark after it still ends the entry.
   bool NextUtf8(char32_t& c, bool& entry_end, bool& sequence_start) {
     if (at_ >= bytes_.size()) return false;
-    const std::uint8_t lead = bytes_[at_++];
-    entry_end = lead == kPsf2EntryEnd;
-    sequence_start = lead == kPsf2SequenceStart;
-    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : lead >= 0x80 ? -1 : 0;
-    if (entry_end || sequence_start || more < 0 || lead >= 0xF8) {
-      c = kNoCharacter;
-      return true;
-    }
-    c = more == 0 ? lead : lead & (0x3F >> more);
-    for (int i = 0; i < more; ++i) {
-      if (at_ >= bytes_.size() || (bytes_[at_] & 0xC0) != 0x80) {
-        c = kNoCharacter;
-        return true;
-      }
-      c = c << 6 | (bytes_[at_++] & 0x3F);
-    }
+    entry_end = bytes_[at_] == kPsf2EntryEnd;
+    sequence_start = bytes_[at_] == kPsf2SequenceStart;
+    const std::string_view rest(reinterpret_cast<const char*>(bytes_.data()) + at_,
+                                bytes_.size() - at_);
+    const std::size_t length = entry_end || sequence_start ? 0 : machine::DecodeUtf8(rest, c);
+    if (length == 0) c = kNoCharacter;
+    at_ += std::max<std::size_t>(length, 1);
     return true;
   }
 
