@@ -7,11 +7,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velkore::fonts;
   const ForeignRead read = ReadBdf({data, size});
-  if (!read.ok()) return 0;
+  if (!read.Succeeded()) return 0;
   const std::string written = WriteBdf(read.font);
   const ForeignRead again =
       ReadBdf({reinterpret_cast<const std::uint8_t*>(written.data()), written.size()});
-  if (!again.ok() || again.font.bitmap != read.font.bitmap || again.font.lines != read.font.lines) {
+  if (!again.Succeeded() || again.font.bitmap != read.font.bitmap ||
+      again.font.lines != read.font.lines) {
     std::abort();
   }
   return 0;

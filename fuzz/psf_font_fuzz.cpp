@@ -7,12 +7,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velkore::fonts;
   const ForeignRead read = ReadPsf({data, size});
-  if (!read.ok()) return 0;
+  if (!read.Succeeded()) return 0;
   for (const PsfVersion version : {PsfVersion::kPsf1, PsfVersion::kPsf2}) {
     const std::string written = WritePsf(read.font, version);
     const ForeignRead again =
         ReadPsf({reinterpret_cast<const std::uint8_t*>(written.data()), written.size()});
-    if (!again.ok() || again.font.bitmap != read.font.bitmap) std::abort();
+    if (!again.Succeeded() || again.font.bitmap != read.font.bitmap) std::abort();
   }
   return 0;
 }

@@ -123,7 +123,7 @@ TEST(BdfReadTest, SmallBoxesSitOnTheBaselineAndOverhangsAreCut) {
   const ForeignRead read =
       ReadBdf(AsBytes(Bdf("", {Glyph("65", "2 2 3 0", "C0\n40\n"), Glyph("66", "1 1 -1 0", "80\n"),
                                Glyph("67", "1 1 0 12", "80\n")})));
-  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.Succeeded()) << read.error;
   std::vector<std::uint8_t> expected(16, 0);
   expected[10] = 0x18;
   expected[11] = 0x08;
@@ -139,7 +139,7 @@ TEST(BdfReadTest, AscentAndDescentPropertiesSetTheCell) {
   const ForeignRead read =
       ReadBdf(AsBytes(Bdf("STARTPROPERTIES 2\nFONT_ASCENT 7\nFONT_DESCENT 1\nENDPROPERTIES\n",
                           {Glyph("65", "8 1 0 -1", "81\n")})));
-  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.Succeeded()) << read.error;
   EXPECT_EQ(read.font.header.height, 8);
   EXPECT_EQ(read.font.bitmap[0x41 * 8 + 7], 0x81);
 }
@@ -149,14 +149,14 @@ TEST(BdfReadTest, UnicodeFontsAreMappedAndOthersTakenByCode) {
       "STARTPROPERTIES 2\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n";
   const ForeignRead by_unicode = ReadBdf(
       AsBytes(Bdf(unicode, {FullGlyph(0x263A, '1'), FullGlyph(1, '2'), FullGlyph(0x4E00, '3')})));
-  ASSERT_TRUE(by_unicode.ok()) << by_unicode.error;
+  ASSERT_TRUE(by_unicode.Succeeded()) << by_unicode.error;
   EXPECT_EQ(Rows(by_unicode, 1), std::vector<std::uint8_t>(16, 0x11));
   EXPECT_EQ(by_unicode.notices[1],
             "2 glyphs have no code page 437 character (or another glyph has it) and are left out");
 
   const ForeignRead by_code = ReadBdf(AsBytes(
       Bdf("", {FullGlyph(1, '2'), FullGlyph(0xB0, '4'), FullGlyph(256, '5'), FullGlyph(-1, '6')})));
-  ASSERT_TRUE(by_code.ok()) << by_code.error;
+  ASSERT_TRUE(by_code.Succeeded()) << by_code.error;
   EXPECT_EQ(Rows(by_code, 1), std::vector<std::uint8_t>(16, 0x22));
   EXPECT_EQ(Rows(by_code, 0xB0), std::vector<std::uint8_t>(16, 0x44));
   EXPECT_EQ(by_code.notices[1],
@@ -170,7 +170,7 @@ TEST(BdfReadTest, CommentsAndNamedPropertiesBecomeMetadataLines) {
               "FONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 3\nFAMILY_NAME \"Say \"\"hi\"\"\"\n"
               "COPYRIGHT \"Me\"\nWEIGHT_NAME \"Bold\"\nENDPROPERTIES\nCOMMENT COPYRIGHT=Me\nCHARS "
               "0\nENDFONT\n"));
-  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.Succeeded()) << read.error;
   // UTF-8 and Latin-1 both read as code page 437 (82h is e acute); the euro sign has no code.
   EXPECT_EQ(read.font.lines, (std::vector<std::string>{" two spaces kept ", "caf\x82 \x82t\x82 ?",
                                                        "COPYRIGHT=Me", "TITLE=Say \"hi\""}));
@@ -192,7 +192,7 @@ TEST(BdfWriteTest, ReadsBackByteForByteWithEveryMetadataLine) {
       FontWithLines({"TITLE=A \"quoted\" - title", "COPYRIGHT=\x01 smile", "same", "same",
                      std::string("\xFF\x82\x00z", 4), "  spaced  ", std::string(255, 'L')});
   const ForeignRead read = ReadBdf(AsBytes(WriteBdf(font)));
-  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.Succeeded()) << read.error;
   EXPECT_EQ(read.font.lines, font.lines);
   EXPECT_EQ(read.font.header.height, font.header.height);
   EXPECT_EQ(read.font.bitmap, font.bitmap);

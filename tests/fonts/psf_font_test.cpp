@@ -119,7 +119,7 @@ TEST(PsfReadTest, TableMapsGlyphsIntoCodePageOrder) {
   entries[6] = "C";
   const ForeignRead read =
       ReadPsf(AsBytes(Psf2(32, 1, 256, 16, 16, 8, kGlyphs8x16 + Psf2Table(entries))));
-  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.Succeeded()) << read.error;
   EXPECT_EQ(GlyphOf(read, 0x01), std::string(16, '\x01'));
   EXPECT_EQ(GlyphOf(read, 0x82), std::string(16, '\x03'));
   EXPECT_EQ(GlyphOf(read, 'e'), std::string(16, '\x00'));
@@ -140,14 +140,14 @@ TEST(PsfReadTest, Psf1TableIsTwoBytesACharacter) {
   }
   const ForeignRead read =
       ReadPsf(AsBytes(std::string("\x36\x04\x02\x10", 4) + kGlyphs8x16 + table));
-  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.Succeeded()) << read.error;
   EXPECT_EQ(GlyphOf(read, 0xB0), std::string(16, '\x06'));
 }
 
 TEST(PsfReadTest, WithoutTableTheFirst256GlyphsAreTakenInOrder) {
   const ForeignRead read =
       ReadPsf(AsBytes(std::string("\x36\x04\x01\x10", 4) + NumberedGlyphs(16, 512)));
-  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.Succeeded()) << read.error;
   for (int code : {0, 1, 0x41, 0xFF}) {
     EXPECT_EQ(GlyphOf(read, code), std::string(16, static_cast<char>(code + 1)));
   }
@@ -158,7 +158,7 @@ TEST(PsfReadTest, WithoutTableTheFirst256GlyphsAreTakenInOrder) {
 TEST(PsfReadTest, NarrowGlyphsAreLeftAlignedWithTheirPaddingBitsCleared) {
   const ForeignRead read =
       ReadPsf(AsBytes(Psf2(32, 0, 256, 12, 12, 6, std::string(256 * 12, '\xFF'))));
-  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.Succeeded()) << read.error;
   EXPECT_EQ(read.font.header.height, 12);
   EXPECT_EQ(read.font.bitmap, std::vector<std::uint8_t>(256 * 12, 0xFC));
 }
@@ -166,7 +166,7 @@ TEST(PsfReadTest, NarrowGlyphsAreLeftAlignedWithTheirPaddingBitsCleared) {
 TEST(PsfReadTest, ReadsTheGlyphsWhereTheHeaderSizeSays) {
   const std::string padding(8, '\xEE');
   const ForeignRead read = ReadPsf(AsBytes(Psf2(40, 0, 256, 16, 16, 8, padding + kGlyphs8x16)));
-  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.Succeeded()) << read.error;
   EXPECT_EQ(GlyphOf(read, 0x41), std::string(16, '\x42'));
 }
 
@@ -198,7 +198,7 @@ TEST(PsfWriteTest, BothVersionsReadBackGlyphForGlyph) {
   for (const PsfVersion version : {PsfVersion::kPsf1, PsfVersion::kPsf2}) {
     const ToolFont font = NumberedFont(16);
     const ForeignRead read = ReadPsf(AsBytes(WritePsf(font, version)));
-    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_TRUE(read.Succeeded()) << read.error;
     EXPECT_EQ(read.font.bitmap, font.bitmap);
     EXPECT_TRUE(read.notices.empty());
   }

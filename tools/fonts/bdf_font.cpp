@@ -127,7 +127,7 @@ class BdfReader {
       return read_;
     }
     ReadHeader();
-    if (!read_.ok()) read_.font = {};
+    if (!read_.Succeeded()) read_.font = {};
     return std::move(read_);
   }
 
@@ -153,7 +153,7 @@ class BdfReader {
   }
 
   void Fail(const std::string& what) {
-    if (read_.ok()) read_.error = "BDF line " + std::to_string(line_number_) + ": " + what;
+    if (read_.Succeeded()) read_.error = "BDF line " + std::to_string(line_number_) + ": " + what;
   }
 
   // The file's text as a metadata line; false, having said why, when it is too long.
@@ -175,7 +175,7 @@ class BdfReader {
   }
 
   void ReadHeader() {
-    while (read_.ok() && NextLine()) {
+    while (read_.Succeeded() && NextLine()) {
       if (keyword_ == "COMMENT") {
         AddComment();
       } else if (keyword_ == "FONTBOUNDINGBOX") {
@@ -199,7 +199,7 @@ class BdfReader {
       return Fail("STARTPROPERTIES takes the number of properties.");
     }
     long seen = 0;
-    while (read_.ok() && NextLine() && keyword_ != "ENDPROPERTIES") {
+    while (read_.Succeeded() && NextLine() && keyword_ != "ENDPROPERTIES") {
       if (keyword_ == "COMMENT") {
         AddComment();
         continue;
@@ -218,9 +218,9 @@ class BdfReader {
         properties_[std::string(keyword_)] = value;
       }
     }
-    if (read_.ok() && keyword_ != "ENDPROPERTIES")
+    if (read_.Succeeded() && keyword_ != "ENDPROPERTIES")
       return Fail("the properties have no ENDPROPERTIES.");
-    if (read_.ok() && seen != count) {
+    if (read_.Succeeded() && seen != count) {
       Fail("STARTPROPERTIES says " + std::to_string(count) + " properties; there are " +
            std::to_string(seen) + ".");
     }
@@ -267,7 +267,7 @@ class BdfReader {
     if (!SetUpCell()) return;
     Cp437GlyphSet glyphs(height_);
     long seen = 0;
-    while (read_.ok() && NextLine() && keyword_ != "ENDFONT") {
+    while (read_.Succeeded() && NextLine() && keyword_ != "ENDFONT") {
       if (keyword_ == "COMMENT") {
         AddComment();
       } else if (keyword_ == "STARTCHAR") {
@@ -275,7 +275,7 @@ class BdfReader {
         ReadGlyph(glyphs);
       }
     }
-    if (!read_.ok()) return;
+    if (!read_.Succeeded()) return;
     if (keyword_ != "ENDFONT") return Fail("the file ends before ENDFONT.");
     if (seen != count) {
       return Fail("CHARS says " + std::to_string(count) + " glyphs; there are " +

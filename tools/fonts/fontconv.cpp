@@ -169,7 +169,7 @@ bool ReadForeignFont(const Options& options, Format format, ToolFont& font, int&
   if (!bytes) return false;
   const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
   ForeignRead read = format == Format::kPsf ? ReadPsf(view) : ReadBdf(view);
-  if (!read.ok()) {
+  if (!read.Succeeded()) {
     exit_code = ReportError(read.error);
     return false;
   }

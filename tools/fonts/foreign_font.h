@@ -20,7 +20,7 @@ struct ForeignRead {
   ToolFont font;
   std::string error;                 // empty when `font` holds the font
   std::vector<std::string> notices;  // what the conversion changed or dropped
-  bool ok() const { return error.empty(); }
+  bool Succeeded() const { return error.empty(); }
 };
 
 // A font of the given height being filled glyph by glyph in code page 437 order; the

@@ -203,14 +203,14 @@ ForeignRead ReadPsf(Bytes bytes) {
   } else {
     read.error = "Not a PSF font.";
   }
-  if (read.ok()) read.error = CheckLayout(bytes, layout);
-  if (!read.ok()) return read;
+  if (read.Succeeded()) read.error = CheckLayout(bytes, layout);
+  if (!read.Succeeded()) return read;
   if (layout.has_table) {
     TakeGlyphsThroughTable(bytes, layout, read);
   } else {
     TakeGlyphsInOrder(bytes, layout, read);
   }
-  if (!read.ok()) read.font = {};
+  if (!read.Succeeded()) read.font = {};
   return read;
 }
 
