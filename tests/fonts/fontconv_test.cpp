@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                     .args = {"A.FNT", "B.GZ"},
                     .out = Error("The output's extension names no font format: B.GZ"),
                     .status = 1},
-        ProgramCase{.name = "sheet_is_not_read",
+        ProgramCase{.name = "missing_sheet_cannot_be_opened",
                     .args = {"A.PNG", "B.FNT"},
-                    .out = Error("A font sheet can be written, not read."),
+                    .out = Reading("font sheet", "A.PNG") + "Error opening font file.\n",
                     .status = 1},
         ProgramCase{.name = "font_file_is_not_compressed",
                     .args = {"A.FNT", "B.FNT.GZ"},
@@ -216,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{"psf_1_row", "B.PSF", {}, FontFile({}, 8, 1, RawFont(1))},
                     RoundTrip{"bdf", "B.BDF", {}, kFont},
                     RoundTrip{"bdf_gzip_rich_metadata", "B.bdf.gz", {}, kRichFont},
-                    RoundTrip{"bdf_1_row", "B.BDF", {}, FontFile({}, 8, 1, RawFont(1))}),
+                    RoundTrip{"bdf_1_row", "B.BDF", {}, FontFile({}, 8, 1, RawFont(1))},
+                    RoundTrip{"sheet", "B.PNG", {}, kBareFont},
+                    RoundTrip{"sheet_labelled", "B.png", {"/L"}, FontFile({}, 8, 14, RawFont(14))}),
     [](const testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
 
 }  // namespace

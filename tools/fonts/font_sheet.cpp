@@ -1,6 +1,9 @@
 #include "font_sheet.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <optional>
 
 #include "rom_fonts.h"
 
@@ -79,6 +82,20 @@ class Canvas {
   machine::Picture picture_;
 };
 
+// The glyph height and labelling whose sheet has this size; the tallest glyphs first, so
+// that of the labelled sheets, whose cells are at least 8 rows, 8 rows is taken.
+std::optional<std::pair<int, bool>> SheetOfSize(std::uint32_t width, std::uint32_t height) {
+  for (int glyph_height = kMaxToolHeight; glyph_height >= 1; --glyph_height) {
+    for (const bool labels : {false, true}) {
+      const SheetLayout layout = LayoutFor(glyph_height, labels);
+      if (std::uint32_t(layout.width) == width && std::uint32_t(layout.height) == height) {
+        return std::pair{glyph_height, labels};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 void DrawFrames(Canvas& canvas, const SheetLayout& layout) {
   for (int line = 0; line <= kGridSize; ++line) {
     for (int y = layout.top; y < layout.height; ++y)
@@ -115,6 +132,50 @@ machine::Picture FontSheet(const ToolFont& font, bool labels) {
                      kInk);
   }
   return canvas.Take();
+}
+
+ForeignRead ReadFontSheet(Bytes bytes) {
+  ForeignRead read;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    read.error = "The picture cannot be read: " + std::string(image.message) + ".";
+    return read;
+  }
+  const auto sheet = SheetOfSize(image.width, image.height);
+  if (!sheet) {
+    read.error = "A " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                 " picture is no font sheet: a sheet is 128 pixels wide and 16 glyphs high, or " +
+                 std::to_string(LayoutFor(kLabelHeight, true).width) + " wide with labels.";
+    png_image_free(&image);
+    return read;
+  }
+  // Grey and alpha, one byte each, so that any kind of PNG reads alike.
+  image.format = PNG_FORMAT_GA;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    read.error = "The picture cannot be read: " + std::string(image.message) + ".";
+    png_image_free(&image);
+    return read;
+  }
+  const auto [height, labels] = *sheet;
+  const SheetLayout layout = LayoutFor(height, labels);
+  Cp437GlyphSet glyphs(height);
+  for (int code = 0; code < kGlyphCount; ++code) {
+    std::uint8_t* rows = glyphs.TakeRows(code);
+    const int x = layout.left + layout.frame + code % kGridSize * layout.pitch_x;
+    const int y = layout.top + layout.frame + code / kGridSize * layout.pitch_y;
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < kGlyphWidth; ++column) {
+        const std::uint8_t* pixel =
+            pixels.data() + (static_cast<std::size_t>(y + row) * layout.width + x + column) * 2;
+        if (pixel[0] < 128 && pixel[1] >= 128)
+          rows[row] |= static_cast<std::uint8_t>(0x80 >> column);
+      }
+    }
+  }
+  glyphs.Finish(read);
+  return read;
 }
 
 }  // namespace velkore::fonts

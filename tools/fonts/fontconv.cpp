@@ -1,6 +1,6 @@
 // FONTCONV: converts a font between the font file and the formats the rest of the world
-// keeps VGA text fonts in: PSF (the Linux console), BDF (X11 and its tools) and, one way,
-// a PNG picture of all 256 glyphs. Each file's format is named by its extension; a
+// keeps VGA text fonts in: PSF (the Linux console), BDF (X11 and its tools) and a PNG
+// picture of all 256 glyphs. Each file's format is named by its extension; a
 // further ".gz" means gzip. Every conversion goes through the font file's model, so the
 // glyphs are in code page 437 order, 8 pixels wide and 1 to 32 rows high.
 #include <algorithm>
@@ -41,7 +41,7 @@ constexpr std::array<std::string_view, 9> kUsage = {
     "  .FNT        Velkore font file",
     "  .PSF .PSFU  Linux console font (PSF2 is written; /1 writes PSF1)",
     "  .BDF        BDF bitmap font",
-    "  .PNG        picture of the 256 glyphs, written only (/L adds their codes)",
+    "  .PNG        picture of the 256 glyphs (/L writes their codes beside them)",
     "A further .GZ reads or writes the file compressed with gzip.",
     "PSF and BDF glyphs are put in code page 437 order through their Unicode",
     "characters; fonts without a Unicode table are taken in their own order.",
@@ -119,7 +119,6 @@ std::string CheckKinds(const Options& options, const FileKind& input, const File
     return "The input's extension names no font format: " + options.input;
   if (output.format == nullptr)
     return "The output's extension names no font format: " + options.output;
-  if (input.format->format == Format::kSheet) return "A font sheet can be written, not read.";
   if ((input.gzip && input.format->format == Format::kFontFile) ||
       (output.gzip && output.format->format == Format::kFontFile)) {
     return "A Velkore font file is read and written uncompressed.";
@@ -163,12 +162,14 @@ std::optional<std::string> ReadInput(const std::string& path, int& exit_code) {
   return content;
 }
 
-// Reads a PSF or BDF font; false when it was said why there is none.
+// Reads a PSF or BDF font or a sheet; false when it was said why there is none.
 bool ReadForeignFont(const Options& options, Format format, ToolFont& font, int& exit_code) {
   const std::optional<std::string> bytes = ReadInput(options.input, exit_code);
   if (!bytes) return false;
   const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-  ForeignRead read = format == Format::kPsf ? ReadPsf(view) : ReadBdf(view);
+  ForeignRead read = format == Format::kPsf   ? ReadPsf(view)
+                     : format == Format::kBdf ? ReadBdf(view)
+                                              : ReadFontSheet(view);
   if (!read.Succeeded()) {
     exit_code = ReportError(read.error);
     return false;
