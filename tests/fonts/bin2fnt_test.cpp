@@ -5,22 +5,15 @@
 namespace suite_test {
 namespace {
 
-std::string Reading(const std::string& name) {
-  return "Reading raw font file \"" + name + "\".\n";
-}
+std::string Reading(const std::string& name) { return "Reading raw font file \"" + name + "\".\n"; }
 
-const std::string kTooSmall =
-    "ERROR: Confused reguarding raw font dimensions. It seems to small.\n";
+const std::string kTooSmall = "ERROR: Confused reguarding raw font dimensions. It seems to small.\n";
 const std::string kNoDimensions = "ERROR: Unable to determine raw font dimensions.\n";
 
-std::string Converted(int height) {
-  return FontFile(ConvertedFontLines(), 8, height, RawFont(height));
-}
+std::string Converted(int height) { return FontFile(ConvertedFontLines(), 8, height, RawFont(height)); }
 
 class Bin2Fnt : public testing::TestWithParam<ProgramCase> {};
-TEST_P(Bin2Fnt, Run) {
-  ExpectProgramCase("bin2fnt", GetParam());
-}
+TEST_P(Bin2Fnt, Run) { ExpectProgramCase("bin2fnt", GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bin2Fnt,
@@ -55,11 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{.name = "utf8_name_derives_a_utf8_name",
                     .args = {"\u65e5 f\u00f6nt.bin"},
                     .given = {{"\u65e5 f\u00f6nt.bin", RawFont(8)}},
-                    .out = ConversionReport("\xAE"
-                                            "65E5\xAF f\x94nt.bin",
-                                            "\xAE"
-                                            "65E5\xAF f\x94nt.FNT",
-                                            8),
+                    .out = ConversionReport("\xAE" "65E5\xAF f\x94nt.bin", "\xAE" "65E5\xAF f\x94nt.FNT", 8),
                     .made = {{"\u65e5 f\u00f6nt.FNT", Converted(8)}}},
         ProgramCase{.name = "derived_name_replaces_the_last_three_characters",
                     .args = {"8X1", ""},
@@ -96,20 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
                     .out = Reading("A.BIN") +
                            "ERROR: Confused reguarding raw font dimensions. It seems to big.\n",
                     .status = 1},
-        ProgramCase{
-            .name = "output_that_cannot_be_created",
-            .args = {"A.BIN", "NODIR/A.FNT"},
-            .given = {{"A.BIN", RawFont(8)}},
-            .out = Reading("A.BIN") +
-                   "\nCreating Velkore font file \"NODIR/A.FNT\".\nError creating font file.\n",
-            .status = 1},
-        ProgramCase{
-            .name = "full_disk_fails_on_the_header",
-            .args = {"A.BIN", "/dev/full"},
-            .given = {{"A.BIN", RawFont(8)}},
-            .out = Reading("A.BIN") +
-                   "\nCreating Velkore font file \"/dev/full\".\nERROR: Writing Font Header.\n",
-            .status = 1}),
+        ProgramCase{.name = "output_that_cannot_be_created",
+                    .args = {"A.BIN", "NODIR/A.FNT"},
+                    .given = {{"A.BIN", RawFont(8)}},
+                    .out = Reading("A.BIN") +
+                           "\nCreating Velkore font file \"NODIR/A.FNT\".\nError creating font file.\n",
+                    .status = 1},
+        ProgramCase{.name = "full_disk_fails_on_the_header",
+                    .args = {"A.BIN", "/dev/full"},
+                    .given = {{"A.BIN", RawFont(8)}},
+                    .out = Reading("A.BIN") +
+                           "\nCreating Velkore font file \"/dev/full\".\nERROR: Writing Font Header.\n",
+                    .status = 1}),
     CaseName());
 
 // Real glyphs survive the trip raw -> font file -> raw byte for byte.
@@ -137,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(ConsoleFonts, RoundTrip,
 // 4 GiB + 4096 bytes, made sparse and removed again by the run itself: DOS cannot tell
 // its size, which must not wrap to 4096 and pass for an 8x16 font.
 TEST(Bin2FntHugeFile, ARawFileBeyondDosSizesHasNoDimensions) {
-  const RunResult result =
-      RunProgram({.program = "/bin/sh",
-                  .args = {"-c", "truncate -s 4294971392 RAW.BIN && " SUITE_BIN_DIR
-                                 "/bin2fnt RAW.BIN; code=$?; rm -f RAW.BIN; exit $code"}});
+  const RunResult result = RunProgram(
+      {.program = "/bin/sh",
+       .args = {"-c", "truncate -s 4294971392 RAW.BIN && " SUITE_BIN_DIR
+                      "/bin2fnt RAW.BIN; code=$?; rm -f RAW.BIN; exit $code"}});
   EXPECT_EQ(result.out, Reading("RAW.BIN") + kNoDimensions);
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(result.files.empty());

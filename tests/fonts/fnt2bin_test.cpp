@@ -17,18 +17,12 @@ std::string Creating(const std::string& name) {
 }
 
 // A font file whose header says it is `width` x `height`, with a bitmap that fits it.
-std::string Font(int width, int height) {
-  return FontFile(kLines, width, height, RawFont(height));
-}
+std::string Font(int width, int height) { return FontFile(kLines, width, height, RawFont(height)); }
 
-std::string Prefix(const std::string& bytes, std::size_t size) {
-  return bytes.substr(0, size);
-}
+std::string Prefix(const std::string& bytes, std::size_t size) { return bytes.substr(0, size); }
 
 class Fnt2Bin : public testing::TestWithParam<ProgramCase> {};
-TEST_P(Fnt2Bin, Run) {
-  ExpectProgramCase("fnt2bin", GetParam());
-}
+TEST_P(Fnt2Bin, Run) { ExpectProgramCase("fnt2bin", GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fnt2Bin,

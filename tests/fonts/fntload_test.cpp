@@ -17,14 +17,10 @@ std::string Dimensions(int height) {
          "\nFont size: " + std::to_string(256 * height) + "\n";
 }
 
-std::string Font(int height) {
-  return FontFile({"TITLE=Test"}, 8, height, RawFont(height));
-}
+std::string Font(int height) { return FontFile({"TITLE=Test"}, 8, height, RawFont(height)); }
 
 class FntLoad : public testing::TestWithParam<ProgramCase> {};
-TEST_P(FntLoad, Run) {
-  ExpectProgramCase("fntload", GetParam());
-}
+TEST_P(FntLoad, Run) { ExpectProgramCase("fntload", GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FntLoad,
@@ -117,7 +113,9 @@ class KeptDisplay : public testing::Test {
 
   std::string State() { return ReadBytes(dir_ / "state"); }
 
-  static std::string LeftHalfFont() { return FontFile({}, 8, 16, std::string(256 * 16, '\xF0')); }
+  static std::string LeftHalfFont() {
+    return FontFile({}, 8, 16, std::string(256 * 16, '\xF0'));
+  }
 
   std::filesystem::path dir_;
 };
@@ -155,9 +153,9 @@ TEST_F(KeptDisplay, AStateThatCannotBeWrittenIsSaid) {
 TEST_F(KeptDisplay, DamagedStateGivesAFreshPowerOn) {
   ASSERT_EQ(FntLoad("HALF.FNT", LeftHalfFont()).status, 0);
   const std::string kept = State();
-  for (const std::string& damaged : {kept.substr(0, kept.size() - 1), kept + "x",
-                                     "VPC-DISP" + kept.substr(8, 1) + "\x7F" + kept.substr(10),
-                                     std::string(kept.size(), '\xFF')}) {
+  for (const std::string& damaged :
+       {kept.substr(0, kept.size() - 1), kept + "x", "VPC-DISP" + kept.substr(8, 1) + "\x7F" + kept.substr(10),
+        std::string(kept.size(), '\xFF')}) {
     std::ofstream(dir_ / "state", std::ios::binary) << damaged;
     EXPECT_FALSE(BlankShowsInk());
   }

@@ -32,9 +32,10 @@ TEST(DerivedOutputName, DropsTheLastThreeCharactersAndEveryDirectory) {
 // Every step of the read that can fail has its own row, so no failure goes unreported
 // or is reported as another step.
 TEST(ReadFailures, EachFailingStepHasItsOwnRow) {
-  const FontReadError steps[] = {
-      FontReadError::Open,  FontReadError::Header, FontReadError::Format, FontReadError::Metadata,
-      FontReadError::Width, FontReadError::Height, FontReadError::Data};
+  const FontReadError steps[] = {FontReadError::Open,     FontReadError::Header,
+                                 FontReadError::Format,   FontReadError::Metadata,
+                                 FontReadError::Width,    FontReadError::Height,
+                                 FontReadError::Data};
   static_assert(std::size(steps) == kReadFailures.size());
   for (const FontReadError step : steps) {
     const auto rows = std::count_if(kReadFailures.begin(), kReadFailures.end(),

@@ -79,8 +79,7 @@ TEST_F(FontObjectTest, SavingTrimsItemsAndDropsEmptyOnes) {
     font_.GetHeader()->Add(new TListItem(line));
   }
   ASSERT_TRUE(font_.SaveToFile("S.FNT"));
-  EXPECT_EQ(ReadHostFile("S.FNT"),
-            FontFile({"TITLE=Spaced", "AUTHOR=Me"}, 8, 8, std::string(2048, '\0')));
+  EXPECT_EQ(ReadHostFile("S.FNT"), FontFile({"TITLE=Spaced", "AUTHOR=Me"}, 8, 8, std::string(2048, '\0')));
 
   font_.GetHeader()->Clear();
   ASSERT_TRUE(font_.SaveToFile("E.FNT"));
@@ -99,8 +98,7 @@ TEST_F(FontObjectTest, ReaderTakesWhatFollowsTheHeight) {
   };
   const std::string raw16 = RawFont(16);
   const std::vector<Case> cases = {
-      {"extra bytes", FontFile({}, 8, 16, raw16 + std::string(10, 'x')), 16, 4106,
-       raw16 + "xxxxxxxxxx"},
+      {"extra bytes", FontFile({}, 8, 16, raw16 + std::string(10, 'x')), 16, 4106, raw16 + "xxxxxxxxxx"},
       {"height 40", FontFile({}, 8, 40, std::string(40 * 256, '\x11')), 40, 10240,
        std::string(40 * 256, '\x11')},
       {"cut bitmap", FontFile({}, 8, 16, raw16.substr(0, 100)), 16, 4096,
@@ -168,15 +166,14 @@ TEST_F(FontObjectTest, NewBlankHasTheDefaultMetadata) {
 }
 
 TEST_F(FontObjectTest, NewBlankOnAnEmulatorNamesItsBios) {
-  machine::rom::PutRomText(machine::kSystemRomSegment, 0xE00E,
-                           std::string("The DOSBox Team") + '\0');
+  machine::rom::PutRomText(machine::kSystemRomSegment, 0xE00E, std::string("The DOSBox Team") + '\0');
   machine::rom::PutRomText(machine::kSystemRomSegment, 0xE061, std::string("0.74-3") + '\0');
   font_.NewBlank(8);
-  EXPECT_EQ(
-      HeaderNames(),
-      (std::vector<std::string>{
-          "LANGUAGE=en_US", "COPYRIGHT=The DOSBox Team", "AUTHOR=The DOSBox Team", "VERSION=0.74-3",
-          "URL=https://www.dosbox.com/", "LICENSE=unknown", "LURL=https://www.dosbox.com/", ""}));
+  EXPECT_EQ(HeaderNames(),
+            (std::vector<std::string>{"LANGUAGE=en_US", "COPYRIGHT=The DOSBox Team",
+                                      "AUTHOR=The DOSBox Team", "VERSION=0.74-3",
+                                      "URL=https://www.dosbox.com/", "LICENSE=unknown",
+                                      "LURL=https://www.dosbox.com/", ""}));
 }
 
 TEST_F(FontObjectTest, NewBlankWithoutMemoryLeavesTheFontEmpty) {
@@ -196,14 +193,12 @@ TEST_F(FontObjectTest, CaptureRomFontOf8x16) {
   EXPECT_EQ(font_.GetWidth(), 8);
   const std::vector<std::string> names = HeaderNames();
   ASSERT_EQ(names.size(), 9u);
-  const char* keys[] = {
-      "LANGUAGE=", "COPYRIGHT=", "AUTHOR=", "VERSION=", "URL=", "LICENSE=", "LURL="};
+  const char* keys[] = {"LANGUAGE=", "COPYRIGHT=", "AUTHOR=", "VERSION=", "URL=", "LICENSE=", "LURL="};
   for (int i = 0; i < 7; ++i) EXPECT_TRUE(names[i].starts_with(keys[i])) << names[i];
   EXPECT_EQ(names[7], "");
   EXPECT_EQ(names[8], "TITLE=Default System 8x16 Font");
   EXPECT_EQ(0, std::memcmp(font_.GetBitmap(),
-                           machine::RealPointer(machine::kVideoRomSegment, machine::rom::kFont8x16),
-                           4096));
+                           machine::RealPointer(machine::kVideoRomSegment, machine::rom::kFont8x16), 4096));
 }
 
 TEST_F(FontObjectTest, CaptureRomFontKinds) {
@@ -220,8 +215,7 @@ TEST_F(FontObjectTest, CaptureRomFontKinds) {
       {kRomAlternate9x14, 14, "SYS_914.FNT", "TITLE=Alternate System 9x14 Font"},
       {kRomAlternate9x16, 16, "SYS_816A.FNT", "TITLE=Alternate System 8x16 Font"},
   };
-  const std::uint8_t* rom8 =
-      machine::RealPointer(machine::kVideoRomSegment, machine::rom::kFont8x8);
+  const std::uint8_t* rom8 = machine::RealPointer(machine::kVideoRomSegment, machine::rom::kFont8x8);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file_name);
     font_.CaptureRomFont(c.kind);
@@ -265,8 +259,7 @@ TEST_F(FontObjectTest, ActiveFontIsTheDisplaysTextFont) {
   EXPECT_FALSE(font_.GetActive());
   EXPECT_EQ(bda::Word(bda::kCharHeight), 16);
   EXPECT_EQ(0, std::memcmp(&block[0x41 * 32],
-                           machine::RealPointer(machine::kVideoRomSegment,
-                                                machine::rom::kFont8x16 + 0x41 * 16),
+                           machine::RealPointer(machine::kVideoRomSegment, machine::rom::kFont8x16 + 0x41 * 16),
                            16));
 }
 

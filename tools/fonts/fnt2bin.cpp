@@ -13,7 +13,8 @@ int Run(int argc, char** argv) {
                     exit_code)) {
     return exit_code;
   }
-  const std::string output = argc > 2 ? std::string(argv[2]) : DerivedOutputName(font.path, "BIN");
+  const std::string output =
+      argc > 2 ? std::string(argv[2]) : DerivedOutputName(font.path, "BIN");
   PrintLine();
   PrintQuotedName("Creating raw binary font file ", output);
 
@@ -31,6 +32,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace velkore::fonts
 
-int main(int argc, char** argv) {
-  velkore::fonts::RunTool(argc, argv, velkore::fonts::Run);
-}
+int main(int argc, char** argv) { velkore::fonts::RunTool(argc, argv, velkore::fonts::Run); }

@@ -65,6 +65,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace velkore::fonts
 
-int main(int argc, char** argv) {
-  velkore::fonts::RunTool(argc, argv, velkore::fonts::Run);
-}
+int main(int argc, char** argv) { velkore::fonts::RunTool(argc, argv, velkore::fonts::Run); }

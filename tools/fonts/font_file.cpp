@@ -22,8 +22,7 @@ bool ToolFile::Create(const std::string& path) {
 
 bool ToolFile::Read(void* data, std::size_t count) {
   std::uint32_t done = 0;
-  return open_ &&
-         dos::ReadFile(handle_, data, static_cast<std::uint32_t>(count), done) == dos::kSuccess &&
+  return open_ && dos::ReadFile(handle_, data, static_cast<std::uint32_t>(count), done) == dos::kSuccess &&
          done == count;
 }
 
@@ -34,9 +33,7 @@ bool ToolFile::Write(const void* data, std::size_t count) {
          done == count;
 }
 
-bool ToolFile::Commit() {
-  return open_ && dos::CommitFile(handle_) == dos::kSuccess;
-}
+bool ToolFile::Commit() { return open_ && dos::CommitFile(handle_) == dos::kSuccess; }
 
 long ToolFile::Size() {
   std::uint32_t size = 0, start = 0;
@@ -88,9 +85,7 @@ FontReadError FontFileReader::ReadBitmap(int height, std::vector<std::uint8_t>& 
   return file_.Read(bitmap.data(), bitmap.size()) ? FontReadError::None : FontReadError::Data;
 }
 
-bool FontFileWriter::WriteMagic() {
-  return file_.Write(kFontMagic.data(), kFontMagic.size());
-}
+bool FontFileWriter::WriteMagic() { return file_.Write(kFontMagic.data(), kFontMagic.size()); }
 
 bool FontFileWriter::WriteMetadataLine(std::string_view line) {
   if (line.empty() || line.size() > kMaxMetadataLine) return false;

@@ -80,7 +80,8 @@ int Run(int argc, char** argv) {
                                .height_message = HeightMessage};
   if (!ReadToolFont(argc, argv, reading, font, exit_code)) return exit_code;
 
-  const std::string output = argc > 2 ? std::string(argv[2]) : DerivedOutputName(font.path, "COM");
+  const std::string output =
+      argc > 2 ? std::string(argv[2]) : DerivedOutputName(font.path, "COM");
   PrintLine();
   PrintQuotedName("Creating TSR for VELK font file ", output);
   if (const int status = WriteProgram(output, font); status != kToolSuccess) return status;
