@@ -4,6 +4,7 @@
 // further ".gz" means gzip. Every conversion goes through the font file's model, so the
 // glyphs are in code page 437 order, 8 pixels wide and 1 to 32 rows high.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -47,8 +48,8 @@ constexpr std::array<std::string_view, 9> kUsage = {
     "characters; fonts without a Unicode table are taken in their own order.",
 };
 
-// No font file, PSF or BDF font of 256 glyphs of at most 8 x 32 comes near this; a
-// larger input is no font this program can convert (a BDF of many thousand glyphs is).
+// Far above any font of 256 glyphs of at most 8 x 32, with room for a BDF font of many
+// thousand glyphs of which 256 are taken; a larger input is refused before it is read.
 constexpr std::size_t kLargestInput = 64 * 1024 * 1024;
 
 const std::string kProgramName = "fontconv: ";
@@ -59,6 +60,7 @@ struct FileKind {
   bool gzip = false;
 };
 
+// The last extension of the file name, in lower case, which it takes off `name`.
 std::string LowerExtension(std::string_view& name) {
   const auto dot = name.find_last_of(".\\/");
   if (dot == std::string_view::npos || name[dot] != '.') return {};
@@ -115,10 +117,12 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
 }
 
 std::string CheckKinds(const Options& options, const FileKind& input, const FileKind& output) {
-  if (input.format == nullptr)
+  if (input.format == nullptr) {
     return "The input's extension names no font format: " + options.input;
-  if (output.format == nullptr)
+  }
+  if (output.format == nullptr) {
     return "The output's extension names no font format: " + options.output;
+  }
   if ((input.gzip && input.format->format == Format::kFontFile) ||
       (output.gzip && output.format->format == Format::kFontFile)) {
     return "A Velkore font file is read and written uncompressed.";
@@ -142,7 +146,7 @@ std::optional<std::string> ReadInput(const std::string& path, int& exit_code) {
     return std::nullopt;
   }
   const long size = file.Size();
-  if (size < 0 || static_cast<unsigned long>(size) > kLargestInput) {
+  if (static_cast<unsigned long>(size) > kLargestInput) {
     ReportError("The file is larger than " + std::to_string(kLargestInput / (1024 * 1024)) +
                 " MiB.");
     return std::nullopt;
@@ -217,14 +221,16 @@ int WriteFont(ToolFont& font, const FileKind& kind, const Options& options) {
   if (kind.format->format != Format::kBdf) NoteDroppedLines(font, kind.format->name);
   std::string bytes = Encode(font, kind.format->format, options);
   if (kind.gzip && !bytes.empty()) bytes = Gzip(bytes);
-  if (bytes.empty()) return ReportError("Not enough memory to encode the font.");
+  // Only a library without memory gives nothing back: every format has bytes to write.
+  if (bytes.empty()) return ReportError("The font could not be encoded.");
   ToolFile file;
   if (!file.Create(options.output)) {
     PrintLine("Error creating font file.");
     return kToolFailure;
   }
-  if (!file.Write(bytes.data(), bytes.size()) || !file.Close())
+  if (!file.Write(bytes.data(), bytes.size()) || !file.Close()) {
     return ReportError("Writing font file.");
+  }
   return kToolSuccess;
 }
 

@@ -69,7 +69,8 @@ std::string ReadPsf2Layout(Bytes bytes, PsfLayout& layout) {
     return "The PSF2 header says it is " + std::to_string(layout.glyph_offset) +
            " bytes long; it takes 32.";
   }
-  if (layout.glyph_bytes != std::uint64_t(layout.height) * ((layout.width + 7) / 8)) {
+  if (layout.glyph_bytes !=
+      std::uint64_t(layout.height) * ((std::uint64_t(layout.width) + 7) / 8)) {
     return "The PSF2 header's glyph size of " + std::to_string(layout.glyph_bytes) +
            " bytes does not fit its " + std::to_string(layout.width) + "x" +
            std::to_string(layout.height) + " glyphs.";
