@@ -213,7 +213,8 @@ BENCHMARK(BM_ListViewDownBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 TEvent PointerAt(int column, int row) {
   TEvent e;
   e.What = EventMouseMove;
-  e.Mouse = TMouseEventData{0, 0, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), 0};
+  e.Mouse =
+      TMouseEventData{0, 0, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), 0};
   return e;
 }
 
