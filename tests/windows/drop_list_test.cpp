@@ -105,6 +105,30 @@ TEST_F(DropListTest, MovingThroughTheOpenListKeepsTheFieldOnTheSelection) {
   EXPECT_EQ(QueuedCommands(), std::vector<Posted>{});
 }
 
+TEST_F(DropListTest, AListDroppedPastTheScreensEdgeIsCutThereAndGivesTheScreenBack) {
+  TextAttr = 0x1F;
+  auto* drop = new TDropList(application, "DROP");
+  for (const char* name : {"Red", "Green", "Blue"}) drop->AddItem(name);
+  drop->SetDesignBounds(Rect(70, 24, 20, 6));
+  drop->Show();
+  const std::string before = ScreenCells();
+  std::string open;
+  application->on_idle = [&] {
+    if (open.empty()) {
+      open = ScreenCells();
+      PostCommand(kCommandEscape);
+    }
+  };
+  Open(*drop);
+  // Only the pop-up's first row, on the screen's last, shows: the frame needs two.
+  for (std::size_t i = 0; i < open.size(); i += 2) {
+    const std::size_t cell = i / 2;
+    const bool strip = cell / 80 == 24 && cell % 80 >= 71;
+    EXPECT_EQ(open[i] == before[i], !strip) << cell % 80 + 1 << "," << cell / 80 + 1;
+  }
+  EXPECT_EQ(ScreenCells(), before);
+}
+
 TEST_F(DropListTest, APressOutsideClosesTheListWithoutAChoice) {
   auto* drop = NewDropList();
   drop->SetText("Blue");
