@@ -48,7 +48,8 @@ class TControlsDialog : public TDialog {
     colour_ = AddDropList("COLOUR", 6, 9, 'l',
                           {"Black", "Blue", "Green", "Cyan", "Red", "Magenta", "Brown", "Grey"});
     colour_->SetNoEdit(true);
-    colour_->Edit.SetHelp("A read-only drop list: click, Alt+L or Down; arrows and Enter choose");
+    colour_->Edit.SetHelp(
+        "A read-only drop list: click, Alt+L or Down opens it, arrows and Enter choose");
     AddLabel("Font:", 8);
     font_ = AddDropList("FONT", 8, 6, 'f', {"Courier", "Helvetica", "Times", "Script"});
     font_->Edit.SetHelp("An editable drop list: type a name, or Down to choose one (Alt+F)");
