@@ -139,6 +139,17 @@ TEST_F(DropListTest, APressOutsideClosesTheListWithoutAChoice) {
   EXPECT_EQ(Text(drop->GetText()), "Blue");
 }
 
+TEST_F(DropListTest, QuitClosesTheOpenListAndEndsTheProgram) {
+  auto* drop = NewDropList();
+  drop->SetText("Red");
+  PostCommand(kCommandDown);
+  PostCommand(kCommandQuit);
+  Open(*drop);
+  EXPECT_FALSE(drop->Popup.IsShown());
+  EXPECT_TRUE(application->QuitRequested);
+  for (const Posted& p : QueuedCommands()) EXPECT_NE(p.command, kCommandDropList);
+}
+
 TEST_F(DropListTest, TypingATextAndEnterSelectsTheItemAndReportsEdit) {
   auto* drop = NewDropList();
   machine::UseInputScript("\"Blue\" Enter");
