@@ -31,6 +31,10 @@ std::int16_t ResultOf(std::uint16_t command) {
 
 void SetHelpLines(TControl& control, std::initializer_list<const char*> lines) {
   control.ClearHelp();
+  AddHelpLines(control, lines);
+}
+
+void AddHelpLines(TControl& control, std::initializer_list<const char*> lines) {
   for (const char* line : lines) control.AddHelp(line);
 }
 

@@ -31,7 +31,8 @@ class TDialog : public TWindow {
   void SetBounds(const TRect& rect) override;
 };
 
-// Makes `lines` the help of `control`, in place of any before.
+// Makes `lines` the help of `control`, in place of any before; or adds them after it.
 void SetHelpLines(TControl& control, std::initializer_list<const char*> lines);
+void AddHelpLines(TControl& control, std::initializer_list<const char*> lines);
 
 }  // namespace velkore
