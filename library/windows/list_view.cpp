@@ -191,7 +191,9 @@ void TListView::DrawHeader() {
   GotoXY(1, 1);
   for (int i = 0; i < ColumnCount && room > 0; ++i) {
     const TListColumn& c = Columns[i];
-    const ShortText text = Truncate(Aligned(HeapStringValue(c.Caption), c.Width, c.Align), room);
+    // Cut to the column as the rows are, so a column of width 0 is not shown at all.
+    const ShortText text =
+        Truncate(Aligned(HeapStringValue(c.Caption), c.Width, c.Align), std::min<int>(c.Width, room));
     WriteText(text);
     room -= text.Length();
   }
