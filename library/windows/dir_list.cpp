@@ -164,7 +164,7 @@ void TDirList::ListGroup(Reading& reading, const ShortText& pattern, bool direct
     if (directory != directories || rec.Name == ShortText(".")) continue;
     const bool parent = rec.Name == ShortText("..");
     if (parent && reading.dir.Length() <= 3) continue;
-    // A directory's path takes a "" after the name.
+    // A directory's path takes a "\" after the name.
     const int room = ShortText::kMaxLength - (directory ? 1 : 0);
     if (rec.NameCut || reading.dir.Length() + rec.Name.Length() > room ||
         Items.Count + reading.group.Count >= kMostRows) {
