@@ -8,6 +8,7 @@
 #include "char_map.h"
 #include "file_dialogs.h"
 #include "static_controls.h"
+#include "text_screen.h"
 
 namespace velkore::winddemo {
 
@@ -41,7 +42,7 @@ class TCommonDialogs {
         map_(new TCharacterMap(root, "CHARMAP")) {
     TextAttr = 0x17;
     result_ = new TLabel(root, "CHOSEN");
-    result_->Caption = "Alt+P, Alt+F, Alt+S, Alt+M: the common dialogs";
+    result_->Caption = "Alt+P, Alt+R, Alt+S, Alt+M: the common dialogs";
     result_->AlignX = 0;
     result_->SetHelp("What the last common dialog gave");
     result_->SetDesignBounds(TRect{3, static_cast<std::int16_t>(result_row), 76, 1});
@@ -50,12 +51,14 @@ class TCommonDialogs {
       dialog->AddFilter("Text Files (*.TXT)");
       dialog->AddFilter("All Files (*.*)");
     }
-    AddButton(panel, "BUTTON.PATH", "Path", 'p', x, row, "Opens the directory dialog (Alt+P)",
-              [this] { return Chosen("Directory: ", path_->ShowModal(), DirWithSlash(path_->PathList.GetText())); });
-    AddButton(panel, "BUTTON.OPEN", "Open", 'f', x + 9, row, "Opens the open file dialog (Alt+F)",
-              [this] { return Chosen("Open: ", open_->ShowModal(), open_->GetFileName()); });
+    AddButton(panel, "BUTTON.PATH", "Path", 'p', x, row, "Opens the directory dialog (Alt+P)", [this] {
+      const bool ok = path_->ShowModal() == kResultOk;
+      return ok ? Labelled("Directory: ", DirWithSlash(path_->PathList.GetText())) : ShortText();
+    });
+    AddButton(panel, "BUTTON.OPEN", "Open", 'r', x + 9, row, "Opens the open file dialog (Alt+R)",
+              [this] { return ChosenFile("Open: ", *open_); });
     AddButton(panel, "BUTTON.SAVE", "Save", 's', x, row + 2, "Opens the save file dialog (Alt+S)",
-              [this] { return Chosen("Save as: ", save_->ShowModal(), save_->GetFileName()); });
+              [this] { return ChosenFile("Save as: ", *save_); });
     AddButton(panel, "BUTTON.CHARMAP", "Chars", 'm', x + 9, row + 2, "Opens the character map (Alt+M)",
               [this] { return Character(); });
   }
@@ -75,12 +78,17 @@ class TCommonDialogs {
     button->SetDesignBounds(TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(row), 8, 1});
   }
 
-  // `label` and `value` when the dialog ended with OK; nothing otherwise.
-  static ShortText Chosen(const char* label, std::int16_t result, const ShortText& value) {
-    if (result != kResultOk || value.Empty()) return ShortText();
+  static ShortText Labelled(const char* label, const ShortText& value) {
+    if (value.Empty()) return ShortText();
     ShortText text(label);
     AppendCapped(text, value);
     return text;
+  }
+
+  // The file a file dialog gave, when it ended with OK.
+  static ShortText ChosenFile(const char* label, TFileDialog& dialog) {
+    const bool ok = dialog.ShowModal() == kResultOk;
+    return ok ? Labelled(label, dialog.GetFileName()) : ShortText();
   }
 
   // The code and the character picked; nothing when the map was closed without a pick
