@@ -120,9 +120,7 @@ TEST_F(CharacterMapTest, TheLitCellFollowsThePointerAndTheLastOneGetsItsColoursB
 
 TEST_F(CharacterMapTest, AThemeSetsTheHeadingAndCharacterColoursAndTheLightFollows) {
   TConfigFile theme("THEME");
-  theme.SetAutoAdd(true);
-  theme.OpenSection("APP.MAP");
-  theme.SetValue("HEXCOLORS", "$1E,$9A");
+  FillSection(theme, "APP.MAP", {{"HEXCOLORS", "$1E,$9A"}});
   application->ApplyTheme(theme);
   EXPECT_EQ(map->HexColor, 0x1E);
   EXPECT_EQ(map->CharColor, 0x9A);

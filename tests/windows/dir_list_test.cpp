@@ -227,10 +227,7 @@ TEST_F(DirListTest, EachSetTakesItsForegroundAndDirectoriesKeepTheListsBars) {
 TEST_F(DirListTest, AThemeGivesTheSetsOfAListWithColumns) {
   UseColumns();
   TConfigFile theme("THEME");
-  theme.SetAutoAdd(true);
-  theme.OpenSection("APP.DIRECTORY");
-  theme.SetValue("COLORS.HIDDEN", "$01,$02,$03,$04,$05");
-  theme.SetValue("COLORS.DIRECTORY", "$0B");
+  FillSection(theme, "APP.DIRECTORY", {{"COLORS.HIDDEN", "$01,$02,$03,$04,$05"}, {"COLORS.DIRECTORY", "$0B"}});
   application->ApplyTheme(theme);
   const std::uint16_t hidden[5] = {1, 2, 3, 4, 5};
   for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(list->AttrColors[kSetHidden][slot], hidden[slot]);
@@ -238,12 +235,13 @@ TEST_F(DirListTest, AThemeGivesTheSetsOfAListWithColumns) {
 }
 
 TEST_F(DirListTest, ALanguageFileRenamesTheDirectoryTextsOfAListWithColumns) {
-  UseColumns();
   TConfigFile language("LANGUAGE");
-  language.SetAutoAdd(true);
-  language.OpenSection("STRINGS");
-  language.SetValue("APP.DIRECTORY.PARENT", "<UP>");
-  language.SetValue("APP.DIRECTORY.SUBDIR", "<DIR>");
+  FillSection(language, "STRINGS",
+              {{"APP.DIRECTORY.PARENT", "<UP>"}, {"APP.DIRECTORY.SUBDIR", "<DIR>"}, {"APP.DIRECTORY.MORE", "0;%0 mehr"}});
+  application->ApplyLanguage(language);
+  EXPECT_EQ(std::string(list->ParentText.View()), "<PARENT>");  // no columns: no such texts
+  EXPECT_EQ(std::string(list->MoreText.View()), "0;%0 mehr");
+  UseColumns();
   application->ApplyLanguage(language);
   EXPECT_EQ(std::string(list->ParentText.View()), "<UP>");
   EXPECT_EQ(std::string(list->SubdirText.View()), "<DIR>");
@@ -314,7 +312,7 @@ TEST_F(DirListTest, NamesWithControlCharactersOrInvalidUtf8OpenTheirOwnFile) {
 
 TEST_F(DirListTest, NamesThatWouldNotFitAPathAreLeftOutAndCounted) {
   const std::string fits(252, 'F');         // "D:\" and 252 characters: 255
-  const std::string too_long(253, 'L');
+  const std::string too_long(255, 'L');  // the longest a host name can be
   const std::string escaped(100, '\x01');   // 600 characters in code page 437
   for (const std::string& name : {fits, too_long, escaped}) drive.MakeFile(name);
   list->ReadDirectory("D:\\");

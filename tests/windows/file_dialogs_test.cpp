@@ -266,9 +266,7 @@ TEST_F(DialogTest, ALanguageFileReplacesTheFiltersTheFirstInForce) {
   auto* dialog = new TOpenDialog(application, "LOAD");
   dialog->AddFilter("Fonts (*.FNT)");
   TConfigFile language("LANGUAGE");
-  language.SetAutoAdd(true);
-  language.OpenSection("STRINGS");
-  language.SetValue("APP.LOAD.FILTERS", "Schriften (*.FNT)");
+  FillSection(language, "STRINGS", {{"APP.LOAD.FILTERS", "Schriften (*.FNT)"}});
   language.FindKey("APP.LOAD.FILTERS")->Add(new TListItem("Alle Dateien (*.*)"));
   application->ApplyLanguage(language);
   EXPECT_EQ(Names(dialog->FilterList.Popup.List.Items),
