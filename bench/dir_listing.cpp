@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
     BeginScreenUpdate();
     list->ReadDirectory(directory);
     EndScreenUpdate();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
   std::printf("%.2f %d\n", times[runs / 2], int(list->Items.Count));

@@ -90,8 +90,8 @@ void TCharacterMap::HandleMouse(TEvent& e) {
   TDialog::HandleMouse(e);
   if (!Visible || !Shown) return;
   if (HoverCode != -1) DrawCell(HoverCode, false);
-  HoverCode = static_cast<std::int16_t>(
-      CharacterMapCodeAt(arrived.Mouse.Column - ScreenBounds.X, arrived.Mouse.Row - ScreenBounds.Y));
+  HoverCode = static_cast<std::int16_t>(CharacterMapCodeAt(arrived.Mouse.Column - ScreenBounds.X,
+                                                           arrived.Mouse.Row - ScreenBounds.Y));
   if (HoverCode == -1) return;
   DrawCell(HoverCode, true);
   if (arrived.What == EventMouseUp) {
@@ -102,7 +102,8 @@ void TCharacterMap::HandleMouse(TEvent& e) {
 
 void TCharacterMap::ApplyTheme(TConfigFile& file) {
   TDialog::ApplyTheme(file);
-  std::int16_t colors[2] = {static_cast<std::int16_t>(HexColor), static_cast<std::int16_t>(CharColor)};
+  std::int16_t colors[2] = {static_cast<std::int16_t>(HexColor),
+                            static_cast<std::int16_t>(CharColor)};
   file.GetIntegers("HEXCOLORS", colors, 2);
   HexColor = static_cast<std::uint16_t>(colors[0]);
   CharColor = static_cast<std::uint16_t>(colors[1]);

@@ -16,9 +16,9 @@ constexpr int kMostRows = 65535;
 
 // The normal foreground of each AttrColorSet.
 constexpr std::uint8_t kSetForegrounds[kAttrColorSets] = {7, 13, 15, 12, 8, 11};
-constexpr const char* kSetKeys[kAttrColorSets] = {"COLORS.NORMAL", "COLORS.READONLY",
-                                                 "COLORS.ARCHIVE", "COLORS.SYSTEM",
-                                                 "COLORS.HIDDEN", "COLORS.DIRECTORY"};
+constexpr const char* kSetKeys[kAttrColorSets] = {"COLORS.NORMAL",  "COLORS.READONLY",
+                                                  "COLORS.ARCHIVE", "COLORS.SYSTEM",
+                                                  "COLORS.HIDDEN",  "COLORS.DIRECTORY"};
 
 ShortText ApplicationFormat(ShortText TApplication::*format, const char* fallback) {
   return Application != nullptr ? Application->*format : ShortText(fallback);
@@ -56,7 +56,8 @@ ShortText AttrText(std::uint8_t attr) {
     std::uint8_t bit;
     char shown;
   };
-  constexpr Letter kLetters[] = {{kReadOnlyAttr, 'r'}, {kArchiveAttr, 'a'}, {kSystemAttr, 's'}, {kHiddenAttr, 'h'}};
+  constexpr Letter kLetters[] = {
+      {kReadOnlyAttr, 'r'}, {kArchiveAttr, 'a'}, {kSystemAttr, 's'}, {kHiddenAttr, 'h'}};
   ShortText text;
   for (const Letter& letter : kLetters) text.Append((attr & letter.bit) != 0 ? letter.shown : '.');
   return text;
@@ -93,7 +94,8 @@ TDirList::TDirList(TControl* owner, const ShortText& name) : TListView(owner, na
   for (int set = 0; set < kAttrColorSets; ++set) {
     std::uint16_t(&colors)[5] = AttrColors[set];
     std::copy(std::begin(ItemColors), std::end(ItemColors), colors);
-    colors[kColorNormal] = static_cast<std::uint16_t>((ItemColors[kColorNormal] & 0xF0) | kSetForegrounds[set]);
+    colors[kColorNormal] =
+        static_cast<std::uint16_t>((ItemColors[kColorNormal] & 0xF0) | kSetForegrounds[set]);
     // The directories keep the list's own hover, pressed and selected bars.
     if (set != kSetDirectory) {
       std::uint16_t base[5];
@@ -112,7 +114,8 @@ ShortText TDirList::ClassName(const ShortText& query) const {
 }
 
 std::uint8_t TDirList::GetItemColor(const TListItem* item, int column, int state) const {
-  if (item == nullptr || !item->IsA("TDirItem")) return TListView::GetItemColor(item, column, state);
+  if (item == nullptr || !item->IsA("TDirItem"))
+    return TListView::GetItemColor(item, column, state);
   const auto& row = static_cast<const TDirItem&>(*item);
   return static_cast<std::uint8_t>(AttrColors[AttrColorSetOf(row.Attr)][RowColorSlot(state)]);
 }
@@ -133,7 +136,8 @@ void TDirList::ApplyLanguage(TConfigFile& file) {
 void TDirList::ApplyTheme(TConfigFile& file) {
   TListView::ApplyTheme(file);
   if (ColumnCount == 0) return;
-  for (int set = 0; set < kAttrColorSets; ++set) ReadRowColors(file, kSetKeys[set], AttrColors[set]);
+  for (int set = 0; set < kAttrColorSets; ++set)
+    ReadRowColors(file, kSetKeys[set], AttrColors[set]);
 }
 
 void TDirList::ReadDirectory(const ShortText& path) {

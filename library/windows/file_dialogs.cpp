@@ -22,9 +22,10 @@ bool HasWildcard(const ShortText& name) {
 }
 
 void AddFilterHelp(TControl& dialog) {
-  AddHelpLines(dialog, {"The filter list can be used filter the directory listings by file types.",
-                        "They will be sorted in the order listed. Also, if a filename is entered manually",
-                        "that contains wildcards, it will be added as a user filter.", ""});
+  AddHelpLines(dialog,
+               {"The filter list can be used filter the directory listings by file types.",
+                "They will be sorted in the order listed. Also, if a filename is entered manually",
+                "that contains wildcards, it will be added as a user filter.", ""});
 }
 
 TRect Widened(const TRect& rect, int columns) {
@@ -118,7 +119,8 @@ void TFileDialog::UpdateButtons() {
   ShortText path;
   const bool named = !FileNameEdit.GetCaption().Empty() && ChosenPath(path);
   // A directory is no file to open or to write, whatever the dialog.
-  OkButton.SetEnabled(named && DirExists(typed) && !DirExists(path) && (!MustExist || FileExists(path)));
+  OkButton.SetEnabled(named && DirExists(typed) && !DirExists(path) &&
+                      (!MustExist || FileExists(path)));
 }
 
 void TFileDialog::RefreshList() {
@@ -145,7 +147,8 @@ void TFileDialog::HandleEvent(TEvent& e) {
   } else if (CommandFrom(arrived, kCommandListView, kCommandListViewDouble, &DirList)) {
     const TDirItem* row = ChosenRow();
     ShortText path;
-    const bool file = row != nullptr && JoinPath(GetDirectory(), row->GetName(), path) && FileExists(path);
+    const bool file =
+        row != nullptr && JoinPath(GetDirectory(), row->GetName(), path) && FileExists(path);
     FileNameEdit.SetCaption(file ? row->GetName() : ShortText());
     ClearEvent(e);
     UpdateButtons();

@@ -23,20 +23,22 @@ ShortText DriveName(int drive) {
 }
 
 TRect Rect(int x, int y, int width, int height) {
-  return TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(width),
-               static_cast<std::int16_t>(height)};
+  return TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+               static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
 }
 
 }  // namespace
 
 void AddPathListHelp(TControl& dialog) {
-  AddHelpLines(dialog, {"You may use the dropdown path list to select one of the systems current",
-                        "active directories. Or, you may type in one for direct access. Also,",
-                        "recently entered paths are stored into the list for quick selection.", ""});
+  AddHelpLines(dialog,
+               {"You may use the dropdown path list to select one of the systems current",
+                "active directories. Or, you may type in one for direct access. Also,",
+                "recently entered paths are stored into the list for quick selection.", ""});
 }
 
 void AddMakeDirHelp(TControl& dialog) {
-  AddHelpLines(dialog, {"When a specified directory does not exist, the Make Dir button will", "become available. "});
+  AddHelpLines(dialog, {"When a specified directory does not exist, the Make Dir button will",
+                        "become available. "});
 }
 
 bool SomethingAt(const ShortText& path) {
@@ -69,7 +71,8 @@ ShortText TDirDropList::ClassName(const ShortText& query) const {
 }
 
 TPathDialog::TPathDialog(TControl* owner, const ShortText& name) : TDialog(owner, name) {
-  for (TControl* part : std::initializer_list<TControl*>{&CancelButton, &OkButton, &MakeDirButton, &PathList, &DirList})
+  for (TControl* part : std::initializer_list<TControl*>{&CancelButton, &OkButton, &MakeDirButton,
+                                                         &PathList, &DirList})
     part->SetAutoDispose(false);
   SetTitle("Select Directory");
   SetDesignBounds(Rect(1, 1, 42, ScreenRows() - 2));
@@ -77,7 +80,8 @@ TPathDialog::TPathDialog(TControl* owner, const ShortText& name) : TDialog(owner
   SetMargins(TMargins{});
   SetAnchors(kAnchorTop | kAnchorBottom);
   TRect r = Rect(Width() - 15, Height() - 3, 12, 1);
-  const auto place = [&r](TButton& button, std::uint16_t anchors, const char* caption, std::uint16_t command) {
+  const auto place = [&r](TButton& button, std::uint16_t anchors, const char* caption,
+                          std::uint16_t command) {
     button.SetDesignBounds(r);
     button.SetAnchors(anchors);
     button.Caption = caption;

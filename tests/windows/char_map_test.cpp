@@ -18,8 +18,12 @@ using namespace window_test;
 constexpr int kLeft = 12, kTop = 3;
 
 // The screen cell of code's character.
-int CharColumn(int code) { return kLeft + 7 + 3 * (code % 16); }
-int CharRow(int code) { return kTop + 2 + code / 16; }
+int CharColumn(int code) {
+  return kLeft + 7 + 3 * (code % 16);
+}
+int CharRow(int code) {
+  return kTop + 2 + code / 16;
+}
 
 class CharacterMapTest : public WindowTest {
  protected:
@@ -57,9 +61,8 @@ TEST_F(CharacterMapTest, TheCodeOfAPointerCellIsFoundOnlyOverTheGrid) {
   struct Case {
     int x, y, code;
   } const cases[] = {
-      {6, 2, 0x00},  {8, 2, 0x00},  {9, 2, 0x01},   {7, 6, 0x40},  {10, 6, 0x41},
-      {53, 17, 0xFF}, {5, 6, -1},   {7, 1, -1},     {54, 6, -1},   {7, 18, -1},
-      {3, 6, -1},    {0, 0, -1},
+      {6, 2, 0x00}, {8, 2, 0x00}, {9, 2, 0x01}, {7, 6, 0x40}, {10, 6, 0x41}, {53, 17, 0xFF},
+      {5, 6, -1},   {7, 1, -1},   {54, 6, -1},  {7, 18, -1},  {3, 6, -1},    {0, 0, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(CharacterMapCodeAt(c.x, c.y), c.code) << c.x << "," << c.y;
 }
@@ -73,7 +76,7 @@ TEST_F(CharacterMapTest, ClickingTheCellUnderHeadingsFortyAndOneGivesTheLetterA)
 TEST_F(CharacterMapTest, HeadingsLightNothingAndAReleaseThereKeepsTheMapOpen) {
   bool still_open = false;
   const std::int16_t result = Run({
-      [&] { PostClick(kLeft + 4, CharRow(0x40)); },  // a row heading
+      [&] { PostClick(kLeft + 4, CharRow(0x40)); },    // a row heading
       [&] { PostClick(CharColumn(0x01), kTop + 1); },  // a column heading
       [&] {
         still_open = map->IsShown();

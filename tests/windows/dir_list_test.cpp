@@ -5,11 +5,10 @@
 #include "dir_list.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +28,8 @@ namespace fs = std::filesystem;
 constexpr uid_t kNobody = 65534;
 
 std::uint32_t Packed(int year, int month, int day, int hour, int minute) {
-  return static_cast<std::uint32_t>((year - 1980) << 25 | month << 21 | day << 16 | hour << 11 | minute << 5);
+  return static_cast<std::uint32_t>((year - 1980) << 25 | month << 21 | day << 16 | hour << 11 |
+                                    minute << 5);
 }
 
 class DirListTest : public DriveWindowTest {
@@ -76,13 +76,14 @@ TEST_F(DirListTest, ARootHasNoParentRowAndASubdirectoryListsItFirst) {
 }
 
 TEST_F(DirListTest, NamesComeInByteOrderWithHiddenFilesInLowerCase) {
-  for (const char* name : {"b.txt", "A.TXT", "1.TXT", ".Secret.TXT", ".Twin", ".twin"}) drive.MakeFile(name);
+  for (const char* name : {"b.txt", "A.TXT", "1.TXT", ".Secret.TXT", ".Twin", ".twin"})
+    drive.MakeFile(name);
   MakeDir("Zdir");
   MakeDir("adir");
   list->ReadDirectory("D:\\");
   // ".Twin" keeps its spelling: in lower case it would open ".twin".
-  EXPECT_EQ(Names(list->Items), (std::vector<std::string>{"Zdir", "adir", ".Twin", ".secret.txt", ".twin",
-                                                          "1.TXT", "A.TXT", "b.txt"}));
+  EXPECT_EQ(Names(list->Items), (std::vector<std::string>{"Zdir", "adir", ".Twin", ".secret.txt",
+                                                          ".twin", "1.TXT", "A.TXT", "b.txt"}));
   EXPECT_EQ(Row(".secret.txt").Attr, kHiddenAttr | kArchiveAttr);
 }
 
@@ -200,7 +201,8 @@ TEST_F(DirListTest, TheLaterAttributeTestPicksTheColourSet) {
   };
   for (const Case& c : cases) EXPECT_EQ(AttrColorSetOf(c.attr), c.set) << int(c.attr);
   EXPECT_EQ(std::string(AttrText(kArchiveAttr).View()), ".a..");
-  EXPECT_EQ(std::string(AttrText(kReadOnlyAttr | kArchiveAttr | kSystemAttr | kHiddenAttr).View()), "rash");
+  EXPECT_EQ(std::string(AttrText(kReadOnlyAttr | kArchiveAttr | kSystemAttr | kHiddenAttr).View()),
+            "rash");
   EXPECT_EQ(std::string(AttrText(kDirectoryAttr).View()), "....");
 }
 
@@ -221,13 +223,15 @@ TEST_F(DirListTest, EachSetTakesItsForegroundAndDirectoriesKeepTheListsBars) {
     EXPECT_EQ(blue->AttrColors[kSetDirectory][slot], blue->ItemColors[slot]) << slot;
 
   TDirItem hidden_read_only("X", kHiddenAttr | kReadOnlyAttr);
-  EXPECT_EQ(blue->GetItemColor(&hidden_read_only, 3, kRowSelected), blue->AttrColors[kSetHidden][kRowColorSelected]);
+  EXPECT_EQ(blue->GetItemColor(&hidden_read_only, 3, kRowSelected),
+            blue->AttrColors[kSetHidden][kRowColorSelected]);
 }
 
 TEST_F(DirListTest, AThemeGivesTheSetsOfAListWithColumns) {
   UseColumns();
   TConfigFile theme("THEME");
-  FillSection(theme, "APP.DIRECTORY", {{"COLORS.HIDDEN", "$01,$02,$03,$04,$05"}, {"COLORS.DIRECTORY", "$0B"}});
+  FillSection(theme, "APP.DIRECTORY",
+              {{"COLORS.HIDDEN", "$01,$02,$03,$04,$05"}, {"COLORS.DIRECTORY", "$0B"}});
   application->ApplyTheme(theme);
   const std::uint16_t hidden[5] = {1, 2, 3, 4, 5};
   for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(list->AttrColors[kSetHidden][slot], hidden[slot]);
@@ -237,7 +241,9 @@ TEST_F(DirListTest, AThemeGivesTheSetsOfAListWithColumns) {
 TEST_F(DirListTest, ALanguageFileRenamesTheDirectoryTextsOfAListWithColumns) {
   TConfigFile language("LANGUAGE");
   FillSection(language, "STRINGS",
-              {{"APP.DIRECTORY.PARENT", "<UP>"}, {"APP.DIRECTORY.SUBDIR", "<DIR>"}, {"APP.DIRECTORY.MORE", "0;%0 mehr"}});
+              {{"APP.DIRECTORY.PARENT", "<UP>"},
+               {"APP.DIRECTORY.SUBDIR", "<DIR>"},
+               {"APP.DIRECTORY.MORE", "0;%0 mehr"}});
   application->ApplyLanguage(language);
   EXPECT_EQ(std::string(list->ParentText.View()), "<PARENT>");  // no columns: no such texts
   EXPECT_EQ(std::string(list->MoreText.View()), "0;%0 mehr");
@@ -254,7 +260,8 @@ TEST_F(DirListTest, ALanguageFileRenamesTheDirectoryTextsOfAListWithColumns) {
 TEST_F(DirListTest, AnUnreadableDirectoryListsNothingOfItsInside) {
   drive.MakeFile("LOCKED/INSIDE.TXT");
   fs::permissions(drive.root / "LOCKED", fs::perms::none);
-  fs::permissions(drive.root, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(drive.root, fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::add);
   const pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 && setuid(kNobody) != 0) _exit(2);
@@ -286,7 +293,8 @@ TEST_F(DirListTest, ALinkToItselfIsAnEntryAndADirectoryLoopEndsWhereThePathIsFul
     path.Append("UP\\");
   }
   EXPECT_LE(depth, (255 - 3) / 3);
-  EXPECT_TRUE(list->Items.Count == 0 || Names(list->Items) == (std::vector<std::string>{"..", "SELF"}));
+  EXPECT_TRUE(list->Items.Count == 0 ||
+              Names(list->Items) == (std::vector<std::string>{"..", "SELF"}));
 }
 
 TEST_F(DirListTest, NamesWithControlCharactersOrInvalidUtf8OpenTheirOwnFile) {
@@ -294,10 +302,19 @@ TEST_F(DirListTest, NamesWithControlCharactersOrInvalidUtf8OpenTheirOwnFile) {
     std::string host;
     std::string listed;
   } const cases[] = {
-      {"a\x01" "b.txt", "a\xAE" "0001\xAF" "b.txt"},
-      {"\xE9t\xE9.txt", "\xAE" "E9\xAFt\xAE" "E9\xAF.txt"},
+      {"a\x01"
+       "b.txt",
+       "a\xAE"
+       "0001\xAF"
+       "b.txt"},
+      {"\xE9t\xE9.txt",
+       "\xAE"
+       "E9\xAFt\xAE"
+       "E9\xAF.txt"},
       {"caf\xC3\xA9.txt", "caf\x82.txt"},
-      {"tab\there", "tab\xAE" "0009\xAFhere"},
+      {"tab\there",
+       "tab\xAE"
+       "0009\xAFhere"},
   };
   for (const Case& c : cases) drive.MakeFile(c.host, c.host);
   list->ReadDirectory("D:\\");
@@ -311,9 +328,9 @@ TEST_F(DirListTest, NamesWithControlCharactersOrInvalidUtf8OpenTheirOwnFile) {
 }
 
 TEST_F(DirListTest, NamesThatWouldNotFitAPathAreLeftOutAndCounted) {
-  const std::string fits(252, 'F');         // "D:\" and 252 characters: 255
-  const std::string too_long(255, 'L');  // the longest a host name can be
-  const std::string escaped(100, '\x01');   // 600 characters in code page 437
+  const std::string fits(252, 'F');        // "D:\" and 252 characters: 255
+  const std::string too_long(255, 'L');    // the longest a host name can be
+  const std::string escaped(100, '\x01');  // 600 characters in code page 437
   for (const std::string& name : {fits, too_long, escaped}) drive.MakeFile(name);
   list->ReadDirectory("D:\\");
   EXPECT_EQ(Names(list->Items), (std::vector<std::string>{fits, "<2 entries not listed>"}));
@@ -327,14 +344,16 @@ TEST_F(DirListTest, NamesThatWouldNotFitAPathAreLeftOutAndCounted) {
   drive.MakeFile(outer + "/" + std::string(131, 'f'));
   list->ReadDirectory(ShortText("D:\\" + outer));
   EXPECT_EQ(Names(list->Items),
-            (std::vector<std::string>{"..", std::string(130, 'D'), std::string(131, 'f'), "<1 entries not listed>"}));
+            (std::vector<std::string>{"..", std::string(130, 'D'), std::string(131, 'f'),
+                                      "<1 entries not listed>"}));
 }
 
 TEST_F(DirListTest, MoreEntriesThanAListCountsFillItAndTheLastRowSaysHowManyAreLeft) {
   const int files = 65540;
   MakeDir("MANY");
   for (int i = 0; i < files; ++i) {
-    const int fd = open((drive.root / "MANY" / std::to_string(100000 + i)).c_str(), O_CREAT | O_WRONLY, 0644);
+    const int fd =
+        open((drive.root / "MANY" / std::to_string(100000 + i)).c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     close(fd);
   }

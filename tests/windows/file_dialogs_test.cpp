@@ -21,7 +21,9 @@ using namespace velkore;
 using namespace window_test;
 namespace fs = std::filesystem;
 
-std::string Text(const ShortText& text) { return std::string(text.View()); }
+std::string Text(const ShortText& text) {
+  return std::string(text.View());
+}
 
 // A command from `sender` handled by `dialog`, as the loop would hand it over.
 void Send(TControl& dialog, std::uint16_t command, const void* sender) {
@@ -76,8 +78,9 @@ TEST_F(DialogTest, APathDialogHoldsItsControlsInCreationOrder) {
   auto* dialog = new TPathDialog(application, "PICK");
   std::vector<std::string> children;
   ForEachChild(*dialog, [&](TControl& child) { children.emplace_back(child.NameView()); });
-  EXPECT_EQ(children, (std::vector<std::string>{"FRAME.BUTTON.CLOSE", "FRAME.TITLE", "BUTTON.Cancel",
-                                                "BUTTON.OK", "BUTTON.MAKEDIR", "PATH", "DIRECTORY"}));
+  EXPECT_EQ(children,
+            (std::vector<std::string>{"FRAME.BUTTON.CLOSE", "FRAME.TITLE", "BUTTON.Cancel",
+                                      "BUTTON.OK", "BUTTON.MAKEDIR", "PATH", "DIRECTORY"}));
   EXPECT_EQ(Text(dialog->GetTitle()), "Select Directory");
   EXPECT_FALSE(dialog->MakeDirButton.Enabled);
   EXPECT_EQ(dialog->OkButton.Colors[kColorNormal], 0x2E);
@@ -98,7 +101,8 @@ TEST_F(DialogTest, ThePathListOffersTheCurrentDirectoryOfEachHardDriveButNoCdRom
   ChDir("F:\\SUB");
   ASSERT_EQ(DosError, 0);
   auto* dialog = new TPathDialog(application, "PICK");
-  EXPECT_EQ(Names(dialog->PathList.Popup.List.Items), (std::vector<std::string>{"C:\\", "D:\\", "F:\\SUB\\"}));
+  EXPECT_EQ(Names(dialog->PathList.Popup.List.Items),
+            (std::vector<std::string>{"C:\\", "D:\\", "F:\\SUB\\"}));
   EXPECT_EQ(Text(dialog->PathList.GetText()), "F:\\SUB\\");
 }
 
@@ -218,7 +222,8 @@ TEST_F(DialogTest, ClickingAFileRowTakesItsNameAndADirectoryRowEmptiesIt) {
   dialog->AddFilter("Fonts (*.FNT)");
   dialog->SetDirectory("D:\\WORK");
   dialog->RefreshList();  // as showing the dialog does
-  EXPECT_EQ(Names(dialog->DirList.Items), (std::vector<std::string>{"..", "SUB", ".hidden.fnt", "FONT.FNT"}));
+  EXPECT_EQ(Names(dialog->DirList.Items),
+            (std::vector<std::string>{"..", "SUB", ".hidden.fnt", "FONT.FNT"}));
   ChooseRow(*dialog, "FONT.FNT", false);
   EXPECT_EQ(Text(dialog->FileNameEdit.GetCaption()), "FONT.FNT");
   EXPECT_TRUE(dialog->OkButton.Enabled);
@@ -251,11 +256,13 @@ TEST_F(DialogTest, TheFirstFilterAddedIsInForceAndAFilterListedIsNotAddedAgain) 
   dialog->AddFilter("Fonts (*.FNT)");
   dialog->AddFilter("Texts (*.TXT)");
   dialog->AddFilter("Fonts (*.FNT)");
-  EXPECT_EQ(Names(dialog->FilterList.Popup.List.Items), (std::vector<std::string>{"Fonts (*.FNT)", "Texts (*.TXT)"}));
+  EXPECT_EQ(Names(dialog->FilterList.Popup.List.Items),
+            (std::vector<std::string>{"Fonts (*.FNT)", "Texts (*.TXT)"}));
   EXPECT_EQ(Text(dialog->FilterList.GetText()), "Fonts (*.FNT)");
   dialog->SetDirectory("D:\\WORK");
   dialog->RefreshList();
-  EXPECT_EQ(Names(dialog->DirList.Items), (std::vector<std::string>{"..", "SUB", ".hidden.fnt", "FONT.FNT"}));
+  EXPECT_EQ(Names(dialog->DirList.Items),
+            (std::vector<std::string>{"..", "SUB", ".hidden.fnt", "FONT.FNT"}));
   // Picking another filter reads the directory with it.
   dialog->FilterList.SetText("Texts (*.TXT)");
   Send(*dialog, kCommandDropList, &dialog->FilterList);

@@ -46,28 +46,31 @@ class TCommonDialogs {
     result_->AlignX = 0;
     result_->SetHelp("What the last common dialog gave");
     result_->SetDesignBounds(TRect{3, static_cast<std::int16_t>(result_row), 76, 1});
-    for (TFileDialog* dialog : {static_cast<TFileDialog*>(open_), static_cast<TFileDialog*>(save_)}) {
+    for (TFileDialog* dialog :
+         {static_cast<TFileDialog*>(open_), static_cast<TFileDialog*>(save_)}) {
       dialog->AddFilter("Font Files (*.FNT)");
       dialog->AddFilter("Text Files (*.TXT)");
       dialog->AddFilter("All Files (*.*)");
     }
-    AddButton(panel, "BUTTON.PATH", "Path", 'p', x, row, "Opens the directory dialog (Alt+P)", [this] {
-      const bool ok = path_->ShowModal() == kResultOk;
-      return ok ? Labelled("Directory: ", DirWithSlash(path_->PathList.GetText())) : ShortText();
-    });
+    AddButton(panel, "BUTTON.PATH", "Path", 'p', x, row, "Opens the directory dialog (Alt+P)",
+              [this] {
+                const bool ok = path_->ShowModal() == kResultOk;
+                return ok ? Labelled("Directory: ", DirWithSlash(path_->PathList.GetText()))
+                          : ShortText();
+              });
     AddButton(panel, "BUTTON.OPEN", "Open", 'r', x + 9, row, "Opens the open file dialog (Alt+R)",
               [this] { return ChosenFile("Open: ", *open_); });
     AddButton(panel, "BUTTON.SAVE", "Save", 's', x, row + 2, "Opens the save file dialog (Alt+S)",
               [this] { return ChosenFile("Save as: ", *save_); });
-    AddButton(panel, "BUTTON.CHARMAP", "Chars", 'm', x + 9, row + 2, "Opens the character map (Alt+M)",
-              [this] { return Character(); });
+    AddButton(panel, "BUTTON.CHARMAP", "Chars", 'm', x + 9, row + 2,
+              "Opens the character map (Alt+M)", [this] { return Character(); });
   }
 
  private:
   static constexpr std::uint16_t kAltKey = 0x0008;
 
-  void AddButton(TControl* panel, const ShortText& name, const ShortText& caption, char letter, int x,
-                 int row, const ShortText& help, TChooserButton::Chooser choose) {
+  void AddButton(TControl* panel, const ShortText& name, const ShortText& caption, char letter,
+                 int x, int row, const ShortText& help, TChooserButton::Chooser choose) {
     TextAttr = 0x70;
     auto* button = new TChooserButton(panel, name, *result_, std::move(choose));
     button->Caption = caption;
@@ -75,7 +78,8 @@ class TCommonDialogs {
     button->Colors[kColorFocused] = 0x3F;
     button->SetHelp(help);
     button->SetHotKey(static_cast<std::uint8_t>(letter), kAltKey, kHotKeySomeShift);
-    button->SetDesignBounds(TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(row), 8, 1});
+    button->SetDesignBounds(
+        TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(row), 8, 1});
   }
 
   static ShortText Labelled(const char* label, const ShortText& value) {
