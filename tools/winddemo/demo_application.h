@@ -7,6 +7,7 @@
 #include "static_controls.h"
 #include "command_names.h"
 #include "demo_lists.h"
+#include "demo_common_dialogs.h"
 #include "demo_controls.h"
 #include "demo_dialogs.h"
 #include "help_window.h"
@@ -215,6 +216,7 @@ class TDemoApplication : public TApplication {
   TDialogButton dialog_{&panel_, this, 9};
   TLabel summary_{this, "SUMMARY"};
   TControlsButton controls_{&panel_, this, 5, summary_};
+  TCommonDialogs common_{&panel_, this, 20, 7, 15};
   TStatusLine status_{this, "STATUS", "Move the mouse over a control to see its help"};
   TDemoLists lists_{this};
 };
