@@ -16,6 +16,8 @@ using keyboard::NamedKeystroke;
 
 constexpr char kEscape = 0x1B;
 constexpr std::size_t kLongestSequence = 32;  // longer unfinished sequences are garbage
+// A kitty graphics answer (APC G ... ST) carries an error text; longer is garbage.
+constexpr std::size_t kLongestGraphicsAnswer = 512;
 
 std::chrono::milliseconds EscapeDelay() {
   const char* setting = std::getenv("VPC_ESCAPE_MS");
@@ -150,6 +152,12 @@ std::size_t TerminalInputParser::ParseEscape(std::vector<HostInput>& out, bool f
     out.push_back(Named(NamedKey::kEscape, 0));
     return 1;
   }
+  if (next == '_') {
+    // The kitty graphics answer to the start-up question, however late it comes; ESC _
+    // alone after the silence is Alt+_.
+    if (pending_.size() < 3 && !flush) return 0;
+    if (pending_.size() >= 3 && pending_[2] == 'G') return SkipGraphicsAnswer();
+  }
   if (next < 0x20 || next == 0x7F) {
     ControlCharacter(next, keyboard::kWithAlt, out);
     return 2;
@@ -160,6 +168,12 @@ std::size_t TerminalInputParser::ParseEscape(std::vector<HostInput>& out, bool f
   }
   out.push_back(Named(NamedKey::kEscape, 0));
   return 1;
+}
+
+std::size_t TerminalInputParser::SkipGraphicsAnswer() const {
+  const std::size_t end = pending_.find("\x1b\\", 3);
+  if (end != std::string::npos) return end + 2;
+  return pending_.size() > kLongestGraphicsAnswer ? pending_.size() : 0;
 }
 
 std::size_t TerminalInputParser::ParseCsi(std::size_t start, int modifiers,

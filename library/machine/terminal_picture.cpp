@@ -1,0 +1,146 @@
+#include "terminal_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kitty_encoder.h"
+#include "rom_fonts.h"
+#include "sixel_encoder.h"
+
+namespace velkore::machine {
+namespace {
+
+constexpr int kFontBytesPerCharacter = 32;  // as font block 0 keeps every glyph
+
+const std::uint8_t* RomFontOfHeight(int height) {
+  switch (height) {
+    case 8:
+      return kRomFont8x8.data();
+    case 14:
+      return kRomFont8x14.data();
+    case 16:
+      return kRomFont8x16.data();
+    default:
+      return nullptr;
+  }
+}
+
+bool RomFontLoaded(const ScreenSnapshot& s) {
+  const std::uint8_t* rom = RomFontOfHeight(s.char_height);
+  if (rom == nullptr) return false;
+  const auto height = static_cast<std::size_t>(s.char_height);
+  for (std::size_t code = 0; code < 256; ++code) {
+    if (std::memcmp(&s.font[code * kFontBytesPerCharacter], rom + code * height, height) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether `inner` lies wholly inside `outer`.
+bool Covers(const PixelRect& outer, const PixelRect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+struct PictureSize {
+  int width, height;
+  friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+
+PictureSize SizeOf(const ScreenSnapshot& s) {
+  if (!s.text) return {320, 200};
+  return {s.columns * s.cell_width, s.rows * s.char_height};
+}
+
+}  // namespace
+
+bool CellsShowExactly(const ScreenSnapshot& screen) {
+  return screen.text && screen.preset_row_scan == 0 && RomFontLoaded(screen);
+}
+
+CellGrid PictureGrid(const ScreenSnapshot& screen) {
+  if (!screen.text) return {};
+  return {screen.columns, screen.rows};
+}
+
+void TerminalPictureWriter::SetTerminalSize(int columns, int rows) {
+  terminal_columns_ = columns;
+  terminal_rows_ = rows;
+  Invalidate();
+}
+
+void TerminalPictureWriter::SetCellSize(int width, int height) {
+  cell_width_ = width;
+  cell_height_ = height;
+  Invalidate();
+}
+
+bool TerminalPictureWriter::NeedsRepaint(const ScreenSnapshot& screen) const {
+  const CellGrid grid = PictureGrid(screen);
+  const int width = std::min(grid.columns, terminal_columns_) * cell_width_;
+  const int height = std::min(grid.rows, terminal_rows_) * cell_height_;
+  return !shown_ || PictureSize{shown_->width, shown_->height} != SizeOf(screen) ||
+         target_.width != width || target_.height != height;
+}
+
+void TerminalPictureWriter::AppendImage(std::string& out, PixelRect part) {
+  if (part.width <= 0 || part.height <= 0) return;
+  if (images_ == TerminalImages::kSixel) {
+    // The image's corner is the screen's: where a terminal puts it in sixel display
+    // mode and, at the cursor, where it puts it otherwise.
+    out += "\x1b[H";
+    out += EncodeSixel(target_, part);
+    return;
+  }
+  std::erase_if(placed_, [&](const std::pair<int, PixelRect>& placed) {
+    if (!Covers(part, placed.second)) return false;
+    out += KittyDelete(placed.first);
+    return true;
+  });
+  out += EncodeKitty(target_, part, next_image_id_, cell_width_, cell_height_);
+  placed_.emplace_back(next_image_id_, part);
+  // Numbers run from 1 to 2^31 - 1; by the time they wrap, the first are long dropped.
+  next_image_id_ = next_image_id_ == INT32_MAX ? 1 : next_image_id_ + 1;
+}
+
+std::string TerminalPictureWriter::Update(const ScreenSnapshot& screen) {
+  std::string out;
+  const bool repaint = NeedsRepaint(screen);
+  Picture picture = RenderPicture(screen);
+  const CellGrid grid = PictureGrid(screen);
+  const PixelRect area{0, 0, grid.columns * cell_width_, grid.rows * cell_height_};
+  if (repaint) {
+    target_.width = std::min(grid.columns, terminal_columns_) * cell_width_;
+    target_.height = std::min(grid.rows, terminal_rows_) * cell_height_;
+    canvas_.assign(static_cast<std::size_t>(target_.width) * target_.height, 0);
+    target_.pixels = reinterpret_cast<std::uint8_t*>(canvas_.data());
+    target_.pitch = target_.width * static_cast<int>(sizeof(std::uint32_t));
+    // Colours off and the cells cleared under the picture; the terminal's cursor hidden,
+    // the picture draws the VGA's.
+    out += "\x1b[0m\x1b[2J\x1b[?25l";
+    if (images_ == TerminalImages::kSixel) {
+      out += "\x1b[?80h";  // sixel display mode: images never scroll the screen
+    } else {
+      out += KittyDeleteAll();
+      placed_.clear();
+    }
+    AppendImage(out, DrawScaled(picture, {0, 0, picture.width, picture.height}, area, target_));
+  } else {
+    for (const PixelRect& part : ChangedAreas(*shown_, picture)) {
+      AppendImage(out, DrawScaled(picture, part, area, target_));
+    }
+  }
+  shown_ = std::move(picture);
+  return out;
+}
+
+std::string TerminalPictureWriter::Leave() {
+  Invalidate();
+  if (images_ == TerminalImages::kSixel) return "\x1b[?80l";
+  placed_.clear();
+  return KittyDeleteAll();
+}
+
+}  // namespace velkore::machine
