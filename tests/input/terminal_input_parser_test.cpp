@@ -83,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParserCase{"Utf8IntoCodePage437", "\xc3\xa9\xe2\x96\x91", {Key(0x0082), Key(0x00B0)}},
         ParserCase{"UnknownCharacterDropped", "\xe2\x82\xac", {}},
         ParserCase{"CursorReportDropped", "\x1b[12;40R", {}},
+        ParserCase{"ImageAnswersDropped",
+                   "\x1b[?63;1;4c\x1b[6;16;9t\x1b_Gi=31;EINVAL:bad\x1b\\x",
+                   {Key(0x2D78)}},
+        ParserCase{"AltUnderscoreIsNoAnswer", "\x1b_", {Key(0x8200, kAlt | kShift)}},
         ParserCase{
             "MousePressMoveRelease",
             "\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m",

@@ -19,8 +19,10 @@
 
 #include "display.h"
 
+#include "rom_fonts.h"
 #include "screen_snapshot.h"
 #include "terminal_front_end.h"
+#include "terminal_probe.h"
 #include "video_bios.h"
 
 namespace suite_test {
@@ -189,6 +191,36 @@ TEST(TerminalRestore, MouseReportsOnlyWhenTheMachineHasAMouse) {
     });
     EXPECT_EQ(run.output.find("\x1b[?1003h") != std::string::npos, mouse);
   }
+}
+
+// Where the terminal shows images, a user font goes to it as an image and the ROM font
+// back brings the cells back; the terminal is asked once, and given back with sixel
+// display mode off.
+TEST(TerminalRestore, ImagesOnlyWhileCellsCannotShowTheScreen) {
+  const ChildRun run = RunOnPty([] {
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.images = TerminalImages::kSixel});
+    ShowAScreen(front_end);
+    write(STDOUT_FILENO, "<font>", 6);
+    std::vector<std::uint8_t> font(kRomFont8x16.begin(), kRomFont8x16.end());
+    font['A' * 16 + 3] ^= 0x18;
+    video::LoadUserFont(font.data(), 16, 256, 0, 0, true);
+    front_end.Present(TakeSnapshot());
+    write(STDOUT_FILENO, "<rom>", 5);
+    video::LoadRomFont(video::RomFont::k8x16, 0, true);
+    front_end.Present(TakeSnapshot());
+    front_end.Shutdown();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  const std::string start = run.output.substr(0, run.output.find("<font>"));
+  const std::string font = run.output.substr(run.output.find("<font>"));
+  const std::string rom = run.output.substr(run.output.find("<rom>"));
+  EXPECT_EQ(Count(start, std::string(kTerminalPixelQueries)), 1u);
+  EXPECT_EQ(start.find("\x1bP"), std::string::npos);  // cells
+  EXPECT_NE(font.find("\x1b[?80h\x1b[H\x1bP0;1;0q"), std::string::npos);
+  EXPECT_NE(rom.find("\x1b[?80l"), std::string::npos);
+  EXPECT_EQ(rom.find("\x1bP"), std::string::npos);
+  EXPECT_NE(rom.find("\x1b[2J"), std::string::npos);  // the cells drawn again, all of them
+  EXPECT_TRUE(TerminalGivenBack(run));
 }
 
 TEST(ConsoleStream, ATerminalGetsCodePage437AndOnlyColourChanges) {
