@@ -142,23 +142,21 @@ std::string TerminalFrontEnd::Picture(const ScreenSnapshot& screen) {
   const CellGrid grid = images ? PictureGrid(screen) : CellGrid{screen.columns, screen.rows};
   if (grid != fitted_) {
     fitted_ = grid;
-    cropped_ = grid.columns > terminal_columns_ || grid.rows > terminal_rows_;
-    // A terminal too small keeps its last row for the notice; the picture keeps its
-    // top-left corner in the terminal's.
-    const int rows = cropped_ ? terminal_rows_ - 1 : terminal_rows_;
-    writer_.SetTerminalSize(terminal_columns_, rows);
-    if (pictures_) pictures_->SetTerminalSize(terminal_columns_, rows);
+    // An image is fitted into the terminal whatever its size; cells are not: a terminal
+    // too small for them keeps its last row for the notice, the picture its top-left
+    // corner in the terminal's.
+    cropped_ = !images && (grid.columns > terminal_columns_ || grid.rows > terminal_rows_);
+    writer_.SetTerminalSize(terminal_columns_, cropped_ ? terminal_rows_ - 1 : terminal_rows_);
+    if (pictures_) pictures_->SetTerminalSize(terminal_columns_, terminal_rows_);
   }
-  mouse_grid_ = grid;
+  mouse_grid_ = images ? pictures_->CellsCovered(screen) : grid;
   const bool repaint = images ? pictures_->NeedsRepaint(screen) : writer_.NeedsRepaint(screen);
   out += images ? pictures_->Update(screen) : writer_.Update(screen);
   if (cropped_ && repaint) {
     out += CroppedNotice(grid.columns, grid.rows);
-    if (!images) {
-      // The notice moved the terminal's cursor and changed its colours: put them back.
-      writer_.ForgetCursorAndPen();
-      out += writer_.Update(screen);
-    }
+    // The notice moved the terminal's cursor and changed its colours: put them back.
+    writer_.ForgetCursorAndPen();
+    out += writer_.Update(screen);
   }
   return out;
 }

@@ -77,12 +77,19 @@ void TerminalPictureWriter::SetCellSize(int width, int height) {
   Invalidate();
 }
 
-bool TerminalPictureWriter::NeedsRepaint(const ScreenSnapshot& screen) const {
+CellGrid TerminalPictureWriter::CellsCovered(const ScreenSnapshot& screen) const {
   const CellGrid grid = PictureGrid(screen);
-  const int width = std::min(grid.columns, terminal_columns_) * cell_width_;
-  const int height = std::min(grid.rows, terminal_rows_) * cell_height_;
+  // An image that reaches the terminal's last row makes many terminals scroll (the
+  // cursor goes below it), or is cut short there (xterm in sixel display mode).
+  return {std::clamp(terminal_columns_, 1, grid.columns),
+          std::clamp(terminal_rows_ - 1, 1, grid.rows)};
+}
+
+bool TerminalPictureWriter::NeedsRepaint(const ScreenSnapshot& screen) const {
+  const CellGrid cells = CellsCovered(screen);
   return !shown_ || PictureSize{shown_->width, shown_->height} != SizeOf(screen) ||
-         target_.width != width || target_.height != height;
+         target_.width != cells.columns * cell_width_ ||
+         target_.height != cells.rows * cell_height_;
 }
 
 void TerminalPictureWriter::AppendImage(std::string& out, PixelRect part) {
@@ -109,11 +116,11 @@ std::string TerminalPictureWriter::Update(const ScreenSnapshot& screen) {
   std::string out;
   const bool repaint = NeedsRepaint(screen);
   Picture picture = RenderPicture(screen);
-  const CellGrid grid = PictureGrid(screen);
-  const PixelRect area{0, 0, grid.columns * cell_width_, grid.rows * cell_height_};
+  const CellGrid cells = CellsCovered(screen);
+  const PixelRect area{0, 0, cells.columns * cell_width_, cells.rows * cell_height_};
   if (repaint) {
-    target_.width = std::min(grid.columns, terminal_columns_) * cell_width_;
-    target_.height = std::min(grid.rows, terminal_rows_) * cell_height_;
+    target_.width = area.width;
+    target_.height = area.height;
     canvas_.assign(static_cast<std::size_t>(target_.width) * target_.height, 0);
     target_.pixels = reinterpret_cast<std::uint8_t*>(canvas_.data());
     target_.pitch = target_.width * static_cast<int>(sizeof(std::uint32_t));

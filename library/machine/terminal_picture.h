@@ -34,8 +34,11 @@ class TerminalPictureWriter {
   TerminalPictureWriter(TerminalImages images, int cell_width, int cell_height)
       : images_(images), cell_width_(cell_width), cell_height_(cell_height) {}
 
-  // The cells the picture may use from the terminal's top-left; the rest is cut off.
+  // The terminal's size. The picture is fitted into it, whole: from its top-left corner
+  // over the cells `PictureGrid` gives, fewer where the terminal has fewer, never its
+  // last row.
   void SetTerminalSize(int columns, int rows);
+  CellGrid CellsCovered(const ScreenSnapshot& screen) const;
   // A new cell size in pixels (the terminal's font changed).
   void SetCellSize(int width, int height);
   // The bytes that take the terminal from the last picture to this one.
