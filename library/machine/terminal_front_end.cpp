@@ -26,6 +26,10 @@ namespace {
 constexpr auto kProbeLimit = std::chrono::milliseconds(80);
 // The VGA's own cell, for images forced on a terminal that does not tell its cell size.
 constexpr int kVgaCellWidth = 9, kVgaCellHeight = 16;
+// Images go out at most 25 times a second: a moving picture still moves smoothly, and
+// the encoding (and the terminal's decoding) of a picture that changes all over at the
+// VGA's 70 frames a second would take a good part of a core.
+constexpr auto kImageGap = std::chrono::milliseconds(40);
 
 // Colours and attributes off, cursor shown in the terminal's default style, main screen
 // (or, without an alternate screen, the picture cleared away); mouse reports (every
@@ -180,15 +184,31 @@ void TerminalFrontEnd::CatchUpWithSignals() {
 void TerminalFrontEnd::Present(const ScreenSnapshot& screen) {
   if (!active_) TakeOver();
   CatchUpWithSignals();
+  Show(screen);
+}
+
+void TerminalFrontEnd::Show(const ScreenSnapshot& screen) {
   last_ = screen;
+  const auto now = std::chrono::steady_clock::now();
+  image_held_ = showing_images_ && !CellsShowExactly(screen) && now < next_image_;
+  if (image_held_) return;
   WriteAll(Picture(screen));
+  if (showing_images_) next_image_ = now + kImageGap;
 }
 
 void TerminalFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadline) {
   if (active_) CatchUpWithSignals();
+  while (image_held_ && next_image_ < deadline) {
+    if (PollInput(next_image_)) return;
+    Show(*last_);
+  }
+  PollInput(deadline);
+}
+
+bool TerminalFrontEnd::PollInput(std::chrono::steady_clock::time_point deadline) {
   if (input_closed_) {
     std::this_thread::sleep_until(deadline);
-    return;
+    return false;
   }
   // Rounded up: a wait cut short of the deadline would come straight back, and the caller
   // would spin through the last millisecond before each tick.
@@ -198,7 +218,7 @@ void TerminalFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadli
   const int ready = poll(&wanted, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
   // A resize or a return from the shell wakes the poll: show the picture again at once.
   if (active_) CatchUpWithSignals();
-  if (ready <= 0) return;
+  if (ready <= 0) return false;
   char buffer[256];
   const ssize_t got = read(input_fd_, buffer, sizeof buffer);
   if (got > 0) {
@@ -206,6 +226,7 @@ void TerminalFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadli
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     input_closed_ = true;  // end of input: from now on only the deadline wakes us
   }
+  return true;
 }
 
 bool TerminalFrontEnd::TakeInput(std::vector<HostInput>& inputs) {

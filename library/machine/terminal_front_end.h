@@ -53,12 +53,21 @@ class TerminalFrontEnd : public FrontEnd {
   // Repaints after the shell had the terminal or its size changed (flags the signal
   // handlers set).
   void CatchUpWithSignals();
+  // Sends the picture, or holds an image back while the last one is too recent.
+  void Show(const ScreenSnapshot& screen);
+  // Waits for the terminal's bytes until the deadline; true when some came or the input
+  // ended.
+  bool PollInput(std::chrono::steady_clock::time_point deadline);
 
   int input_fd_, output_fd_;
   AnsiScreenWriter writer_;
   TerminalCapabilities capabilities_;
   std::optional<TerminalPictureWriter> pictures_;  // where the terminal shows images
   bool showing_images_ = false;
+  // Images go out at most every kImageGap: the picture held back meanwhile is sent when
+  // the gap has passed, by the next present or the wait.
+  std::chrono::steady_clock::time_point next_image_{};
+  bool image_held_ = false;
   bool active_ = false;
   // The picture shown, for repaints and for the geometry the mouse is reported in.
   std::optional<ScreenSnapshot> last_;

@@ -88,8 +88,13 @@ CellGrid TerminalPictureWriter::CellsCovered(const ScreenSnapshot& screen) const
 bool TerminalPictureWriter::NeedsRepaint(const ScreenSnapshot& screen) const {
   const CellGrid cells = CellsCovered(screen);
   return !shown_ || PictureSize{shown_->width, shown_->height} != SizeOf(screen) ||
-         target_.width != cells.columns * cell_width_ ||
-         target_.height != cells.rows * cell_height_;
+         canvas_width_ != cells.columns * cell_width_ ||
+         canvas_height_ != cells.rows * cell_height_;
+}
+
+PixelTarget TerminalPictureWriter::Target() {
+  return {reinterpret_cast<std::uint8_t*>(canvas_.data()),
+          canvas_width_ * static_cast<int>(sizeof(std::uint32_t)), canvas_width_, canvas_height_};
 }
 
 void TerminalPictureWriter::AppendImage(std::string& out, PixelRect part) {
@@ -98,7 +103,7 @@ void TerminalPictureWriter::AppendImage(std::string& out, PixelRect part) {
     // The image's corner is the screen's: where a terminal puts it in sixel display
     // mode and, at the cursor, where it puts it otherwise.
     out += "\x1b[H";
-    out += EncodeSixel(target_, part);
+    out += EncodeSixel(Target(), part);
     return;
   }
   std::erase_if(placed_, [&](const std::pair<int, PixelRect>& placed) {
@@ -106,7 +111,7 @@ void TerminalPictureWriter::AppendImage(std::string& out, PixelRect part) {
     out += KittyDelete(placed.first);
     return true;
   });
-  out += EncodeKitty(target_, part, next_image_id_, cell_width_, cell_height_);
+  out += EncodeKitty(Target(), part, next_image_id_, cell_width_, cell_height_);
   placed_.emplace_back(next_image_id_, part);
   // Numbers run from 1 to 2^31 - 1; by the time they wrap, the first are long dropped.
   next_image_id_ = next_image_id_ == INT32_MAX ? 1 : next_image_id_ + 1;
@@ -119,11 +124,9 @@ std::string TerminalPictureWriter::Update(const ScreenSnapshot& screen) {
   const CellGrid cells = CellsCovered(screen);
   const PixelRect area{0, 0, cells.columns * cell_width_, cells.rows * cell_height_};
   if (repaint) {
-    target_.width = area.width;
-    target_.height = area.height;
-    canvas_.assign(static_cast<std::size_t>(target_.width) * target_.height, 0);
-    target_.pixels = reinterpret_cast<std::uint8_t*>(canvas_.data());
-    target_.pitch = target_.width * static_cast<int>(sizeof(std::uint32_t));
+    canvas_width_ = area.width;
+    canvas_height_ = area.height;
+    canvas_.assign(static_cast<std::size_t>(area.width) * area.height, 0);
     // Colours off and the cells cleared under the picture; the terminal's cursor hidden,
     // the picture draws the VGA's.
     out += "\x1b[0m\x1b[2J\x1b[?25l";
@@ -133,10 +136,10 @@ std::string TerminalPictureWriter::Update(const ScreenSnapshot& screen) {
       out += KittyDeleteAll();
       placed_.clear();
     }
-    AppendImage(out, DrawScaled(picture, {0, 0, picture.width, picture.height}, area, target_));
+    AppendImage(out, DrawScaled(picture, {0, 0, picture.width, picture.height}, area, Target()));
   } else {
     for (const PixelRect& part : ChangedAreas(*shown_, picture)) {
-      AppendImage(out, DrawScaled(picture, part, area, target_));
+      AppendImage(out, DrawScaled(picture, part, area, Target()));
     }
   }
   shown_ = std::move(picture);

@@ -52,6 +52,8 @@ class TerminalPictureWriter {
 
  private:
   void AppendImage(std::string& out, PixelRect part);
+  // The canvas as a drawing target.
+  PixelTarget Target();
 
   TerminalImages images_;
   int cell_width_, cell_height_;
@@ -59,7 +61,7 @@ class TerminalPictureWriter {
   std::optional<Picture> shown_;
   // The picture scaled to the terminal's pixels, 0xRRGGBB.
   std::vector<std::uint32_t> canvas_;
-  PixelTarget target_;
+  int canvas_width_ = 0, canvas_height_ = 0;
   // Kitty's images on the screen, each with its place, so that one wholly covered by a
   // newer image is dropped and the terminal keeps no more images than it shows.
   std::vector<std::pair<int, PixelRect>> placed_;
