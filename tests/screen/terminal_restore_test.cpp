@@ -193,6 +193,13 @@ TEST(TerminalRestore, MouseReportsOnlyWhenTheMachineHasAMouse) {
   }
 }
 
+// A font of the program's: the ROM's with one glyph changed.
+void LoadEditedFont() {
+  std::vector<std::uint8_t> font(kRomFont8x16.begin(), kRomFont8x16.end());
+  font['A' * 16 + 3] ^= 0x18;
+  video::LoadUserFont(font.data(), 16, 256, 0, 0, true);
+}
+
 // Where the terminal shows images, a user font goes to it as an image and the ROM font
 // back brings the cells back; the terminal is asked once, and given back with sixel
 // display mode off.
@@ -201,9 +208,7 @@ TEST(TerminalRestore, ImagesOnlyWhileCellsCannotShowTheScreen) {
     TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.images = TerminalImages::kSixel});
     ShowAScreen(front_end);
     write(STDOUT_FILENO, "<font>", 6);
-    std::vector<std::uint8_t> font(kRomFont8x16.begin(), kRomFont8x16.end());
-    font['A' * 16 + 3] ^= 0x18;
-    video::LoadUserFont(font.data(), 16, 256, 0, 0, true);
+    LoadEditedFont();
     front_end.Present(TakeSnapshot());
     write(STDOUT_FILENO, "<rom>", 5);
     video::LoadRomFont(video::RomFont::k8x16, 0, true);
@@ -221,6 +226,57 @@ TEST(TerminalRestore, ImagesOnlyWhileCellsCannotShowTheScreen) {
   EXPECT_EQ(rom.find("\x1bP"), std::string::npos);
   EXPECT_NE(rom.find("\x1b[2J"), std::string::npos);  // the cells drawn again, all of them
   EXPECT_TRUE(TerminalGivenBack(run));
+}
+
+// An image is fitted into the terminal whole, above its last row, and fitted again when
+// the terminal's size changes; after a suspend it is sent again; given back, the terminal
+// leaves sixel display mode, with an image broken off ended first.
+TEST(TerminalRestore, ImagesFollowResizeAndSuspend) {
+  const ChildRun run = RunOnPty([] {
+    SetSize(80, 26);  // the pseudo-terminal tells no pixels: cells of the VGA's 9 x 16
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.images = TerminalImages::kSixel});
+    video::PowerOn();
+    LoadEditedFont();
+    front_end.Present(TakeSnapshot());
+    write(STDOUT_FILENO, "<resized>", 9);
+    SetSize(60, 20);
+    front_end.WaitForInput(std::chrono::steady_clock::now());
+    write(STDOUT_FILENO, "<continued>", 11);
+    raise(SIGTSTP);
+    raise(SIGCONT);
+    front_end.WaitForInput(std::chrono::steady_clock::now());
+    front_end.Shutdown();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  const std::string start = run.output.substr(0, run.output.find("<resized>"));
+  const std::string resized = run.output.substr(run.output.find("<resized>"));
+  const std::string continued = run.output.substr(run.output.find("<continued>"));
+  EXPECT_NE(start.find("\x1bP0;1;0q\"1;1;720;400"), std::string::npos);
+  EXPECT_NE(resized.find("\x1bP0;1;0q\"1;1;540;304"), std::string::npos);  // 60 x 19 cells
+  EXPECT_EQ(resized.find("is smaller"), std::string::npos);
+  EXPECT_EQ(Count(continued, "\x1b\\\x1b[?80l"), 2u);  // given back on suspend and at the end
+  EXPECT_NE(continued.find("\x1bP0;1;0q\"1;1;540;304"), std::string::npos);
+  EXPECT_TRUE(TerminalGivenBack(run));
+}
+
+// Images come at most 25 times a second; the one held back goes out when the program
+// waits, not lost.
+TEST(TerminalRestore, AnImageHeldBackGoesOutDuringTheWait) {
+  const ChildRun run = RunOnPty([] {
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.images = TerminalImages::kSixel});
+    video::PowerOn();
+    LoadEditedFont();
+    front_end.Present(TakeSnapshot());
+    video::WriteCell('A', 0x1E, 0, 1);
+    front_end.Present(TakeSnapshot());
+    write(STDOUT_FILENO, "<held>", 6);
+    front_end.WaitForInput(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+    front_end.Shutdown();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  const std::size_t held = run.output.find("<held>");
+  EXPECT_EQ(Count(run.output.substr(0, held), "\x1bP"), 1u);
+  EXPECT_EQ(Count(run.output.substr(held), "\x1bP"), 1u);
 }
 
 TEST(ConsoleStream, ATerminalGetsCodePage437AndOnlyColourChanges) {
