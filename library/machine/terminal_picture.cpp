@@ -120,6 +120,8 @@ void TerminalPictureWriter::AppendImage(std::string& out, PixelRect part) {
 std::string TerminalPictureWriter::Update(const ScreenSnapshot& screen) {
   std::string out;
   const bool repaint = NeedsRepaint(screen);
+  if (!repaint && shown_screen_ == screen) return out;
+  shown_screen_ = screen;
   Picture picture = RenderPicture(screen);
   const CellGrid cells = CellsCovered(screen);
   const PixelRect area{0, 0, cells.columns * cell_width_, cells.rows * cell_height_};

@@ -46,7 +46,10 @@ class TerminalPictureWriter {
   // Whether the next update of this picture repaints everything.
   bool NeedsRepaint(const ScreenSnapshot& screen) const;
   // Forgets what the terminal shows, so the next update repaints everything.
-  void Invalidate() { shown_.reset(); }
+  void Invalidate() {
+    shown_.reset();
+    shown_screen_.reset();
+  }
   // The bytes that remove the images, for cells to be drawn again.
   std::string Leave();
 
@@ -59,6 +62,9 @@ class TerminalPictureWriter {
   int cell_width_, cell_height_;
   int terminal_columns_ = 1000, terminal_rows_ = 1000;
   std::optional<Picture> shown_;
+  // The screen it was rendered from: an unchanged screen, the usual case while a program
+  // waits, costs a comparison instead of a render.
+  std::optional<ScreenSnapshot> shown_screen_;
   // The picture scaled to the terminal's pixels, 0xRRGGBB.
   std::vector<std::uint32_t> canvas_;
   int canvas_width_ = 0, canvas_height_ = 0;
