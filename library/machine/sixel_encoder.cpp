@@ -115,8 +115,8 @@ std::string EncodeSixel(const PixelTarget& canvas, PixelRect part) {
   }
   const int bottom = part.y + part.height;
   // P2 = 1: pixels the image does not set keep what the terminal shows.
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(part.x + part.width) + ';' +
-                    std::to_string(bottom);
+  std::string out =
+      "\x1bP0;1;0q\"1;1;" + std::to_string(part.x + part.width) + ';' + std::to_string(bottom);
   for (std::size_t i = 0; i < colors.size(); ++i) {
     out += '#' + std::to_string(i) + ";2;" + Percent(colors[i] >> 16) + ';' +
            Percent(colors[i] >> 8 & 0xFF) + ';' + Percent(colors[i] & 0xFF);

@@ -29,23 +29,6 @@ HostInput Named(NamedKey key, int modifiers) {
   return HostInput::Key(NamedKeystroke(key, modifiers));
 }
 
-// Larger than any meaningful parameter (a key number, a modifier, a mouse cell), so a
-// longer run of digits stops growing here instead of overflowing.
-constexpr int kLargestParameter = 99999;
-
-// The numbers of a parameter string "1;5" (missing ones are 0).
-std::vector<int> Numbers(std::string_view parameters) {
-  std::vector<int> numbers(1, 0);
-  for (char c : parameters) {
-    if (c == ';') {
-      numbers.push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      numbers.back() = std::min(numbers.back() * 10 + (c - '0'), kLargestParameter);
-    }
-  }
-  return numbers;
-}
-
 // xterm's modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4 (Meta 8 counts as Alt).
 int Modifiers(const std::vector<int>& numbers) {
   if (numbers.size() < 2 || numbers[1] < 2) return 0;
@@ -93,6 +76,21 @@ int Cp437Code(char32_t code_point) {
 }
 
 }  // namespace
+
+std::vector<int> ParameterNumbers(std::string_view parameters) {
+  // Larger than any meaningful parameter (a key number, a modifier, a mouse cell, a cell
+  // size), so a longer run of digits stops growing here instead of overflowing.
+  constexpr int kLargestParameter = 99999;
+  std::vector<int> numbers(1, 0);
+  for (char c : parameters) {
+    if (c == ';') {
+      numbers.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      numbers.back() = std::min(numbers.back() * 10 + (c - '0'), kLargestParameter);
+    }
+  }
+  return numbers;
+}
 
 TerminalInputParser::TerminalInputParser(bool line_feed_is_enter)
     : line_feed_is_enter_(line_feed_is_enter), escape_delay_(EscapeDelay()) {}
@@ -202,7 +200,7 @@ std::size_t TerminalInputParser::ParseCsi(std::size_t start, int modifiers,
     ParseMouse(parameters.substr(1), final, out);
     return end + 1;
   }
-  const std::vector<int> numbers = Numbers(parameters);
+  const std::vector<int> numbers = ParameterNumbers(parameters);
   modifiers |= Modifiers(numbers);
   NamedKey key{};
   if (final == 'Z') {
@@ -220,7 +218,8 @@ std::size_t TerminalInputParser::ParseSs3(std::size_t start, int modifiers,
   std::size_t end = start;
   while (end < pending_.size() && pending_[end] >= '0' && pending_[end] <= '9') ++end;
   if (end >= pending_.size()) return 0;
-  const int modifier_number = Numbers(std::string_view(pending_).substr(start, end - start))[0];
+  const int modifier_number =
+      ParameterNumbers(std::string_view(pending_).substr(start, end - start))[0];
   modifiers |= Modifiers({1, modifier_number});
   NamedKey key{};
   if (pending_[end] == 'R') {
@@ -250,7 +249,7 @@ std::size_t TerminalInputParser::ParseUtf8(std::vector<HostInput>& out) {
 void TerminalInputParser::ParseMouse(std::string_view parameters, char final,
                                      std::vector<HostInput>& out) {
   if (final != 'M' && final != 'm') return;
-  const std::vector<int> numbers = Numbers(parameters);
+  const std::vector<int> numbers = ParameterNumbers(parameters);
   if (numbers.size() != 3) return;
   const int code = numbers[0];
   if (code & 64) {

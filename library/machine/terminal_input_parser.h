@@ -18,6 +18,10 @@
 
 namespace velkore::machine {
 
+// The numbers of a control sequence's parameters, "1;5" (missing ones are 0, other
+// characters such as a leading "?" passed over).
+std::vector<int> ParameterNumbers(std::string_view parameters);
+
 class TerminalInputParser {
  public:
   using Clock = std::chrono::steady_clock;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host_write.h"
+#include "terminal_input_parser.h"
 
 namespace velkore::machine {
 namespace {
@@ -16,18 +17,6 @@ namespace {
 constexpr char kEscape = 0x1B;
 // Longer unfinished answers are garbage; a kitty answer carries an error text.
 constexpr std::size_t kLongestControl = 64, kLongestString = 512;
-
-std::vector<int> Numbers(std::string_view parameters) {
-  std::vector<int> numbers(1, 0);
-  for (const char c : parameters) {
-    if (c == ';') {
-      numbers.push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 99999);
-    }
-  }
-  return numbers;
-}
 
 }  // namespace
 
@@ -63,7 +52,7 @@ std::size_t TerminalPixelAnswers::Answer() {
   if (end == pending_.size()) return pending_.size() > kLongestControl ? pending_.size() : 0;
   const std::string_view parameters = std::string_view(pending_).substr(2, end - 2);
   const char final = pending_[end];
-  const std::vector<int> numbers = Numbers(parameters);
+  const std::vector<int> numbers = ParameterNumbers(parameters);
   if (final == 'c' && parameters.starts_with("?")) {
     sixel_ = sixel_ || std::find(numbers.begin() + 1, numbers.end(), 4) != numbers.end();
     complete_ = true;
@@ -78,7 +67,7 @@ std::size_t TerminalPixelAnswers::Answer() {
 
 TerminalPixels TerminalPixelAnswers::Result() const {
   TerminalPixels result;
-  result.images = sixel_ ? TerminalImages::kSixel
+  result.images = sixel_   ? TerminalImages::kSixel
                   : kitty_ ? TerminalImages::kKitty
                            : TerminalImages::kOff;
   result.cell_width = cell_width_;

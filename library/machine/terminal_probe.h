@@ -23,8 +23,8 @@ struct TerminalPixels {
 // The questions, in the order the answers are awaited: the device attributes last.
 inline constexpr std::string_view kTerminalPixelQueries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // a kitty graphics query
-    "\x1b[16t"                                      // the cell size in pixels
-    "\x1b[c";                                       // primary device attributes
+    "\x1b[16t"                                    // the cell size in pixels
+    "\x1b[c";                                     // primary device attributes
 
 // Reads the answers from the bytes as they arrive: the device attributes (a 4 among
 // them is sixel graphics; they end the answers), the cell size (CSI 6;height;width t)

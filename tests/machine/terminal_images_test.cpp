@@ -62,10 +62,11 @@ TEST(SixelEncoder, DrawsThePartFromTheCornerAndLeavesTheRest) {
   const Canvas canvas(40, 23, 16);
   const struct {
     PixelRect part;
-  } cases[] = {{{0, 0, 40, 23}}, {{5, 7, 9, 4}}, {{39, 22, 1, 1}}, {{0, 6, 40, 6}}, {{3, 0, 1, 23}}};
+  } cases[] = {
+      {{0, 0, 40, 23}}, {{5, 7, 9, 4}}, {{39, 22, 1, 1}}, {{0, 6, 40, 6}}, {{3, 0, 1, 23}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.part.x << "," << c.part.y << " " << c.part.width << "x"
-                                    << c.part.height);
+    SCOPED_TRACE(testing::Message()
+                 << c.part.x << "," << c.part.y << " " << c.part.width << "x" << c.part.height);
     const std::string sixel = EncodeSixel(canvas.target, c.part);
     SixelCanvas shown(40, 23, kUntouched);
     DrawSixels(sixel, shown);
@@ -117,8 +118,7 @@ std::vector<std::uint8_t> FromBase64(const std::string& text) {
   std::uint32_t group = 0;
   int bits = 0;
   for (const char c : text) {
-    const std::string digits =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const auto value = digits.find(c);
     if (value == std::string::npos) continue;  // padding
     group = group << 6 | static_cast<std::uint32_t>(value);
@@ -155,8 +155,7 @@ KittyImage ReadKitty(const std::string& bytes, std::size_t size) {
 TEST(KittyEncoder, SendsThePartsPixelsInChunksAtItsCell) {
   const Canvas canvas(720, 400, 256);
   const PixelRect part{27, 37, 300, 200};  // cell (3, 2) with 9 x 16 cells, 0 and 5 in
-  const KittyImage image =
-      ReadKitty(EncodeKitty(canvas.target, part, 7, 9, 16), 300 * 200 * 3);
+  const KittyImage image = ReadKitty(EncodeKitty(canvas.target, part, 7, 9, 16), 300 * 200 * 3);
   EXPECT_EQ(image.before, "\x1b[3;4H");
   ASSERT_GE(image.keys.size(), 2u);
   EXPECT_EQ(image.keys.front(), "a=T,f=24,o=z,s=300,v=200,i=7,X=0,Y=5,C=1,q=2,m=1");
@@ -183,15 +182,34 @@ struct AnswerCase {
 
 TEST(TerminalPixelAnswers, ReadWhateverWayTheyArrive) {
   const AnswerCase cases[] = {
-      {"xterm as a VT340", {"\x1b[6;13;6t\x1b[?63;1;2;4;6;9;15;22c"}, true,
-       TerminalImages::kSixel, 6, 13, ""},
-      {"kitty", {"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c"}, true, TerminalImages::kKitty,
-       10, 20, ""},
-      {"an error to the kitty question", {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?1;2c"}, true,
-       TerminalImages::kOff, 0, 0, ""},
+      {"xterm as a VT340",
+       {"\x1b[6;13;6t\x1b[?63;1;2;4;6;9;15;22c"},
+       true,
+       TerminalImages::kSixel,
+       6,
+       13,
+       ""},
+      {"kitty",
+       {"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c"},
+       true,
+       TerminalImages::kKitty,
+       10,
+       20,
+       ""},
+      {"an error to the kitty question",
+       {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?1;2c"},
+       true,
+       TerminalImages::kOff,
+       0,
+       0,
+       ""},
       {"byte by byte, keys typed in between",
-       {"a", "\x1b", "[", "6;1", "6;9", "t", "\x1b[A", "\x1b[?64;", "4c"}, true,
-       TerminalImages::kSixel, 9, 16, "a\x1b[A"},
+       {"a", "\x1b", "[", "6;1", "6;9", "t", "\x1b[A", "\x1b[?64;", "4c"},
+       true,
+       TerminalImages::kSixel,
+       9,
+       16,
+       "a\x1b[A"},
       {"a 4 that is the class, not sixel", {"\x1b[?4c"}, true, TerminalImages::kOff, 0, 0, ""},
       {"no answer yet", {"q"}, false, TerminalImages::kOff, 0, 0, "q"},
       {"garbage", {"\x1b[?" + std::string(100, '9')}, false, TerminalImages::kOff, 0, 0, ""},
@@ -235,8 +253,8 @@ TEST(TerminalPixelProbe, ATerminalThatAnswersIsDoneAtItsLastAnswer) {
   terminal.Answer("x\x1b[6;16;8t\x1b[?62;4c");
   std::string typed;
   const auto start = Clock::now();
-  const TerminalPixels found =
-      ProbeTerminalPixels(terminal.answers[0], terminal.questions[1], std::chrono::seconds(5), typed);
+  const TerminalPixels found = ProbeTerminalPixels(terminal.answers[0], terminal.questions[1],
+                                                   std::chrono::seconds(5), typed);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
   EXPECT_EQ(terminal.Asked(), kTerminalPixelQueries);
   EXPECT_EQ(found.images, TerminalImages::kSixel);
@@ -251,8 +269,8 @@ TEST(TerminalPixelProbe, SilenceOrGarbageEndsAtTheLimitWithoutImages) {
     terminal.Answer(answer);
     std::string typed;
     const auto start = Clock::now();
-    const TerminalPixels found = ProbeTerminalPixels(
-        terminal.answers[0], terminal.questions[1], std::chrono::milliseconds(80), typed);
+    const TerminalPixels found = ProbeTerminalPixels(terminal.answers[0], terminal.questions[1],
+                                                     std::chrono::milliseconds(80), typed);
     // It waits out the limit and no more (how close it keeps to it is a benchmark's).
     const auto took = Clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(80));

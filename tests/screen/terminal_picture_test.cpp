@@ -1,6 +1,8 @@
 // The picture as images in a terminal that shows them: when the cells cannot show the
 // screen exactly, and what a sixel terminal ends up showing after the first image and
 // the changed parts sent after it.
+#include "terminal_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include "screen_fixture.h"
 #include "screen_snapshot.h"
 #include "sixel_decoder.h"
-#include "terminal_picture.h"
 #include "text_screen.h"
 #include "vga.h"
 #include "video_bios.h"
@@ -42,18 +43,18 @@ TEST_F(TerminalPictureTest, CellsServeOnlyTextInTheRomFontWithoutARowScan) {
     bool cells;
   } cases[] = {
       {"mode 3 as powered on", [] {}, true},
-      {"the ROM's 8x14 font", [] { machine::video::LoadRomFont(machine::video::RomFont::k8x14, 0, true); },
-       true},
-      {"the ROM's 8x8 font", [] { machine::video::LoadRomFont(machine::video::RomFont::k8x8, 0, true); },
-       true},
+      {"the ROM's 8x14 font",
+       [] { machine::video::LoadRomFont(machine::video::RomFont::k8x14, 0, true); }, true},
+      {"the ROM's 8x8 font",
+       [] { machine::video::LoadRomFont(machine::video::RomFont::k8x8, 0, true); }, true},
       {"a user font",
        [] {
          const std::vector<std::uint8_t> font = EditedFont();
          machine::video::LoadUserFont(font.data(), 16, 256, 0, 0, true);
        },
        false},
-      {"a preset row scan", [] { machine::vga::State().crtc[machine::vga::kCrtcPresetRowScan] = 3; },
-       false},
+      {"a preset row scan",
+       [] { machine::vga::State().crtc[machine::vga::kCrtcPresetRowScan] = 3; }, false},
       {"mode 13h", [] { machine::video::SetMode(0x13); }, false},
   };
   for (const auto& c : cases) {
@@ -116,7 +117,8 @@ TEST_F(TerminalPictureTest, ASixelTerminalShowsThePictureAndThenOnlyWhatChanged)
 
 TEST_F(TerminalPictureTest, ModeThirteenFillsTheCellsOfTheTextScreen) {
   machine::video::SetMode(0x13);
-  for (int x = 0; x < 320; ++x) machine::PokeByte(0xA000, static_cast<std::uint16_t>(90 * 320 + x), 4);
+  for (int x = 0; x < 320; ++x)
+    machine::PokeByte(0xA000, static_cast<std::uint16_t>(90 * 320 + x), 4);
   SixelTerminal terminal;
   terminal.Show(machine::TakeSnapshot());
   EXPECT_EQ(terminal.WrongPixels(machine::TakeSnapshot()), 0);
