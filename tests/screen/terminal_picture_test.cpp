@@ -128,5 +128,23 @@ TEST_F(TerminalPictureTest, ModeThirteenFillsTheCellsOfTheTextScreen) {
   EXPECT_FALSE(terminal.screen.malformed);
 }
 
+// Kitty's images are numbered; one wholly covered by a newer one is dropped, so the
+// terminal keeps no more images than it shows.
+TEST_F(TerminalPictureTest, KittyDropsTheImagesANewerOneCovers) {
+  machine::video::SetMode(0x13);
+  TerminalPictureWriter writer(TerminalImages::kKitty, 9, 16);
+  const std::string first = writer.Update(machine::TakeSnapshot());
+  EXPECT_NE(first.find("a=d,d=A"), std::string::npos);  // a clean start
+  EXPECT_NE(first.find(",i=1,"), std::string::npos);
+  machine::PokeByte(0xA000, 50 * 320 + 50, 4);
+  const std::string second = writer.Update(machine::TakeSnapshot());
+  EXPECT_NE(second.find(",i=2,"), std::string::npos);
+  machine::PokeByte(0xA000, 50 * 320 + 50, 2);
+  const std::string third = writer.Update(machine::TakeSnapshot());
+  EXPECT_NE(third.find("a=d,d=I,q=2,i=2"), std::string::npos) << "the same pixel again";
+  EXPECT_EQ(third.find("i=1\x1b"), std::string::npos) << "the whole picture stays";
+  EXPECT_NE(third.find(",i=3,"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace suite_test

@@ -279,6 +279,28 @@ TEST(TerminalRestore, AnImageHeldBackGoesOutDuringTheWait) {
   EXPECT_EQ(Count(run.output.substr(held), "\x1bP"), 1u);
 }
 
+// In mode 13h the image spans the cells of the 80 x 25 text screen, and the mouse is
+// reported over them (cells showed the BIOS's 40 x 25).
+TEST(TerminalRestore, TheMouseIsReportedOverTheImagesCells) {
+  int input[2], output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  video::PowerOn();
+  video::SetMode(0x13);
+  {
+    TerminalFrontEnd front_end(input[0], output[1], {.images = TerminalImages::kSixel});
+    front_end.Present(TakeSnapshot());
+    // A pipe tells no size: an 80 x 25 terminal, the image over 80 x 24 cells.
+    const std::string press = "\x1b[<0;41;13M";
+    ASSERT_EQ(write(input[1], press.data(), press.size()), static_cast<ssize_t>(press.size()));
+    std::vector<HostInput> inputs;
+    front_end.TakeInput(inputs);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0], HostInput::Mouse(320, 100, 1));
+  }
+  for (const int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+}
+
 TEST(ConsoleStream, ATerminalGetsCodePage437AndOnlyColourChanges) {
   const ChildRun run = RunOnPty([] {
     setenv("TERM", "xterm", 1);

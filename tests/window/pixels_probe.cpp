@@ -32,7 +32,8 @@ void ShowUserFontText() {
   for (int row = 1; row <= 25; ++row) {
     GotoXY(1, row);
     TextAttr = static_cast<std::uint8_t>(row % 8 * 16 + (15 - row % 16));
-    WriteText(ShortText("THE QUICK BROWN FOX \xC9\xCD\xBB\xB0\xB1\xB2 jumps over the lazy dog 0123456789"));
+    WriteText(ShortText(
+        "THE QUICK BROWN FOX \xC9\xCD\xBB\xB0\xB1\xB2 jumps over the lazy dog 0123456789"));
   }
   GotoXY(10, 12);
 }
