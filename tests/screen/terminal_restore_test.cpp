@@ -145,6 +145,9 @@ TEST(TerminalRestore, SuspendGivesTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_EQ(Count(run.output, "\x1b[?1049l"), 2u);
   // The picture was sent again after the return: a second full repaint.
   EXPECT_EQ(Count(run.output, "\x1b[2J"), 4u);
+  // With the PC's cursor, which the take-over had hidden, shown again.
+  const std::string again = run.output.substr(run.output.rfind("\x1b[?1049h"));
+  EXPECT_NE(again.find("\x1b[?25h"), again.rfind("\x1b[?25h")) << "shown, and given back";
   EXPECT_TRUE(TerminalGivenBack(run));
 }
 
