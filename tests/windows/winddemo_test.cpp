@@ -154,6 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                            "wait:1 \"x\" Enter wait:1 Alt+B Alt+L wait:2 Down Enter wait:1 "
                            "Enter wait:2 dump:screen.txt click:8,10",
                  .shown = {"Name: Zo\xC3\xAB, bold, Blue, Courierx"}},
+        // The font field's own hot key opens it for editing.
+        DemoCase{.name = "TheFontFieldIsEditedByItsHotKey",
+                 .script = "wait:5 Alt+O wait:3 Alt+T wait:1 \"x\" Enter wait:1 Enter wait:2 "
+                           "dump:screen.txt click:8,10",
+                 .shown = {"Name: , Black, Courierx"}},
         // The open dialog centred at 11, 3: its list's second row is FONT.FNT, its Open
         // button at 55, 17.
         DemoCase{.name = "TheOpenDialogGivesTheFileClicked",

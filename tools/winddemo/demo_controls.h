@@ -51,8 +51,9 @@ class TControlsDialog : public TDialog {
     colour_->Edit.SetHelp(
         "A read-only drop list: click, Alt+L or Down opens it, arrows and Enter choose");
     AddLabel("Font:", 8);
-    font_ = AddDropList("FONT", 8, 6, 'f', {"Courier", "Helvetica", "Times", "Script"});
-    font_->Edit.SetHelp("An editable drop list: type a name, or Down to choose one (Alt+F)");
+    // Alt+F is the key map's Find, so the font field takes Alt+T.
+    font_ = AddDropList("FONT", 8, 6, 't', {"Courier", "Helvetica", "Times", "Script"});
+    font_->Edit.SetHelp("An editable drop list: type a name, or Down to choose one (Alt+T)");
     // Enter, where no field takes it, is OK.
     AddButton("BUTTON.OK", "OK", kCommandOk, 12)->SetTriggerCommand(kCommandEnter);
     AddButton("BUTTON.CANCEL", "Cancel", kCommandCancel, 28);
