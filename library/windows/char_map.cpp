@@ -94,7 +94,7 @@ void TCharacterMap::HandleMouse(TEvent& e) {
                                                            arrived.Mouse.Row - ScreenBounds.Y));
   if (HoverCode == -1) return;
   DrawCell(HoverCode, true);
-  if (arrived.What == EventMouseUp) {
+  if (arrived.What & EventMouseUp) {
     Result = HoverCode;
     PutCommand(kCommandClose, nullptr);
   }

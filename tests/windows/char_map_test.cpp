@@ -73,6 +73,17 @@ TEST_F(CharacterMapTest, ClickingTheCellUnderHeadingsFortyAndOneGivesTheLetterA)
   EXPECT_FALSE(map->IsShown());
 }
 
+// The mouse reports a release that comes with a move as one event (a terminal that
+// reports no motion while a button is held sends the release at the new cell).
+TEST_F(CharacterMapTest, AReleaseThatMovedThePointerPicksTheCellItEndsOn) {
+  const std::int16_t result = Run({
+      [&] { PostMouse(EventMouseMove | EventMouseDown, CharColumn(0x40), CharRow(0x40)); },
+      [&] { PostMouse(EventMouseMove | EventMouseUp, CharColumn(0x41), CharRow(0x41)); },
+  });
+  EXPECT_EQ(result, 0x41);
+  EXPECT_FALSE(map->IsShown());
+}
+
 TEST_F(CharacterMapTest, HeadingsLightNothingAndAReleaseThereKeepsTheMapOpen) {
   bool still_open = false;
   const std::int16_t result = Run({
