@@ -1,6 +1,8 @@
 #include "path_dialog.h"
 
+#include "application.h"
 #include "dos_services.h"
+#include "error_texts.h"
 #include "event_reference.h"
 #include "list_view.h"
 #include "text_screen.h"
@@ -194,10 +196,30 @@ void TPathDialog::OpenRow(bool read) {
   UpdateButtons();
 }
 
+void TPathDialog::ShowMakeDirFailed(const ShortText& path, std::uint16_t code) {
+  if (MakeDirFailedBox == nullptr) {
+    TextAttr = 0x4F;
+    MakeDirFailedBox = new TMessageBox(this, "DIALOG.MAKEDIRFAILED");
+    MakeDirFailedBox->SetBackground(4);
+    MakeDirFailedBox->SetDesignBounds(Rect(1, 1, 60, 9));
+    MakeDirFailedBox->SetTitle("Directory Not Made");
+    MakeDirFailedBox->EscapeCloses = true;
+    if (Application != nullptr) Application->ApplySettings(*MakeDirFailedBox);
+  }
+  ShortText text(" \rThe directory could not be made:\r");
+  AppendCapped(text, path);
+  AppendCapped(text, "\r \r");
+  AppendCapped(text, ErrorText(code));
+  MakeDirFailedBox->SetMessage(text);
+  MakeDirFailedBox->ShowModal();
+}
+
 void TPathDialog::HandleEvent(TEvent& e) {
   if (e.What == EventCommand && e.Message.Command == kCommandMakeDir) {
     ClearEvent(e);
-    MakeDirTree(PathList.GetText());
+    if (const std::uint16_t code = MakeDirTree(PathList.GetText()); code != 0) {
+      ShowMakeDirFailed(PathList.GetText(), code);
+    }
     PutCommand(kCommandEdit, &PathList);
   } else if (CommandFrom(e, kCommandEdit, kCommandDropList, &PathList)) {
     ClearEvent(e);

@@ -10,6 +10,7 @@
 #include "dialog.h"
 #include "dir_list.h"
 #include "drop_list.h"
+#include "message_box.h"
 
 namespace velkore {
 
@@ -62,6 +63,10 @@ class TPathDialog : public TDialog {
   // Shows the chosen row's directory in the path list (or the directory read, when the
   // row leads to none) and, for `read`, lists it.
   void OpenRow(bool read);
+  // Tells why Make Dir failed: the list staying empty would leave the user guessing.
+  void ShowMakeDirFailed(const ShortText& path, std::uint16_t code);
+
+  TMessageBox* MakeDirFailedBox = nullptr;
 };
 
 // The help paragraphs on the path list and on Make Dir, each followed by an empty line

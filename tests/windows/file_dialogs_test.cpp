@@ -159,6 +159,23 @@ TEST_F(DialogTest, MakeDirMakesTheTypedPathAndReadsIt) {
   EXPECT_TRUE(dialog->OkButton.Enabled);
 }
 
+TEST_F(DialogTest, AMakeDirThatFailsSaysWhy) {
+  drive.MakeFile("WORK/BLOCK", "a file where the directory would go");
+  auto* dialog = new TPathDialog(application, "PICK");
+  TypePath(*dialog, "D:\\WORK\\BLOCK\\NEW");
+  std::string shown;
+  application->on_idle = [&] {
+    for (int y = 1; y <= ScreenRows(); ++y) shown += RowText(1, y, ScreenColumns()) + "\n";
+    PostCommand(kCommandOk);
+  };
+  Send(*dialog, kCommandMakeDir, &dialog->MakeDirButton);
+  EXPECT_NE(shown.find("The directory could not be made:"), std::string::npos);
+  EXPECT_NE(shown.find("D:\\WORK\\BLOCK\\NEW"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(drive.root / "WORK/BLOCK"));
+  DeliverPosted(*dialog);
+  EXPECT_TRUE(dialog->MakeDirButton.Enabled);
+}
+
 // --- File dialogs ------------------------------------------------------------------
 
 TEST_F(DialogTest, TheOpenDialogTakesOnlyAFileThatExists) {
