@@ -1,0 +1,70 @@
+// TFontDesigner: GLYFORGE's application. One full-screen window holds the character
+// editor, a column of buttons and value labels on the right, and rows of editing
+// buttons; the buttons' commands become editor operations and dialogs, each dialog made
+// on first use and kept (with its field contents) to the end.
+#pragma once
+
+#include <cstdint>
+
+#include "application.h"
+#include "font_edit.h"
+#include "message_box.h"
+#include "window.h"
+
+namespace velkore {
+
+// The designer's own commands (the buttons without a command of the common table).
+inline constexpr std::uint16_t kCommandDemo = 0x1001;
+inline constexpr std::uint16_t kCommandShiftLeft = 0x1003;
+inline constexpr std::uint16_t kCommandShiftRight = 0x1004;
+inline constexpr std::uint16_t kCommandShiftUp = 0x1005;
+inline constexpr std::uint16_t kCommandShiftDown = 0x1006;
+inline constexpr std::uint16_t kCommandResize = 0x1007;
+inline constexpr std::uint16_t kCommandPrevious = 0x1008;
+inline constexpr std::uint16_t kCommandNext = 0x1009;
+
+class TFontDesigner : public TApplication {
+ public:
+  // `font_file` is loaded when the window first appears ("" for none). It must already
+  // be a full path: the application works in the program's own directory.
+  explicit TFontDesigner(const ShortText& font_file);
+  ~TFontDesigner() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void Done() override;
+  void HandleEvent(TEvent& e) override;
+  void BeforeShow() override;
+
+  // Slots after those of TApplication.
+  virtual TMessageBox* GetTooTallBox();
+  // Enables the buttons that need a font exactly when the editor holds one.
+  virtual void UpdateButtons();
+
+  TFontEdit* Editor = nullptr;
+  TWindow* MainWindow = nullptr;
+  TControl* SaveButton = nullptr;
+  TMessageBox* TooTallBox = nullptr;
+  TMessageBox* SaveFailedBox = nullptr;
+  TControl *WidthLabel = nullptr, *HeightLabel = nullptr, *SizeLabel = nullptr,
+           *CodeLabel = nullptr, *AsciiLabel = nullptr;
+  TControl *MapButton = nullptr, *DemoButton = nullptr, *InfoButton = nullptr,
+           *SizeButton = nullptr, *PrevButton = nullptr, *NextButton = nullptr,
+           *CopyButton = nullptr, *PasteButton = nullptr, *UpButton = nullptr,
+           *DownButton = nullptr, *LeftButton = nullptr, *RightButton = nullptr;
+  // The last font file chosen in a file dialog; at first the directory the user
+  // started the program in, where fonts are more likely kept than beside the program.
+  ShortText FilePath;
+
+ private:
+  void BuildWindow();
+  // Steps CurrentChar by `step` when it stays within 0 to 255, and shows the new glyph.
+  void StepCharacter(int step);
+  // Writes the font to FilePath, telling the user when that failed.
+  void SaveTo(const ShortText& path);
+  void ShowSaveFailed(const ShortText& path);
+
+  ShortText start_font_;
+  bool start_font_loaded_ = false;
+};
+
+}  // namespace velkore
