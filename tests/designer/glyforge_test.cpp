@@ -1,0 +1,180 @@
+// GLYFORGE end to end: the program as built, driven by scripted keys and mouse on the
+// headless display, its screens read from the dumps and its files byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "font_fixtures.h"
+#include "program_runner.h"
+
+namespace suite_test {
+namespace {
+
+// The grid's first pixel on 80 x 25: the editor's frame is at column 7 and its box is
+// centred in the window, so a glyph of h rows starts at row 13 - h / 2.
+constexpr int kGridColumn = 8;
+int GridTop(int height) {
+  return 12 - (height + 2) / 2 + 2;
+}
+
+// A run of the designer in its own directory: the program directory elsewhere, so a
+// font name on the command line is found only where the user typed it.
+RunRequest DesignerRun(const std::string& script, Files files = {},
+                       std::vector<std::string> args = {}) {
+  files["PROG/GLYFORGE.CFG"] = "[GLYFORGE]\r\nCLEAR=TRUE\r\n";
+  return {.program = "glyforge",
+          .args = std::move(args),
+          .files = std::move(files),
+          .env = {{"VPC_DISPLAY", "headless"},
+                  {"VPC_PROGRAM_DIR", std::string(kWorkDir) + "/PROG"},
+                  {"VPC_MACHINE_STATE", "off"},
+                  {"VPC_SOUND", "off"},
+                  {"VPC_CLOCK_RATE", "20"},
+                  {"VPC_INPUT", script}},
+          .timeout_seconds = 60};
+}
+
+// The screen dump's lines as characters (the dump is UTF-8).
+std::vector<std::u32string> ScreenLines(const std::string& dump) {
+  std::vector<std::u32string> lines(1);
+  for (std::size_t i = 0; i < dump.size();) {
+    const auto lead = static_cast<unsigned char>(dump[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(dump[i + k]) & 0x3F);
+    i += length;
+    if (c == U'\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+// The glyph the editor shows: each pixel two cells, set when they are the shade block.
+std::vector<int> GridRows(const std::string& dump, int height) {
+  const std::vector<std::u32string> lines = ScreenLines(dump);
+  std::vector<int> rows;
+  for (int r = 0; r < height; ++r) {
+    const std::u32string& line = lines.at(GridTop(height) + r - 1);
+    int bits = 0;
+    for (int c = 0; c < 8; ++c) {
+      const std::size_t at = kGridColumn - 1 + 2 * c;
+      if (at < line.size() && line[at] == U'\x2593') bits |= 0x80 >> c;
+    }
+    rows.push_back(bits);
+  }
+  return rows;
+}
+
+std::vector<int> GlyphOf(const std::string& bitmap, int height, int code) {
+  std::vector<int> rows;
+  for (int r = 0; r < height; ++r) rows.push_back(static_cast<unsigned char>(bitmap[code * height + r]));
+  return rows;
+}
+
+// An 8x8 font as BIN2FNT makes it from a raw font.
+std::string ConvertedEightByEight() {
+  const RunResult made = RunProgram({.program = "bin2fnt", .args = {"F8.BIN"}, .files = {{"F8.BIN", RawFont(8)}}});
+  EXPECT_EQ(made.status, 0) << made.out;
+  return made.files.at("F8.FNT");
+}
+
+void ExpectShown(const std::string& dump, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) EXPECT_NE(dump.find(text), std::string::npos) << text << "\n" << dump;
+}
+
+TEST(Glyforge, StartsWithAnEmptyEditorAndEndsOnAltQ) {
+  const RunResult run = RunProgram(DesignerRun("wait:5 dump:start.txt Alt+Q"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string& dump = run.files.at("start.txt");
+  ExpectShown(dump, {"Vantorel Font Designer", "Create Font", "Load Font", "Save Font",
+                     "Width: 00", "Height: 00", "Size: -1", "ASCII: \"\"", "VALUE: 0x??h",
+                     "Previous", "Next", "Copy", "Paste", "Help", "Exit",
+                     "│XXXXXXXXXXXXXXXX│"});
+}
+
+TEST(Glyforge, LoadsAnEightByEightFontNamedRelativeToWhereItWasStarted) {
+  const std::string font = ConvertedEightByEight();
+  const RunResult run = RunProgram(DesignerRun("wait:5 dump:loaded.txt Alt+Q", {{"FONTS/F8.FNT", font}}, {"FONTS/F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string& dump = run.files.at("loaded.txt");
+  ExpectShown(dump, {"Width: 08", "Height: 08", "Size: 2048", "ASCII: \"A\"", "VALUE: 0x41h"});
+  EXPECT_EQ(GridRows(dump, 8), GlyphOf(RawFont(8), 8, 'A'));
+}
+
+TEST(Glyforge, EditsGlyphsWithMouseAndKeysAndQuitsWithoutSavingThem) {
+  const std::string font = ConvertedEightByEight();
+  const int top = GridTop(8);
+  const std::string click_first = "click:8," + std::to_string(top);
+  const std::string click_last = "click:23," + std::to_string(top + 7);
+  // Two pixels of "A" toggled, "A" copied to "B", "B" shifted right, then quit.
+  const std::string script = "wait:5 " + click_first + " " + click_last + " wait:2 dump:a.txt Alt+C PgDn wait:2 Alt+V wait:2 dump:b.txt Right wait:2 dump:shifted.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script, {{"F8.FNT", font}}, {"F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<int> a = GlyphOf(RawFont(8), 8, 'A');
+  a[0] ^= 0x80;
+  a[7] ^= 0x01;
+  EXPECT_EQ(GridRows(run.files.at("a.txt"), 8), a);
+  EXPECT_EQ(GridRows(run.files.at("b.txt"), 8), a);
+  ExpectShown(run.files.at("b.txt"), {"ASCII: \"B\"", "VALUE: 0x42h"});
+  std::vector<int> shifted = a;
+  for (int& row : shifted) row = ((row << 7) | (row >> 1)) & 0xFF;
+  EXPECT_EQ(GridRows(run.files.at("shifted.txt"), 8), shifted);
+  // No record of unsaved changes: the program ends without asking, the file untouched.
+  EXPECT_EQ(run.files.at("F8.FNT"), font);
+}
+
+TEST(Glyforge, PreviousOnTheFirstCharacterAndNextOnTheLastChangeNothing) {
+  const std::string font = ConvertedEightByEight();
+  // Each key is given time to be handled: keys typed faster than the program takes them
+  // overflow the keyboard's buffer, as on a PC.
+  std::string script = "wait:5";
+  for (int i = 0; i < 70; ++i) script += " PgUp wait:1";
+  script += " wait:2 dump:first.txt";
+  for (int i = 0; i < 260; ++i) script += " PgDn wait:1";
+  script += " wait:2 dump:last.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script, {{"F8.FNT", font}}, {"F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("first.txt"), {"VALUE: 0x00h"});
+  ExpectShown(run.files.at("last.txt"), {"VALUE: 0xFFh"});
+  EXPECT_EQ(GridRows(run.files.at("last.txt"), 8), GlyphOf(RawFont(8), 8, 255));
+}
+
+TEST(Glyforge, AFontTooTallForTheScreenIsRefusedWithItsMessage) {
+  for (int height : {32, 40}) {
+    SCOPED_TRACE(height);
+    const std::string tall = FontFile(ConvertedFontLines(), 8, height, RawFont(height));
+    const RunResult run = RunProgram(DesignerRun("wait:5 dump:box.txt Esc wait:2 dump:after.txt Alt+Q", {{"TALL.FNT", tall}}, {"TALL.FNT"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectShown(run.files.at("box.txt"), {"Oh, Me So Sorry!", "But, that font is to tall to edit with the current",
+                                          "Maybe change it to FONT=KRV808.FNT"});
+    ExpectShown(run.files.at("after.txt"), {"Height: 00", "Size: -1", "│XXXXXXXXXXXXXXXX│"});
+    EXPECT_EQ(run.files.at("after.txt").find("Sorry"), std::string::npos);
+  }
+}
+
+TEST(Glyforge, FilesThatAreNoUsableFontLeaveTheEditorEmpty) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"text", "Not a font at all\r\n"},
+      {"no_rows", FontFile(ConvertedFontLines(), 8, 0, "")},
+      {"missing", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Files files;
+    if (!c.bytes.empty()) files["ODD.FNT"] = c.bytes;
+    const RunResult run = RunProgram(DesignerRun("wait:5 dump:odd.txt Alt+Q", files, {"ODD.FNT"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectShown(run.files.at("odd.txt"), {"Size: -1", "VALUE: 0x??h", "│XXXXXXXXXXXXXXXX│"});
+  }
+}
+
+}  // namespace
+}  // namespace suite_test
