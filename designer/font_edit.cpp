@@ -324,6 +324,21 @@ void TFontEdit::ShowContinuePrompt() {
   TextAttr = static_cast<std::uint8_t>(DemoColor);
 }
 
+void TFontEdit::WaitForUser() {
+  for (;;) {
+    TEvent e;
+    ClearEvent(e);
+    while (e.What == EventNone) GetEvent(e);
+    // The tune still playing from the start is no one's answer: its steps go on.
+    if (e.What == EventSystem && e.System.Code == kToneEvent) {
+      ToneStep();
+      continue;
+    }
+    if (e.What & kSystemEventBits) PutEvent(e);
+    return;
+  }
+}
+
 void TFontEdit::Demo() {
   if (Application == nullptr) return;
   TApplication& app = *Application;
@@ -354,10 +369,7 @@ void TFontEdit::Demo() {
   Delay(static_cast<std::uint16_t>(delay_ms));
   ShowContinuePrompt();
 
-  TEvent e;
-  ClearEvent(e);
-  while (e.What == EventNone) GetEvent(e);
-  if (e.What & kSystemEventBits) PutEvent(e);
+  WaitForUser();
 
   if (fade) FadeOut(0, 256, app.AppPalette);
   TextAttr = 0x07;

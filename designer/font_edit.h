@@ -100,6 +100,9 @@ class TFontEdit : public TBox {
   void ReplaceGlyphs(int height, Scale&& scale);
   // The cells of the preview's closing prompt.
   void ShowContinuePrompt();
+  // Waits for the event that ends the preview; a system event is left for the
+  // application.
+  void WaitForUser();
 };
 
 }  // namespace velkore

@@ -17,6 +17,7 @@
 #include "font_scaling.h"
 #include "palette.h"
 #include "pc_memory.h"
+#include "sound.h"
 #include "window.h"
 #include "window_fixture.h"
 
@@ -385,6 +386,15 @@ TEST_F(FontEditDemoTest, ASystemEventEndsThePreviewAndReachesTheApplicationAfter
   const TEvent e = NextEvent();
   EXPECT_EQ(e.What, EventSystem);
   EXPECT_EQ(e.System.Code, SystemBreak);
+}
+
+TEST_F(FontEditDemoTest, TheStartTuneStillPlayingDoesNotEndThePreview) {
+  PutSystemEvent(kToneEvent, 0);
+  TEvent key = Event(EventKey);
+  key.Keyboard.Key = 'x';
+  PutEvent(key);
+  editor->Demo();
+  EXPECT_EQ(NextEvent().What, EventNone);
 }
 
 }  // namespace
