@@ -80,16 +80,6 @@ bool TildeKey(int number, NamedKey& key) {
   return true;
 }
 
-int Cp437Code(char32_t code_point) {
-  static const std::map<char32_t, int> kCodes = [] {
-    std::map<char32_t, int> codes;
-    for (int code = 1; code < 0xFF; ++code) codes.emplace(kCp437ToUnicode[code], code);
-    return codes;
-  }();
-  const auto found = kCodes.find(code_point);
-  return found == kCodes.end() ? -1 : found->second;
-}
-
 }  // namespace
 
 TerminalInputParser::TerminalInputParser(bool line_feed_is_enter)
@@ -228,8 +218,10 @@ std::size_t TerminalInputParser::ParseUtf8(std::vector<HostInput>& out) {
     if ((byte & 0xC0) != 0x80) return i;  // broken: drop the bytes before this one
     code_point = code_point << 6 | (byte & 0x3F);
   }
-  const int code = Cp437Code(code_point);
-  if (code >= 0x80) out.push_back(HostInput::Key(CharacterKey(static_cast<std::uint8_t>(code), 0)));
+  // Only the codes from 80h up are characters to type; the glyphs of 01h-1Fh and 7Fh are
+  // control characters when typed, and anything else code page 437 lacks is no key.
+  const int code = Cp437HighCodeOf(code_point);
+  if (code >= 0) out.push_back(HostInput::Key(CharacterKey(static_cast<std::uint8_t>(code), 0)));
   return length;
 }
 

@@ -142,6 +142,9 @@ void TypingStep(Editor& e, std::uint16_t key, std::uint16_t shift) {
     e.done = true;
     return;
   }
+  // A control character the key map left alone (Ctrl+letter, or a line feed in pasted
+  // text) would sit in the text as an invisible meaning: it is refused.
+  if (key < 0x20 || key == 0x7F) return;
   char c = static_cast<char>(key);
   const bool shifted = (shift & kShiftOrCapsLock) != 0;
   if (c >= 'A' && c <= 'Z' && !shifted) c = static_cast<char>(c + 32);

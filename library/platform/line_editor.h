@@ -1,8 +1,9 @@
 // The one-line editor on the event queue: a field of a given width at the cursor, the
 // text scrolling inside it between arrow markers (11h left, 10h right), typing in insert
-// or overwrite mode (InsertMode), the editing commands of the key map, and the mouse
-// placing the cursor. The standard input device reads its lines through it, and the
-// edit control of the windowing framework uses it. One editor runs at a time.
+// or overwrite mode (InsertMode; control characters, 00h-1Fh and 7Fh, are refused), the
+// editing commands of the key map, and the mouse placing the cursor. The standard input
+// device reads its lines through it, and the edit control of the windowing framework
+// uses it. One editor runs at a time.
 #pragma once
 
 #include "events.h"

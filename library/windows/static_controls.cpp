@@ -8,6 +8,15 @@
 
 namespace velkore {
 
+std::uint8_t ForegroundAsBackground(std::uint8_t attr) {
+  const int foreground = attr & 0x0F;
+  return static_cast<std::uint8_t>(BlinkEnabled() ? foreground & 0x07 : foreground);
+}
+
+std::uint16_t HeldColor(std::uint8_t attr) {
+  return static_cast<std::uint16_t>((attr & 0x07) << 4 | 0x09);
+}
+
 TLabel::TLabel(TControl* owner, const ShortText& name) : TControl(owner, name) {
   HasAlign = true;
   AlignX = 1;
@@ -46,8 +55,10 @@ void TLabel::AdjustSize() {
 }
 
 void TLabel::Draw() {
-  if (!ShowCaption) return;
-  const ShortText text = GetText();
+  if (ShowCaption) WriteAligned(GetText());
+}
+
+void TLabel::WriteAligned(const ShortText& text) {
   const int width = WindowWidth(), height = WindowHeight(), length = text.Length();
   const int column = AlignX == 0 ? 0 : AlignX == 1 ? width / 2 - length / 2 : width - length;
   const int row = AlignY == 0 ? 0 : AlignY == 1 ? height / 2 : height - 1;
@@ -185,11 +196,8 @@ ShortText TButton::ClassName(const ShortText& query) const {
 
 void TButton::SetColor(std::uint8_t attr) {
   TControl::SetColor(attr);
-  const int foreground = attr & 0x0F;
-  // With blinking on, bit 7 blinks: only eight background colours exist.
-  const int background = BlinkEnabled() ? foreground & 0x07 : foreground;
-  Colors[kColorHover] = static_cast<std::uint16_t>(background << 4 | attr >> 4);
-  Colors[kColorPressed] = static_cast<std::uint16_t>((foreground & 0x07) << 4 | 0x09);
+  Colors[kColorHover] = static_cast<std::uint16_t>(ForegroundAsBackground(attr) << 4 | attr >> 4);
+  Colors[kColorPressed] = HeldColor(attr);
 }
 
 TLine::TLine(TControl* owner, const ShortText& name) : TControl(owner, name) {

@@ -10,6 +10,12 @@
 
 namespace velkore {
 
+// The normal foreground of `attr` as a background: only three bits of it while bit 7
+// blinks, as only eight background colours exist then.
+std::uint8_t ForegroundAsBackground(std::uint8_t attr);
+// The colour of a control held down: bright blue on the normal foreground.
+std::uint16_t HeldColor(std::uint8_t attr);
+
 // Reshapes a caption each time it is shown (a format filled with a value, say).
 using TCaptionFilter = void (*)(TControl& control, ShortText& text);
 
@@ -35,6 +41,10 @@ class TLabel : public TControl {
   bool CaptionFromTheme = false;
   bool ShowCaption = true;
   TCaptionFilter CaptionFilter = nullptr;
+
+ protected:
+  // Writes `text` where AlignX and AlignY place it in the text window, cut to its width.
+  void WriteAligned(const ShortText& text);
 };
 
 class TPanel : public TLabel {

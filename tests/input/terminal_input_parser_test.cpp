@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParserCase{"ShiftTab", "\x1b[Z", {Key(0x0F00, kShift)}},
         ParserCase{"Utf8IntoCodePage437", "\xc3\xa9\xe2\x96\x91", {Key(0x0082), Key(0x00B0)}},
         ParserCase{"UnknownCharacterDropped", "\xe2\x82\xac", {}},
+        ParserCase{"NoBreakSpaceIsFFh", "\xc2\xa0", {Key(0x00FF)}},
+        ParserCase{"ControlCodeGlyphDropped", "\xe2\x98\xbax", {Key(0x2D78)}},
+        ParserCase{"OverlongAsciiDropped", "\xc1\x81\xe0\x81\x81", {}},
+        ParserCase{"CharacterBeyondTheBasicPlaneDropped", "\xf0\x9f\x98\x80\xc3\xa9",
+                   {Key(0x0082)}},
+        ParserCase{"BrokenSequenceKeepsTheNextCharacter", "\xc3x", {Key(0x2D78)}},
         ParserCase{"CursorReportDropped", "\x1b[12;40R", {}},
         ParserCase{
             "MousePressMoveRelease",

@@ -11,6 +11,7 @@
 #include "list_view.h"
 #include "machine_fixture.h"
 #include "mouse_driver.h"
+#include "posted_commands.h"
 #include "scroll_bar.h"
 #include "text_screen.h"
 #include "text_view.h"
@@ -18,6 +19,8 @@
 namespace {
 
 using namespace velkore;
+using window_test::Posted;
+using window_test::QueuedCommands;
 
 TRect Rect(int x, int y, int w, int h) {
   return TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
@@ -48,23 +51,6 @@ TEvent MouseEvent(std::uint16_t what, int x, int y, int buttons = 0, bool twice 
   e.Mouse = TMouseEventData{static_cast<std::uint8_t>(buttons), static_cast<std::uint8_t>(twice),
                             static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0};
   return e;
-}
-
-struct Posted {
-  std::uint16_t command;
-  const void* sender;
-  bool operator==(const Posted&) const = default;
-};
-
-std::vector<Posted> QueuedCommands() {
-  std::vector<Posted> commands;
-  for (;;) {
-    TEvent e;
-    GetEvent(e);
-    if (e.What == EventNone) return commands;
-    if (e.What == EventCommand)
-      commands.push_back({e.Message.Command, FromEventReference(e.Message.Info())});
-  }
 }
 
 class Root : public TControl {
