@@ -247,7 +247,9 @@ void TFontDesigner::Done() {
   TApplication::Done();
   Editor = nullptr;
   MainWindow = nullptr;
+  NewDialog = nullptr;
   TooTallBox = nullptr;
+  ResizeDialog = nullptr;
   SaveFailedBox = nullptr;
 }
 
@@ -326,6 +328,49 @@ void TFontDesigner::BeforeShow() {
   UpdateButtons();
 }
 
+TNewFontDialog* TFontDesigner::GetNewDialog() {
+  if (NewDialog != nullptr) return NewDialog;
+  NewDialog = new TNewFontDialog(this, "DIALOG.NEW", *Editor);
+  ApplySettings(*NewDialog);
+  return NewDialog;
+}
+
+TResizeDialog* TFontDesigner::GetResizeDialog() {
+  if (ResizeDialog != nullptr) return ResizeDialog;
+  ResizeDialog = new TResizeDialog(this, "DIALOG.RESIZE", *Editor);
+  ApplySettings(*ResizeDialog);
+  return ResizeDialog;
+}
+
+void TFontDesigner::NewFontFromDialog() {
+  TNewFontDialog& dialog = *GetNewDialog();
+  const bool accepted = dialog.ShowModal() == kResultOk;
+  BeginUpdate();
+  if (accepted) {
+    Editor->NewFont(StrToInt(dialog.SizeEdit->GetCaption()), dialog.CloneBox->IsChecked(),
+                    dialog.StretchBox->IsChecked());
+  }
+  UpdateButtons();
+  Redraw();
+  EndUpdate();
+}
+
+void TFontDesigner::ResizeFromDialog() {
+  TResizeDialog& dialog = *GetResizeDialog();
+  const bool accepted = dialog.ShowModal() == kResultOk;
+  BeginUpdate();
+  if (accepted) {
+    const int height = StrToInt(dialog.SizeEdit->GetCaption());
+    if (dialog.StretchBox->IsChecked()) {
+      Editor->StretchFont(height);
+    } else {
+      Editor->ResizeFont(height);
+    }
+  }
+  Redraw();
+  EndUpdate();
+}
+
 TMessageBox* TFontDesigner::GetTooTallBox() {
   if (TooTallBox != nullptr) return TooTallBox;
   TextAttr = 0x4F;
@@ -387,6 +432,14 @@ void TFontDesigner::HandleEvent(TEvent& e) {
         break;
       case kCommandNext:
         StepCharacter(1);
+        break;
+      case kCommandNewFile:
+        ClearEvent(e);
+        NewFontFromDialog();
+        break;
+      case kCommandResize:
+        ClearEvent(e);
+        ResizeFromDialog();
         break;
       case kCommandFontTooTall:
         ClearEvent(e);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "application.h"
+#include "font_dialogs.h"
 #include "font_edit.h"
 #include "message_box.h"
 #include "window.h"
@@ -35,15 +36,20 @@ class TFontDesigner : public TApplication {
   void HandleEvent(TEvent& e) override;
   void BeforeShow() override;
 
-  // Slots after those of TApplication.
+  // Slots after those of TApplication. Each dialog is made on its first use, with the
+  // application's settings applied to it.
+  virtual TNewFontDialog* GetNewDialog();
   virtual TMessageBox* GetTooTallBox();
+  virtual TResizeDialog* GetResizeDialog();
   // Enables the buttons that need a font exactly when the editor holds one.
   virtual void UpdateButtons();
 
   TFontEdit* Editor = nullptr;
   TWindow* MainWindow = nullptr;
   TControl* SaveButton = nullptr;
+  TNewFontDialog* NewDialog = nullptr;
   TMessageBox* TooTallBox = nullptr;
+  TResizeDialog* ResizeDialog = nullptr;
   TMessageBox* SaveFailedBox = nullptr;
   TControl *WidthLabel = nullptr, *HeightLabel = nullptr, *SizeLabel = nullptr,
            *CodeLabel = nullptr, *AsciiLabel = nullptr;
@@ -62,6 +68,8 @@ class TFontDesigner : public TApplication {
   // Writes the font to FilePath, telling the user when that failed.
   void SaveTo(const ShortText& path);
   void ShowSaveFailed(const ShortText& path);
+  void NewFontFromDialog();
+  void ResizeFromDialog();
 
   ShortText start_font_;
   bool start_font_loaded_ = false;

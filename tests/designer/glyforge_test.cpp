@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "font.h"
 #include "font_fixtures.h"
+#include "font_scaling.h"
+#include "machine_fixture.h"
 #include "program_runner.h"
 
 namespace suite_test {
@@ -80,6 +83,43 @@ std::string ConvertedEightByEight() {
   const RunResult made = RunProgram({.program = "bin2fnt", .args = {"F8.BIN"}, .files = {{"F8.BIN", RawFont(8)}}});
   EXPECT_EQ(made.status, 0) << made.out;
   return made.files.at("F8.FNT");
+}
+
+// Glyph `code` of the video ROM's font `kind`, as the machine under the program has it.
+std::vector<int> RomGlyph(std::uint8_t kind, int code) {
+  PowerOnMachine();
+  velkore::TFont rom("ROM");
+  rom.CaptureRomFont(kind);
+  const std::string bitmap(reinterpret_cast<const char*>(rom.GetBitmap()), 256 * rom.GetHeight());
+  return GlyphOf(bitmap, rom.GetHeight(), code);
+}
+
+// `rows` of 16 made 8 by the scaling or the cut the editor uses.
+std::vector<int> Halved(const std::vector<int>& rows, bool stretch) {
+  std::string from(256 * 16, '\0'), to(256 * 8, '\0');
+  for (int r = 0; r < 16; ++r) from[r] = static_cast<char>(rows[r]);
+  const auto* in = reinterpret_cast<const std::uint8_t*>(from.data());
+  auto* out = reinterpret_cast<std::uint8_t*>(to.data());
+  if (stretch) {
+    velkore::StretchGlyphs(in, 16, out, 8);
+  } else {
+    velkore::ResizeGlyphs(in, 16, out, 8);
+  }
+  return GlyphOf(to, 8, 0);
+}
+
+// The start tune is over after 90 ticks; until then its steps would end a field's
+// editing.
+constexpr const char* kAfterTheTune = "wait:90 ";
+// On 80 x 25: the new-font dialog's size field and clone box, the resize dialog's size
+// field and stretch box.
+constexpr const char* kNewSizeField = "click:50,9 ";
+constexpr const char* kNewCloneBox = "click:26,11 ";
+constexpr const char* kResizeSizeField = "click:50,10 ";
+constexpr const char* kResizeStretchBox = "click:26,12 ";
+// Clears a size field being edited and types the height.
+std::string TypeHeight(int height) {
+  return "End Backspace Backspace \"" + std::to_string(height) + "\" Enter wait:2 ";
 }
 
 void ExpectShown(const std::string& dump, const std::vector<std::string>& texts) {
@@ -174,6 +214,51 @@ TEST(Glyforge, FilesThatAreNoUsableFontLeaveTheEditorEmpty) {
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectShown(run.files.at("odd.txt"), {"Size: -1", "VALUE: 0x??h", "│XXXXXXXXXXXXXXXX│"});
   }
+}
+
+TEST(Glyforge, ClonesTheRomEightBySixteenFont) {
+  const RunResult run = RunProgram(DesignerRun(std::string(kAfterTheTune) + "c wait:3 dump:dialog.txt Enter wait:3 dump:new.txt Alt+Q"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("dialog.txt"), {"Create New Font", "Font Height (Max. 21):    16",
+                                           "[X] Clone ROM BIOS font.", "[X] Stretch it. (Slow)", "OK"});
+  const std::string& dump = run.files.at("new.txt");
+  ExpectShown(dump, {"Width: 08", "Height: 16", "Size: 4096", "ASCII: \"A\""});
+  EXPECT_EQ(GridRows(dump, 16), RomGlyph(velkore::kRomFont8x16, 'A'));
+}
+
+TEST(Glyforge, StartsABlankFontOfTheHeightTypedAndEditsItWithTheMouse) {
+  const int top = GridTop(8);
+  const std::string script = std::string(kAfterTheTune) + "c wait:3 " + kNewSizeField + TypeHeight(8) + kNewCloneBox +
+                             "wait:2 dump:dialog.txt click:39,15 wait:3 dump:blank.txt click:8," + std::to_string(top) +
+                             " click:23," + std::to_string(top + 7) + " wait:2 dump:edited.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("dialog.txt"), {"Font Height (Max. 21):     8", "[ ] Clone ROM BIOS font."});
+  ExpectShown(run.files.at("blank.txt"), {"Height: 08", "Size: 2048"});
+  EXPECT_EQ(GridRows(run.files.at("blank.txt"), 8), std::vector<int>(8, 0));
+  EXPECT_EQ(GridRows(run.files.at("edited.txt"), 8), std::vector<int>({0x80, 0, 0, 0, 0, 0, 0, 0x01}));
+}
+
+TEST(Glyforge, HeightsTypedOutsideOneToTheScreensLimitAreCorrected) {
+  const std::string script = std::string(kAfterTheTune) + "c wait:3 " + kNewSizeField + TypeHeight(99) +
+                             "dump:high.txt " + kNewSizeField + TypeHeight(0) + "dump:low.txt Esc wait:2 Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("high.txt"), {"Font Height (Max. 21):    21"});
+  ExpectShown(run.files.at("low.txt"), {"Font Height (Max. 21):     1 "});
+}
+
+TEST(Glyforge, ResizesSixteenToEightByScalingAndByCropping) {
+  const std::string script = std::string(kAfterTheTune) + "c wait:3 Enter wait:3 s wait:3 " + kResizeSizeField + TypeHeight(8) +
+                             "Enter wait:3 dump:scaled.txt c wait:3 Enter wait:3 s wait:3 " + kResizeStretchBox +
+                             "wait:2 Enter wait:3 dump:cropped.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<int> a16 = RomGlyph(velkore::kRomFont8x16, 'A');
+  ExpectShown(run.files.at("scaled.txt"), {"Height: 08", "Size: 2048"});
+  EXPECT_EQ(GridRows(run.files.at("scaled.txt"), 8), Halved(a16, true));
+  ExpectShown(run.files.at("cropped.txt"), {"Height: 08", "Size: 2048"});
+  EXPECT_EQ(GridRows(run.files.at("cropped.txt"), 8), Halved(a16, false));
 }
 
 }  // namespace
