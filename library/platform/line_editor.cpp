@@ -7,6 +7,7 @@
 #include "display.h"
 #include "host_input.h"
 #include "platform_state.h"
+#include "sound.h"
 #include "text_screen.h"
 
 namespace velkore {
@@ -135,16 +136,21 @@ void Type(Editor& e, char c) {
   MoveRight(e);
 }
 
-void TypingStep(Editor& e, std::uint16_t key, std::uint16_t shift) {
+bool IsControlCharacter(std::uint16_t key) {
+  return key < 0x20 || key == 0x7F;
+}
+
+void TypingStep(Editor& e, std::uint16_t key, std::uint16_t raw_key, std::uint16_t shift) {
   // 0000h is the keystroke the BIOS leaves for Ctrl-Break: a break, not a character.
   if (key == 0) return;
   if (key >= 256) {
     e.done = true;
     return;
   }
-  // A control character the key map left alone (Ctrl+letter, or a line feed in pasted
-  // text) would sit in the text as an invisible meaning: it is refused.
-  if (key < 0x20 || key == 0x7F) return;
+  // A control character (Ctrl+letter, a line feed in pasted text) would sit in the text
+  // as an invisible meaning: it is refused, also when the key map made a letter of it
+  // (Ctrl+A arrives as "a" in a windowed program).
+  if (IsControlCharacter(key) || (raw_key != 0 && IsControlCharacter(raw_key))) return;
   char c = static_cast<char>(key);
   const bool shifted = (shift & kShiftOrCapsLock) != 0;
   if (c >= 'A' && c <= 'Z' && !shifted) c = static_cast<char>(c + 32);
@@ -289,12 +295,16 @@ bool EditLine(ShortText& text, bool start, int max_length, int width, TEvent& ev
       EndWith(e, true);  // no input can come any more
     } else if (ev.What == EventCommand) {
       CommandStep(e, ev.Message.Command);
+    } else if (ev.What == EventSystem && ev.System.Code == kToneEvent) {
+      // A tune plays on while the user types: taking its step here instead of ending
+      // the edit keeps the text and never leaves a note sounding.
+      ToneStep();
     } else if (ev.What == EventSystem) {
       e.done = true;
     } else if (ev.What & EventMouse) {
       MouseStep(e, ev.Mouse, (ev.What & EventMouseDown) != 0);
     } else if (ev.What == EventKey) {
-      TypingStep(e, ev.Keyboard.Key, ev.Keyboard.Shift);
+      TypingStep(e, ev.Keyboard.Key, ev.Keyboard.RawKey, ev.Keyboard.Shift);
     }
   }
   Draw(e);

@@ -19,7 +19,8 @@ extern const void* CommandTarget;
 // cursor; false continues the last one. True when the edit ended with Enter, Return, Tab
 // or Untab (the last two only with TabEndsEdit); `ev` is the event that ended it. When
 // no input can come any more (scripted or redirected input has ended) the edit ends as
-// with Enter, `ev` empty.
+// with Enter, `ev` empty. A system event ends the edit, but for the tune player's, whose
+// step it takes (ToneStep) as the program would.
 bool EditLine(ShortText& text, bool start, int max_length, int width, TEvent& ev);
 
 // Waits until no button is down, clears the events and edits from the start; a command

@@ -350,12 +350,26 @@ void TControl::Trigger() {
   Activate();
 }
 
+TControl* TControl::OfferToFocused(TControl& focused, TEvent& e) {
+  focused.HandleEvent(e);
+  if (e.What == EventNone) return &focused;
+  // A command without sender (a key's or a wheel notch's) is meant for what lies under
+  // the pointer: the controls around the focused one (a view around its scroll bar) get
+  // it before the first control of the tree that would take it.
+  if (e.What != EventCommand || e.Message.Info() != 0) return nullptr;
+  for (TControl* outer = focused.ParentControl(); outer != nullptr && outer != this && Holds(outer);
+       outer = outer->ParentControl()) {
+    outer->HandleEvent(e);
+    if (e.What == EventNone) return outer;
+  }
+  return nullptr;
+}
+
 TControl* TControl::DispatchEvent(TEvent& e) {
   TControl* r = nullptr;
   if (Application != nullptr && (e.What & 0xFF00) != 0) {
     if (TControl* focused = Application->GetFocused(); focused != nullptr) {
-      focused->HandleEvent(e);
-      if (e.What == EventNone) r = focused;
+      r = OfferToFocused(*focused, e);
       if (r != nullptr && r != this) Redraw();
     }
   }

@@ -184,6 +184,9 @@ class TControl : public TListItem {
  private:
   void SaveUnder();
   void RestoreUnder();
+  // The focused control's turn at an event that reaches this one, then (for a command
+  // without sender) its enclosing controls' below this one; the control that took it.
+  TControl* OfferToFocused(TControl& focused, TEvent& e);
 };
 
 // Each child control of `parent` in list order.

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "command_table.h"
 #include "host_input.h"
 #include "object.h"
 #include "pc_memory.h"
+#include "sound.h"
 #include "text_screen.h"
 #include "machine_fixture.h"
 
@@ -223,6 +225,30 @@ TEST_F(LineEditorTest, ContinuedEditKeepsItsPlaceAndOrigin) {
   EXPECT_TRUE(EditLine(text, false, 10, 10, ev));
   EXPECT_EQ(std::string(text.View()), "abxy");
   EXPECT_EQ(ScreenCells(2, 14), "    abxy      ");
+}
+
+TEST_F(LineEditorTest, AControlCharacterTheKeyMapMadeALetterIsRefused) {
+  // As a windowed program's key map takes Ctrl+A (01h) into "a" with Ctrl held.
+  const TKeyTableEntry translation[] = {{0x0001, 0x0061, 0x0000, 0, {}}};
+  SetKeyTables(translation, 1, BuiltInCommandTable.data(),
+               static_cast<int>(BuiltInCommandTable.size()));
+  machine::UseInputScript("x Ctrl+A y Enter");
+  ShortText text;
+  TEvent ev;
+  EXPECT_TRUE(EditLine(text, true, 10, 10, ev));
+  EXPECT_EQ(std::string(text.View()), "xy");
+}
+
+TEST_F(LineEditorTest, ATuneStepLeavesTheEditGoingAnotherSystemEventEndsIt) {
+  machine::UseInputScript("\"ab\" Enter");
+  PutSystemEvent(kToneEvent, 0);
+  ShortText text;
+  TEvent ev;
+  EXPECT_TRUE(EditLine(text, true, 10, 10, ev));
+  EXPECT_EQ(std::string(text.View()), "ab");
+  PutSystemEvent(kToneEvent + 1, 0);
+  EXPECT_FALSE(EditLine(text, true, 10, 10, ev));
+  EXPECT_EQ(ev.What, EventSystem);
 }
 
 struct PostingCase {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "application.h"
+#include "event_reference.h"
 #include "machine_fixture.h"
 #include "text_screen.h"
 
@@ -156,6 +157,24 @@ TEST_F(ControlTreeTest, TheFocusedControlTakesCommandsFirst) {
   TEvent e = CommandEvent(0x0105);
   EXPECT_EQ(root.DispatchEvent(e), &b);
   EXPECT_EQ(log, "B ");
+  application.SetFocused(nullptr);
+}
+
+TEST_F(ControlTreeTest, ACommandWithoutSenderGoesFromTheFocusedControlOutwards) {
+  TApplication application(nullptr, "APP");
+  application.SetFocused(&a1);
+  a.consume = true;
+  b.consume = true;
+  TEvent e = CommandEvent(0x0113);
+  EXPECT_EQ(root.DispatchEvent(e), &a);
+  EXPECT_EQ(log, "1 A ");
+  // One a control sent is no key: it keeps the tree's order after the focused control.
+  log.clear();
+  a.consume = false;
+  TEvent sent = CommandEvent(0x0113);
+  sent.Message.SetInfo(ToEventReference(&root));
+  EXPECT_EQ(root.DispatchEvent(sent), &b);
+  EXPECT_EQ(log.substr(0, 4), "1 1 ");
   application.SetFocused(nullptr);
 }
 

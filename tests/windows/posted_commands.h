@@ -1,4 +1,5 @@
-// The commands controls post, read back from the queue with their senders.
+// Commands with their senders: made for a control to handle, and read back from the
+// queue where controls post them.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,14 @@ inline void PrintTo(const Posted& p, std::ostream* os) {
 
 inline Posted PostedOf(const velkore::TEvent& e) {
   return {e.Message.Command, velkore::FromEventReference(e.Message.Info())};
+}
+
+inline velkore::TEvent CommandEvent(std::uint16_t command, const void* sender = nullptr) {
+  velkore::TEvent e;
+  e.What = velkore::EventCommand;
+  e.Message = velkore::TCommandEventData{command, 0, 0};
+  e.Message.SetInfo(velkore::ToEventReference(sender));
+  return e;
 }
 
 // The commands waiting in the queue, taken out with every other event.

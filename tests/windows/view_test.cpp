@@ -19,6 +19,7 @@
 namespace {
 
 using namespace velkore;
+using window_test::CommandEvent;
 using window_test::Posted;
 using window_test::QueuedCommands;
 
@@ -35,14 +36,6 @@ std::string RowText(int x, int y, int width) {
   std::string text;
   for (int i = 0; i < width; ++i) text += CharAt(x + i, y);
   return text;
-}
-
-TEvent CommandEvent(std::uint16_t command, const void* sender = nullptr) {
-  TEvent e;
-  e.What = EventCommand;
-  e.Message = TCommandEventData{command, 0, 0};
-  e.Message.SetInfo(ToEventReference(sender));
-  return e;
 }
 
 TEvent MouseEvent(std::uint16_t what, int x, int y, int buttons = 0, bool twice = false) {

@@ -145,7 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
                  // Ctrl+G greets, a plain "g" does not, the Info button greets now, and
                  // Alt+Q no longer quits: only Alt+X does.
                  .script = "wait:5 Ctrl+G \"g\" click:8,8 Alt+Q wait:3 dump:screen.txt Alt+X",
-                 .shown = {"Greetings: 2", "Key map read yes", "Settings"}}),
+                 .shown = {"Greetings: 2", "Key map read yes", "Settings"}},
+        DemoCase{.name = "InputControlsKeepWhatOkCloses",
+                 // A name typed with a character of code page 437 and one outside it,
+                 // Tab to the font field, Bold on, the second colour chosen from the
+                 // read-only list, Enter for OK.
+                 .script = "wait:5 Alt+O wait:3 Alt+N wait:1 \"Zo\xC3\xAB\xE2\x82\xAC\" Tab "
+                           "wait:1 \"x\" Enter wait:1 Alt+B Alt+L wait:2 Down Enter wait:1 "
+                           "Enter wait:2 dump:screen.txt click:8,10",
+                 .shown = {"Name: Zo\xC3\xAB, bold, Blue, Courierx"}}),
     [](const testing::TestParamInfo<DemoCase>& info) { return info.param.name; });
 
 // An 8-line custom font gives 50 rows: the application fills them, its status line on

@@ -7,6 +7,7 @@
 #include "static_controls.h"
 #include "command_names.h"
 #include "demo_lists.h"
+#include "demo_controls.h"
 #include "demo_dialogs.h"
 #include "machine_detect.h"
 #include "text_screen.h"
@@ -111,7 +112,8 @@ class TDemoApplication : public TApplication {
   TDemoApplication() : TApplication(nullptr, "WINDDEMO") {
     // The controls are parts of this object, destroyed with it, never freed on their own.
     for (TControl* part : std::initializer_list<TControl*>{&title_, &panel_, &info_, &greet_,
-                                                           &toggle_, &quit_, &counter_, &status_})
+                                                           &toggle_, &quit_, &counter_, &status_,
+                                                           &summary_})
       part->SetAutoDispose(false);
     TextAttr = 0x70;
     title_.Caption = "Windowing framework demonstration";
@@ -131,6 +133,11 @@ class TDemoApplication : public TApplication {
     TextAttr = 0x1E;
     counter_.AlignX = 0;
     counter_.SetDesignBounds(TRect{18, 3, 18, 1});
+    TextAttr = 0x17;
+    summary_.Caption = "Alt+O opens the input controls";
+    summary_.AlignX = 0;
+    summary_.SetHelp("What the input controls dialog kept when it closed with OK");
+    summary_.SetDesignBounds(TRect{3, 2, 76, 1});
     TextAttr = 0x70;
     status_.AlignX = 0;
     status_.SetAnchors(kDockLeft | kDockRight | kDockBottom);
@@ -203,6 +210,8 @@ class TDemoApplication : public TApplication {
   TButton quit_{&panel_, "BUTTON.QUIT"};
   TCounter counter_{&panel_, "COUNTER", "Greetings: "};
   TDialogButton dialog_{&panel_, this, 9};
+  TLabel summary_{this, "SUMMARY"};
+  TControlsButton controls_{&panel_, this, 5, summary_};
   TStatusLine status_{this, "STATUS", "Move the mouse over a control to see its help"};
   TDemoLists lists_{this};
 };
