@@ -248,6 +248,7 @@ void TFontDesigner::Done() {
   Editor = nullptr;
   MainWindow = nullptr;
   NewDialog = nullptr;
+  InfoDialog = nullptr;
   TooTallBox = nullptr;
   ResizeDialog = nullptr;
   SaveFailedBox = nullptr;
@@ -333,6 +334,46 @@ TNewFontDialog* TFontDesigner::GetNewDialog() {
   NewDialog = new TNewFontDialog(this, "DIALOG.NEW", *Editor);
   ApplySettings(*NewDialog);
   return NewDialog;
+}
+
+TInfoDialog* TFontDesigner::GetInfoDialog() {
+  if (InfoDialog == nullptr) {
+    InfoDialog = new TInfoDialog(this, "DIALOG.INFO");
+    ApplySettings(*InfoDialog);
+  }
+  InfoDialog->Items.Clear();
+  InfoDialog->KeyList->Clear();
+  for (const TListItem* item = Editor->Font.GetHeader()->First; item != nullptr; item = item->Next) {
+    const ShortText line = Trim(item->GetName());
+    const int equals = PosFrom("=", line, 1);
+    // A line without "=", or with nothing before it, is no field.
+    if (equals <= 1) continue;
+    const ShortText key = UpperCase(line.Sub(1, equals - 1));
+    InfoDialog->KeyList->AddItem(key);
+    AddField(InfoDialog->Items, key, line.Sub(equals + 1, ShortText::kMaxLength));
+  }
+  InfoDialog->KeyList->SetText(ShortText());
+  InfoDialog->ValueEdit->SetCaption(ShortText());
+  return InfoDialog;
+}
+
+void TFontDesigner::ApplyInfo() {
+  TListItem& header = *Editor->Font.GetHeader();
+  header.Clear();
+  for (const TListItem* field = InfoDialog->Items.First; field != nullptr; field = field->Next) {
+    const TListItem* value = field->First;
+    if (field->GetName().Empty() || value == nullptr || value->GetName().Empty()) continue;
+    ShortText line = field->GetName();
+    line.Append('=');
+    AppendCapped(line, value->GetName());
+    header.Add(new TListItem(line));
+  }
+  InfoDialog->Items.Clear();
+  InfoDialog->KeyList->Clear();
+}
+
+void TFontDesigner::EditInfo() {
+  if (GetInfoDialog()->ShowModal() == kResultOk && Editor->Font.GetBitmap() != nullptr) ApplyInfo();
 }
 
 TResizeDialog* TFontDesigner::GetResizeDialog() {
@@ -436,6 +477,10 @@ void TFontDesigner::HandleEvent(TEvent& e) {
       case kCommandNewFile:
         ClearEvent(e);
         NewFontFromDialog();
+        break;
+      case kCommandInfoOnFile:
+        ClearEvent(e);
+        EditInfo();
         break;
       case kCommandResize:
         ClearEvent(e);

@@ -39,8 +39,13 @@ class TFontDesigner : public TApplication {
   // Slots after those of TApplication. Each dialog is made on its first use, with the
   // application's settings applied to it.
   virtual TNewFontDialog* GetNewDialog();
+  // Also fills the dialog with the font's metadata, on every call.
+  virtual TInfoDialog* GetInfoDialog();
   virtual TMessageBox* GetTooTallBox();
   virtual TResizeDialog* GetResizeDialog();
+  // The font's metadata made again from the info dialog's fields: those with a key and
+  // a value, in order.
+  virtual void ApplyInfo();
   // Enables the buttons that need a font exactly when the editor holds one.
   virtual void UpdateButtons();
 
@@ -48,6 +53,7 @@ class TFontDesigner : public TApplication {
   TWindow* MainWindow = nullptr;
   TControl* SaveButton = nullptr;
   TNewFontDialog* NewDialog = nullptr;
+  TInfoDialog* InfoDialog = nullptr;
   TMessageBox* TooTallBox = nullptr;
   TResizeDialog* ResizeDialog = nullptr;
   TMessageBox* SaveFailedBox = nullptr;
@@ -70,6 +76,7 @@ class TFontDesigner : public TApplication {
   void ShowSaveFailed(const ShortText& path);
   void NewFontFromDialog();
   void ResizeFromDialog();
+  void EditInfo();
 
   ShortText start_font_;
   bool start_font_loaded_ = false;

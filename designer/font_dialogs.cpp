@@ -41,15 +41,21 @@ void ShowMaxHeight(TControl& label, ShortText& text) {
   if (editor != nullptr) text = FormatText(text, {std::int32_t{editor->MaxHeight()}});
 }
 
+TLabel* MakeLabel(TDialog& dialog, const char* name, const char* caption, const TRect& bounds) {
+  TextAttr = kDialogText;
+  auto* label = new TLabel(&dialog, name);
+  label->Caption = caption;
+  label->AlignX = 0;
+  label->SetDesignBounds(bounds);
+  return label;
+}
+
 // The controls both size dialogs share, made in their order; W and H are the dialog's
 // design width and height.
 TLabel* MakeSizeLabel(TDialog& dialog) {
-  TextAttr = kDialogText;
-  auto* label = new TLabel(&dialog, "SIZE.LABEL");
-  label->Caption = "0[Z2]; Font Height (Max. %0):";
-  label->AlignX = 0;
+  TLabel* label = MakeLabel(dialog, "SIZE.LABEL", "0[Z2]; Font Height (Max. %0):", Rect(3, 2, 24, 1));
   label->CaptionFilter = ShowMaxHeight;
-  Place(*label, kAnchorsLeftTop, Rect(3, 2, 24, 1));
+  label->SetAnchors(kAnchorsLeftTop);
   return label;
 }
 
@@ -104,6 +110,12 @@ bool FitSizeField(TEvent& e, TDialog& dialog, TEdit& field, const TFontEdit& edi
 
 }  // namespace
 
+void AddField(TListItem& items, const ShortText& key, const ShortText& value) {
+  auto* field = new TListItem(key);
+  field->Add(new TListItem(value));
+  items.Add(field);
+}
+
 TNewFontDialog::TNewFontDialog(TControl* owner, const ShortText& name, const TFontEdit& editor)
     : TDialog(owner, name), Editor(editor) {
   constexpr int kWidth = 40, kHeight = 12;
@@ -141,6 +153,97 @@ void TNewFontDialog::HandleEvent(TEvent& e) {
   if (e.What == EventCommand && e.Message.Command == kCommandCheckbox &&
       FromEventReference(e.Message.Info()) == CloneBox)
     StretchBox->SetEnabled(CloneBox->IsChecked());
+  TDialog::HandleEvent(e);
+}
+
+TInfoDialog::TInfoDialog(TControl* owner, const ShortText& name) : TDialog(owner, name) {
+  constexpr int kWidth = 50, kHeight = 14;
+  Items.SetAutoDispose(false);
+  SetDesignBounds(Rect(1, 1, kWidth, kHeight));
+  SetTitle("Font Information");
+  SetHelpLines(*this, {"Font Information Dialog.", "",
+                       "With this dialog you can view and modify font metadata for the current",
+                       "font. Please note that blank fields are automatically removed."});
+  MakeLabel(*this, "KEYS.LABEL", "Font Information Fields:", Rect(3, 3, kWidth - 8, 1));
+  TextAttr = kFieldColor;
+  KeyList = new TDropList(this, "KEYS.DROPLIST");
+  SetHelpLines(*KeyList, {"\"Fields\" Dropdown list. Use to select any of the fonts metadata",
+                          "fields to be modified. Also, manually entering text will automatically",
+                          "add that field to the fonts metadata."});
+  KeyList->SetDesignBounds(Rect(3, 4, kWidth - 8, 10));
+  MakeLabel(*this, "VALUES.LABEL", "Field Value:", Rect(3, 6, kWidth - 8, 1));
+  TextAttr = kFieldColor;
+  ValueEdit = new TEdit(this, "VALUES.EDIT");
+  SetHelpLines(*ValueEdit, {"\"Value\" Edit. Use to select modify the selected fields metadata.",
+                            "If left blank, it will cause the field to be automatically",
+                            "removed."});
+  ValueEdit->SetDesignBounds(Rect(3, 7, kWidth - 8, 1));
+  MakeOkButton(*this, kWidth, kHeight,
+               "5;\"%0\" Button. To accept the changes and modify fonts metadata.");
+}
+
+TInfoDialog::~TInfoDialog() {
+  TearDown();
+}
+
+ShortText TInfoDialog::ClassName(const ShortText& query) const {
+  return ClassNameOf<TDialog>(*this, "TInfoDialog", query);
+}
+
+void TInfoDialog::Done() {
+  TDialog::Done();
+  Items.Done();
+}
+
+TListItem* TInfoDialog::FindField(const ShortText& key) const {
+  for (TListItem* field = Items.First; field != nullptr; field = field->Next) {
+    if (field->GetName() == key) return field;
+  }
+  return nullptr;
+}
+
+void TInfoDialog::ShowValueOf(const ShortText& key) {
+  const TListItem* field = FindField(key);
+  ValueEdit->SetCaption(field != nullptr && field->First != nullptr ? field->First->GetName() : ShortText());
+}
+
+void TInfoDialog::TakeEditedValue() {
+  TListItem* field = FindField(KeyList->GetText());
+  if (field != nullptr && field->First != nullptr) {
+    field->First->SetName(ValueEdit->GetCaption());
+  } else {
+    ValueEdit->SetCaption(ShortText());
+  }
+}
+
+void TInfoDialog::TakeTypedKey() {
+  const ShortText key = Trim(UpperCase(KeyList->GetText()));
+  KeyList->SetText(key);
+  const TListItem* field = FindField(key);
+  if (field != nullptr && field->First != nullptr) {
+    ValueEdit->SetCaption(field->First->GetName());
+    return;
+  }
+  ValueEdit->SetCaption(ShortText());
+  KeyList->AddItem(key);
+  AddField(Items, key, ShortText());
+}
+
+void TInfoDialog::HandleEvent(TEvent& e) {
+  if (e.What == EventCommand) {
+    const void* sender = FromEventReference(e.Message.Info());
+    const std::uint16_t command = e.Message.Command;
+    if (command == kCommandEdit && sender == ValueEdit) {
+      ClearEvent(e);
+      TakeEditedValue();
+    } else if (command == kCommandEdit && sender == KeyList) {
+      TakeTypedKey();
+      ClearEvent(e);
+    } else if (command == kCommandDropList && sender == KeyList) {
+      ClearEvent(e);
+      ShowValueOf(KeyList->GetText());
+    }
+  }
   TDialog::HandleEvent(e);
 }
 
