@@ -117,9 +117,15 @@ constexpr const char* kNewSizeField = "click:50,9 ";
 constexpr const char* kNewCloneBox = "click:26,11 ";
 constexpr const char* kResizeSizeField = "click:50,10 ";
 constexpr const char* kResizeStretchBox = "click:26,12 ";
+std::string Backspaces(int count) {
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += "Backspace ";
+  return keys;
+}
+
 // Clears a size field being edited and types the height.
 std::string TypeHeight(int height) {
-  return "End Backspace Backspace \"" + std::to_string(height) + "\" Enter wait:2 ";
+  return "End " + Backspaces(2) + "\"" + std::to_string(height) + "\" Enter wait:2 ";
 }
 
 void ExpectShown(const std::string& dump, const std::vector<std::string>& texts) {
@@ -259,6 +265,19 @@ TEST(Glyforge, ResizesSixteenToEightByScalingAndByCropping) {
   EXPECT_EQ(GridRows(run.files.at("scaled.txt"), 8), Halved(a16, true));
   ExpectShown(run.files.at("cropped.txt"), {"Height: 08", "Size: 2048"});
   EXPECT_EQ(GridRows(run.files.at("cropped.txt"), 8), Halved(a16, false));
+}
+
+TEST(Glyforge, EditsTheMetadataThroughTheInformationDialog) {
+  // On 80 x 25 the dialog's key field is at row 10 and its value field at row 13.
+  const std::string script = std::string(kAfterTheTune) +
+                             "c wait:3 Enter wait:3 i wait:3 click:30,10 \"author\" Enter wait:2 dump:before.txt "
+                             "click:30,13 End " + Backspaces(7) + "\"Me\" Enter wait:2 Enter wait:3 "
+                             "i wait:3 click:30,10 \"author\" Enter wait:2 dump:after.txt Esc wait:2 Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("before.txt"), {"Font Information", "Font Information Fields:", "AUTHOR", "unknown"});
+  ExpectShown(run.files.at("after.txt"), {"AUTHOR", "Me "});
+  EXPECT_EQ(run.files.at("after.txt").find("unknown"), std::string::npos);
 }
 
 }  // namespace
