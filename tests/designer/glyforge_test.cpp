@@ -112,10 +112,11 @@ std::vector<int> Halved(const std::vector<int>& rows, bool stretch) {
 // editing.
 constexpr const char* kAfterTheTune = "wait:90 ";
 // On 80 x 25: the new-font dialog's size field and clone box, the resize dialog's size
-// field and stretch box.
-constexpr const char* kNewSizeField = "click:50,9 ";
+// field and stretch box. A field clicked is given a moment before the typing starts:
+// the line editor drops keys typed before it runs.
+constexpr const char* kNewSizeField = "click:50,9 wait:3 ";
 constexpr const char* kNewCloneBox = "click:26,11 ";
-constexpr const char* kResizeSizeField = "click:50,10 ";
+constexpr const char* kResizeSizeField = "click:50,10 wait:3 ";
 constexpr const char* kResizeStretchBox = "click:26,12 ";
 std::string Backspaces(int count) {
   std::string keys;
@@ -270,14 +271,33 @@ TEST(Glyforge, ResizesSixteenToEightByScalingAndByCropping) {
 TEST(Glyforge, EditsTheMetadataThroughTheInformationDialog) {
   // On 80 x 25 the dialog's key field is at row 10 and its value field at row 13.
   const std::string script = std::string(kAfterTheTune) +
-                             "c wait:3 Enter wait:3 i wait:3 click:30,10 \"author\" Enter wait:2 dump:before.txt "
-                             "click:30,13 End " + Backspaces(7) + "\"Me\" Enter wait:2 Enter wait:3 "
-                             "i wait:3 click:30,10 \"author\" Enter wait:2 dump:after.txt Esc wait:2 Alt+Q";
+                             "c wait:3 Enter wait:3 i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 dump:before.txt "
+                             "click:30,13 wait:3 End " + Backspaces(7) + "\"Me\" Enter wait:2 Enter wait:3 "
+                             "i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 dump:after.txt Esc wait:2 Alt+Q";
   const RunResult run = RunProgram(DesignerRun(script));
   EXPECT_EQ(run.status, 0) << run.err;
   ExpectShown(run.files.at("before.txt"), {"Font Information", "Font Information Fields:", "AUTHOR", "unknown"});
   ExpectShown(run.files.at("after.txt"), {"AUTHOR", "Me "});
   EXPECT_EQ(run.files.at("after.txt").find("unknown"), std::string::npos);
+}
+
+TEST(Glyforge, ThePreviewShowsEveryCharacterAndGivesTheScreenBackAsItWas) {
+  // With and without a font of the program's own (the display's font then changes
+  // twice), fading as the settings say by default.
+  for (const bool own_font : {false, true}) {
+    SCOPED_TRACE(own_font ? "own font" : "ROM font");
+    Files files = {{"F8.FNT", ConvertedEightByEight()}};
+    if (own_font) files["PROG/DEFAULT.FNT"] = FontFile(ConvertedFontLines(), 8, 16, RawFont(16));
+    const RunResult run = RunProgram(DesignerRun(
+        "wait:5 dump:before mouse:70,20 wait:2 d wait:40 dump:preview.txt x wait:20 dump:after Alt+Q", files, {"F8.FNT"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string& preview = run.files.at("preview.txt");
+    ExpectShown(preview, {"@ A B C D E F G H I J K L M N O P Q R S T U V W X Y Z [ \\ ] ^ _",
+                          "Press a key or move the Mouse to return."});
+    EXPECT_EQ(preview.find("terminal"), std::string::npos);
+    EXPECT_EQ(run.files.at("after.txt"), run.files.at("before.txt"));
+    EXPECT_TRUE(run.files.at("after.png") == run.files.at("before.png"));
+  }
 }
 
 }  // namespace
