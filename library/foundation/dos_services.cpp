@@ -72,6 +72,8 @@ ShortText Normalise(const ShortText& path) {
 void FillSearchRec(dos::DosCode code, SearchRec& rec) {
   if (code != dos::kSuccess) {
     rec.Name = ShortText();
+    rec.FullSize = 0;
+    rec.NameCut = false;
     DosError = dos::kNoMoreFiles;
     return;
   }
@@ -80,6 +82,8 @@ void FillSearchRec(dos::DosCode code, SearchRec& rec) {
   rec.Time = rec.Reserved.found.time;
   rec.Size = rec.Reserved.found.size;
   rec.Name = ShortText(rec.Reserved.found.name);
+  rec.FullSize = rec.Reserved.found.host_size;
+  rec.NameCut = rec.Reserved.found.name.size() > static_cast<std::size_t>(ShortText::kMaxLength);
 }
 
 bool FindsEntry(const ShortText& pattern, bool (*wanted)(const SearchRec&)) {

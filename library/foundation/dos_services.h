@@ -18,12 +18,18 @@ extern char SwitchChar;
 
 // The result of a directory search. Reserved is DOS's private search state. Name holds
 // the whole host name, which may be longer than DOS's 8.3.
+//
+// Two host additions: FullSize is the size past DOS's 32 bits (Size reads FFFFFFFFh from
+// 4 GiB on), and NameCut says that the name's code page 437 spelling is longer than a
+// text holds, so Name is only its start and would open another file or none.
 struct SearchRec {
   machine::dos::SearchState Reserved;
   std::uint8_t Attr = 0;
   std::uint32_t Time = 0;
   std::uint32_t Size = 0;
   ShortText Name;
+  std::uint64_t FullSize = 0;
+  bool NameCut = false;
 };
 
 struct DateTime {
@@ -31,7 +37,11 @@ struct DateTime {
 };
 
 inline constexpr std::uint8_t kAnyFile = 0x3F;
+inline constexpr std::uint8_t kReadOnlyAttr = 0x01;
+inline constexpr std::uint8_t kHiddenAttr = 0x02;
+inline constexpr std::uint8_t kSystemAttr = 0x04;
 inline constexpr std::uint8_t kDirectoryAttr = 0x10;
+inline constexpr std::uint8_t kArchiveAttr = 0x20;
 
 // "DOS 4.00": the major version from the low byte, the minor (two digits) from the high.
 ShortText DosVersionText(std::uint16_t version);

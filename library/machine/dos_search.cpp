@@ -72,7 +72,8 @@ DirectoryEntry MakeEntry(const std::string& host, std::string name, bool install
   entry.attributes = HostAttributes(host, info, name);
   if (installed) entry.attributes &= static_cast<std::uint8_t>(~kAttrReadOnly);
   entry.time = PackDosTime(info.st_mtime);
-  entry.size = S_ISDIR(info.st_mode) ? 0 : DosFileSize(info.st_size);
+  entry.host_size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::uint64_t>(info.st_size);
+  entry.size = DosFileSize(static_cast<std::int64_t>(entry.host_size));
   entry.name = std::move(name);
   return entry;
 }

@@ -27,7 +27,8 @@ namespace velkore::machine::dos {
 struct DirectoryEntry {
   std::uint8_t attributes = 0;
   std::uint32_t time = 0;  // packed DOS date and time
-  std::uint32_t size = 0;
+  std::uint32_t size = 0;  // DOS's 32 bits: FFFFFFFFh for a file of 4 GiB or more
+  std::uint64_t host_size = 0;  // the whole size, for a host program that can show it
   std::string name;
 };
 

@@ -193,26 +193,47 @@ Picture RenderPicture(const ScreenSnapshot& s, BlinkPhase phase) {
   return p;
 }
 
-bool WritePng(const Picture& picture, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+namespace {
+
+// libpng's write callback: the encoded bytes gather in the string behind the io pointer.
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp) {}
+
+// Encodes into the string libpng's write callback fills; false when libpng fails. Kept
+// apart so that nothing changed after the setjmp lives in this frame's registers.
+bool EncodeInto(png_structp png, png_infop info, const Picture& picture, std::string& encoded) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_set_write_fn(png, &encoded, AppendPngBytes, FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < picture.height; ++y) {
+    png_write_row(png, picture.rgb.data() + static_cast<std::size_t>(y * picture.width * 3));
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::string EncodePng(const Picture& picture) {
+  std::string encoded;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  bool written = false;
-  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y) {
-      png_write_row(png, picture.rgb.data() + static_cast<std::size_t>(y * picture.width * 3));
-    }
-    png_write_end(png, nullptr);
-    written = true;
-  }
+  const bool complete = info != nullptr && EncodeInto(png, info, picture, encoded);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0 && written;
+  if (!complete) encoded.clear();
+  return encoded;
+}
+
+bool WritePng(const Picture& picture, const std::string& path) {
+  const std::string encoded = EncodePng(picture);
+  return !encoded.empty() && WriteHostFile(path, encoded);
 }
 
 bool WriteScreenFiles(const ScreenSnapshot& screen, const std::string& text_path,

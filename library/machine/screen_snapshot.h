@@ -72,6 +72,8 @@ struct Picture {
 };
 Picture RenderPicture(const ScreenSnapshot& screen, BlinkPhase phase = {});
 
+// The picture as the bytes of a PNG file; empty when libpng fails.
+std::string EncodePng(const Picture& picture);
 // Writes the picture as a PNG file; false when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path);
 

@@ -347,9 +347,9 @@ void TApplication::LoadSettings() {
 
   LoadFile(LanguageFile, names.language);
   LanguageId = LanguageFile.GetValue("ID", "en_US");
-  FileDateFormat = LanguageFile.GetValue("FILE.DATE", "0[X3.2],1[L2],2[Z2];%1/%2/%0");
-  FileTimeFormat = LanguageFile.GetValue("FILE.TIME", "0[Z2],1[L2],2[Z2],3[Z2],4{a,p};%1:%2%4");
-  FileNone = LanguageFile.GetValue("FILE.NONE", "<none>");
+  FileDateFormat = LanguageFile.GetValue("FILE.DATE", kDefaultFileDateFormat);
+  FileTimeFormat = LanguageFile.GetValue("FILE.TIME", kDefaultFileTimeFormat);
+  FileNone = LanguageFile.GetValue("FILE.NONE", kDefaultFileNone);
 
   LoadFile(ThemeFile, names.theme);
   ReadCloseCharacters(ThemeFile, "CLOSE.SINGLE", CloseSingle);

@@ -22,6 +22,12 @@ namespace velkore {
 class TApplication;
 class THelp;
 
+// How file lists show dates and times, and the text for a missing value, until a
+// language file says otherwise.
+inline constexpr const char* kDefaultFileDateFormat = "0[X3.2],1[L2],2[Z2];%1/%2/%0";
+inline constexpr const char* kDefaultFileTimeFormat = "0[Z2],1[L2],2[Z2],3[Z2],4{a,p};%1:%2%4";
+inline constexpr const char* kDefaultFileNone = "<none>";
+
 // The registered application, or null.
 extern TApplication* Application;
 
@@ -89,9 +95,10 @@ class TApplication : public TControl {
   bool UseSound = true;
   bool PlayStartTone = true;
   bool PlayEndTone = true;
-  ShortText FileDateFormat;
-  ShortText FileTimeFormat;
-  ShortText FileNone;
+  // " 3/07/94" and " 3:07p" until the language file is read.
+  ShortText FileDateFormat{kDefaultFileDateFormat};
+  ShortText FileTimeFormat{kDefaultFileTimeFormat};
+  ShortText FileNone{kDefaultFileNone};
   ShortText StartTone{"200:2,300:2,400:2,500:3,0:3,400:2,500:6"};
   ShortText EndTone{"500:1,100:1,300:1"};
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "application.h"
+#include "event_reference.h"
 #include "platform_state.h"
 #include "sound.h"
 #include "text_screen.h"
@@ -54,6 +55,10 @@ ShortText Hex4(std::uint16_t value) {
 }
 
 }  // namespace
+
+bool SentBy(const TEvent& e, const void* sender) {
+  return FromEventReference(e.Message.Info()) == sender;
+}
 
 int ScreenColumns() {
   return (ScreenMax & 0xFF) + 1;

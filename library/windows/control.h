@@ -58,6 +58,9 @@ ShortText KeyStrokeText(const THotKey& key);
 // The text back into a keystroke; a missing mode letter or one not C or M is mode 0.
 THotKey ParseKeyStroke(const ShortText& text);
 
+// Whether the command event `e` names `sender` as the control that sent it.
+bool SentBy(const TEvent& e, const void* sender);
+
 // The screen's size in cells.
 int ScreenColumns();
 int ScreenRows();

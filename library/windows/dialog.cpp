@@ -29,6 +29,15 @@ std::int16_t ResultOf(std::uint16_t command) {
 
 }  // namespace
 
+void SetHelpLines(TControl& control, std::initializer_list<const char*> lines) {
+  control.ClearHelp();
+  AddHelpLines(control, lines);
+}
+
+void AddHelpLines(TControl& control, std::initializer_list<const char*> lines) {
+  for (const char* line : lines) control.AddHelp(line);
+}
+
 TDialog::TDialog(TControl* owner, const ShortText& name) : TWindow(owner, name) {
   TakeColors(kDialogColors, kDialogTitleForeground);
   Visible = false;

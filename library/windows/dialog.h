@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "window.h"
 
@@ -29,5 +30,9 @@ class TDialog : public TWindow {
   void HandleEvent(TEvent& e) override;
   void SetBounds(const TRect& rect) override;
 };
+
+// Makes `lines` the help of `control`, in place of any before; or adds them after it.
+void SetHelpLines(TControl& control, std::initializer_list<const char*> lines);
+void AddHelpLines(TControl& control, std::initializer_list<const char*> lines);
 
 }  // namespace velkore

@@ -4,16 +4,11 @@
 #include <initializer_list>
 
 #include "application.h"
-#include "event_reference.h"
 #include "list_view.h"
 
 namespace velkore {
 
 namespace {
-
-bool SentBy(const TEvent& e, const void* sender) {
-  return FromEventReference(e.Message.Info()) == sender;
-}
 
 // Layout runs at every drawing: a child is placed again only when its place changed,
 // which would hide and show it.

@@ -20,7 +20,8 @@ TEdit::TEdit(TControl* owner, const ShortText& name) : TPanel(owner, name) {
   ShowCaption = false;
   HasAlign = true;
   const auto normal = static_cast<std::uint8_t>(Colors[kColorNormal]);
-  Colors[kColorHover] = static_cast<std::uint16_t>(ForegroundAsBackground(normal) << 4 | (normal & 0x0F));
+  Colors[kColorHover] =
+      static_cast<std::uint16_t>(ForegroundAsBackground(normal) << 4 | (normal & 0x0F));
   Colors[kColorPressed] = HeldColor(normal);
   EditColor = normal;
 }

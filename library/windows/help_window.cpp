@@ -39,8 +39,8 @@ void FillHelpTitle(TControl&, ShortText& text) {
   text = FormatText(text, {HelpSubject()});
 }
 
-// The six facts a help line may show: name, class, command, trigger command, hot key
-// and caption (the proper-cased name for a control without one).
+}  // namespace
+
 std::array<FormatArg, 6> HelpFacts(TControl& control) {
   ShortText caption;
   if (control.IsA("TLabel")) caption = Trim(static_cast<TLabel&>(control).GetCaption());
@@ -54,8 +54,6 @@ std::array<FormatArg, 6> HelpFacts(TControl& control) {
   return {FormatArg(control.GetName()), FormatArg(control.GetClassName()), FormatArg(command),
           FormatArg(trigger),           FormatArg(key),                    FormatArg(caption)};
 }
-
-}  // namespace
 
 THelp::THelp(TControl* owner, const ShortText& name) : TWindow(owner, name) {
   const std::uint8_t creator = TextAttr;

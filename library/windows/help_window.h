@@ -5,13 +5,20 @@
 // entries of successive controls.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "format_text.h"
 #include "text_view.h"
 #include "window.h"
 
 namespace velkore {
+
+// The six facts a help line may show, its format's arguments 0 to 5: name, class,
+// command, trigger command, hot key and caption (the proper-cased name for a control
+// without one).
+std::array<FormatArg, 6> HelpFacts(TControl& control);
 
 class THelp : public TWindow {
  public:

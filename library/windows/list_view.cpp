@@ -11,33 +11,6 @@ namespace velkore {
 
 namespace {
 
-// Where the selected colour sits among the five row colours; the first four are the
-// control's colour states.
-constexpr int kSelectedColor = 4;
-
-// The five row colours from a control's: hover lights the row in the text's colour
-// (only three bits of it as background while bit 7 blinks), selected shows the text's
-// colour as a bar with bright text, pressed the same bar with bright blue text.
-void DeriveRowColors(const std::uint16_t (&control)[5], std::uint16_t (&row)[5]) {
-  std::copy(std::begin(control), std::end(control), row);
-  const std::uint16_t normal = control[kColorNormal];
-  const std::uint16_t fore = normal & 0x0F;
-  const std::uint16_t hover_back = BlinkEnabled() ? fore & 7 : fore;
-  row[kColorHover] = static_cast<std::uint16_t>(hover_back << 4 | ((normal & 0x80) ? 8 : 0));
-  row[kSelectedColor] = static_cast<std::uint16_t>((fore & 7) << 4 | ((fore & 7) + 8));
-  row[kColorPressed] = static_cast<std::uint16_t>((fore & 7) << 4 | 9);
-}
-
-int ColorSlot(int state) {
-  switch (state) {
-    case kRowHover: return kColorHover;
-    case kRowPressed: return kColorPressed;
-    case kRowSelected: return kSelectedColor;
-    case kRowDisabled: return kColorDisabled;
-    default: return kColorNormal;
-  }
-}
-
 // Whether a new item of a sorted list went in before `other` (a name equal to one
 // listed goes after it).
 bool PlacedBefore(const TListItem& item, const TListItem& other) {
@@ -51,6 +24,33 @@ ShortText Aligned(const ShortText& text, int width, std::uint8_t align) {
 }
 
 }  // namespace
+
+int RowColorSlot(int state) {
+  switch (state) {
+    case kRowHover: return kColorHover;
+    case kRowPressed: return kColorPressed;
+    case kRowSelected: return kRowColorSelected;
+    case kRowDisabled: return kColorDisabled;
+    default: return kColorNormal;
+  }
+}
+
+void DeriveRowColors(const std::uint16_t (&control)[5], std::uint16_t (&row)[5]) {
+  std::copy(std::begin(control), std::end(control), row);
+  const std::uint16_t normal = control[kColorNormal];
+  const std::uint16_t fore = normal & 0x0F;
+  const std::uint16_t hover_back = BlinkEnabled() ? fore & 7 : fore;
+  row[kColorHover] = static_cast<std::uint16_t>(hover_back << 4 | ((normal & 0x80) ? 8 : 0));
+  row[kRowColorSelected] = static_cast<std::uint16_t>((fore & 7) << 4 | ((fore & 7) + 8));
+  row[kColorPressed] = static_cast<std::uint16_t>((fore & 7) << 4 | 9);
+}
+
+void ReadRowColors(TConfigFile& file, const ShortText& key, std::uint16_t (&colors)[5]) {
+  std::int16_t values[5];
+  std::copy(std::begin(colors), std::end(colors), values);
+  file.GetIntegers(key, values, 5);
+  std::copy(std::begin(values), std::end(values), colors);
+}
 
 ViewMove NavigationOf(std::uint16_t command) {
   switch (command) {
@@ -191,7 +191,9 @@ void TListView::DrawHeader() {
   GotoXY(1, 1);
   for (int i = 0; i < ColumnCount && room > 0; ++i) {
     const TListColumn& c = Columns[i];
-    const ShortText text = Truncate(Aligned(HeapStringValue(c.Caption), c.Width, c.Align), room);
+    // Cut to the column as the rows are, so a column of width 0 is not shown at all.
+    const ShortText text =
+        Truncate(Aligned(HeapStringValue(c.Caption), c.Width, c.Align), std::min<int>(c.Width, room));
     WriteText(text);
     room -= text.Length();
   }
@@ -220,7 +222,7 @@ void TListView::DrawItem(const TListItem& item, int state) {
 }
 
 std::uint8_t TListView::GetItemColor(const TListItem* item, int column, int state) const {
-  const int slot = ColorSlot(state);
+  const int slot = RowColorSlot(state);
   if (ColumnCount > 0 && item != nullptr && column >= 0 && column < ColumnCount)
     return static_cast<std::uint8_t>(Columns[column].Colors[slot]);
   return static_cast<std::uint8_t>(ItemColors[slot]);
@@ -531,23 +533,17 @@ void TListView::ApplyLanguage(TConfigFile& file) {
 
 void TListView::ApplyTheme(TConfigFile& file) {
   TControl::ApplyTheme(file);
-  const auto read_colors = [&file](const ShortText& key, std::uint16_t (&colors)[5]) {
-    std::int16_t values[5];
-    std::copy(std::begin(colors), std::end(colors), values);
-    file.GetIntegers(key, values, 5);
-    std::copy(std::begin(values), std::end(values), colors);
-  };
   std::int16_t header = static_cast<std::int16_t>(HeaderColor);
   file.GetIntegers("COLORS.HEADER", &header, 1);
   HeaderColor = static_cast<std::uint16_t>(header);
-  read_colors("COLORS.COLUMNS", ItemColors);
+  ReadRowColors(file, "COLORS.COLUMNS", ItemColors);
   for (int i = 0; i < ColumnCount; ++i) {
     ShortText key("COLUMN.");
     AppendCapped(key, IntStr(i));
     TListColumn& c = Columns[i];
     ShortText k = key;
     AppendCapped(k, ".COLOR");
-    read_colors(k, c.Colors);
+    ReadRowColors(file, k, c.Colors);
     k = key;
     AppendCapped(k, ".WIDTH");
     file.GetIntegers(k, &c.Width, 1);

@@ -40,6 +40,19 @@ inline constexpr int kRowHover = 1;
 inline constexpr int kRowPressed = 2;
 inline constexpr int kRowSelected = 3;
 
+// Where the selected colour sits among the five row colours; the first four are the
+// control's colour states.
+inline constexpr int kRowColorSelected = 4;
+
+// The five row colours from a control's: hover lights the row in the text's colour
+// (only three bits of it as background while bit 7 blinks), selected shows the text's
+// colour as a bar with bright text, pressed the same bar with bright blue text.
+void DeriveRowColors(const std::uint16_t (&control)[5], std::uint16_t (&row)[5]);
+// Which of the five row colours a drawing state takes.
+int RowColorSlot(int state);
+// Five row colours from a theme key of the open section, kept where it gives none.
+void ReadRowColors(TConfigFile& file, const ShortText& key, std::uint16_t (&colors)[5]);
+
 enum ColumnAlign : std::uint8_t { kAlignLeft, kAlignCenter, kAlignRight };
 
 struct TListColumn {

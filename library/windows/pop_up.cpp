@@ -2,17 +2,8 @@
 
 #include "command_names.h"
 #include "drop_list.h"
-#include "event_reference.h"
 
 namespace velkore {
-
-namespace {
-
-bool SentBy(const TEvent& e, const void* sender) {
-  return FromEventReference(e.Message.Info()) == sender;
-}
-
-}  // namespace
 
 TPopUp::TPopUp(TControl* owner, const ShortText& name) : TWindow(owner, name) {
   Outside = true;

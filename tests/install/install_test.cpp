@@ -60,7 +60,7 @@ fs::path Installed::top_;
 TEST_F(Installed, PutsProgramsManualPagesAndTheDataDirectoryInPlace) {
   for (const char* program : {"confward", "reskeep", "glidevue", "clocksav", "driftsav",
                               "lifesav", "blanksav", "bin2fnt", "fnt2bin", "fntload", "pinfont",
-                              "nooputil", "spkstub"}) {
+                              "fontconv", "nooputil", "spkstub"}) {
     EXPECT_TRUE(fs::exists(top_ / "prefix/bin" / program)) << program;
     EXPECT_TRUE(fs::exists(top_ / "prefix/share/man/man1" / (std::string(program) + ".1")))
         << program;

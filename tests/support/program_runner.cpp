@@ -175,7 +175,7 @@ void ExpectProgramCase(const std::string& program, const ProgramCase& c) {
         << "standard output of " << program;
   }
   EXPECT_EQ(result.status, c.status) << "exit status of " << program;
-  EXPECT_EQ(result.err, "") << "standard error of " << program;
+  EXPECT_EQ(Visible(result.err), Visible(c.err)) << "standard error of " << program;
 
   Files expected = c.given;
   for (const auto& [name, bytes] : c.made) expected[name] = bytes;

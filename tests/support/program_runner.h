@@ -65,6 +65,7 @@ struct ProgramCase {
   Files made{};
   std::string input{};
   Environment env{};
+  std::string err{};  // standard error, exactly
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* os);

@@ -10,36 +10,44 @@
 
 namespace suite_test {
 
-void TempDriveTest::SetUp() {
+bool TempDrive::Mount() {
   std::string pattern = (std::filesystem::temp_directory_path() / "suite-drive-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  root_ = std::filesystem::canonical(pattern);
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  root = std::filesystem::canonical(pattern);
   previous_directory_ = std::filesystem::current_path();
-  std::filesystem::current_path(root_);
-  setenv("VPC_DRIVES", ("D=" + root_.string()).c_str(), 1);
+  std::filesystem::current_path(root);
+  setenv("VPC_DRIVES", ("D=" + root.string()).c_str(), 1);
   velkore::machine::dos::InitDrives();
+  return true;
 }
 
-void TempDriveTest::TearDown() {
+void TempDrive::Unmount() {
   std::filesystem::current_path(previous_directory_);
-  std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
+  std::filesystem::permissions(root, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add);
-  std::filesystem::remove_all(root_);
+  std::filesystem::remove_all(root);
   unsetenv("VPC_DRIVES");
 }
 
-void TempDriveTest::MakeFile(const std::string& relative, const std::string& bytes) {
-  const auto path = root_ / relative;
+void TempDrive::MakeFile(const std::string& relative, const std::string& bytes) const {
+  const auto path = root / relative;
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string TempDriveTest::ReadHostFile(const std::string& relative) const {
-  std::ifstream in(root_ / relative, std::ios::binary);
+std::string TempDrive::ReadHostFile(const std::string& relative) const {
+  std::ifstream in(root / relative, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
 }
+
+void TempDriveTest::SetUp() {
+  ASSERT_TRUE(drive_.Mount());
+  root_ = drive_.root;
+}
+
+void TempDriveTest::TearDown() { drive_.Unmount(); }
 
 DiskFullAfter::DiskFullAfter(rlim_t bytes) {
   getrlimit(RLIMIT_FSIZE, &old_limit_);

@@ -105,6 +105,30 @@ TEST_F(DropListTest, MovingThroughTheOpenListKeepsTheFieldOnTheSelection) {
   EXPECT_EQ(QueuedCommands(), std::vector<Posted>{});
 }
 
+TEST_F(DropListTest, AListDroppedPastTheScreensEdgeIsCutThereAndGivesTheScreenBack) {
+  TextAttr = 0x1F;
+  auto* drop = new TDropList(application, "DROP");
+  for (const char* name : {"Red", "Green", "Blue"}) drop->AddItem(name);
+  drop->SetDesignBounds(Rect(70, 24, 20, 6));
+  drop->Show();
+  const std::string before = ScreenCells();
+  std::string open;
+  application->on_idle = [&] {
+    if (open.empty()) {
+      open = ScreenCells();
+      PostCommand(kCommandEscape);
+    }
+  };
+  Open(*drop);
+  // Only the pop-up's first row, on the screen's last, shows: the frame needs two.
+  for (std::size_t i = 0; i < open.size(); i += 2) {
+    const std::size_t cell = i / 2;
+    const bool strip = cell / 80 == 24 && cell % 80 >= 71;
+    EXPECT_EQ(open[i] == before[i], !strip) << cell % 80 + 1 << "," << cell / 80 + 1;
+  }
+  EXPECT_EQ(ScreenCells(), before);
+}
+
 TEST_F(DropListTest, APressOutsideClosesTheListWithoutAChoice) {
   auto* drop = NewDropList();
   drop->SetText("Blue");
@@ -113,6 +137,17 @@ TEST_F(DropListTest, APressOutsideClosesTheListWithoutAChoice) {
   EXPECT_FALSE(drop->Popup.IsShown());
   EXPECT_EQ(drop->Popup.GetResult(), 0);
   EXPECT_EQ(Text(drop->GetText()), "Blue");
+}
+
+TEST_F(DropListTest, QuitClosesTheOpenListAndEndsTheProgram) {
+  auto* drop = NewDropList();
+  drop->SetText("Red");
+  PostCommand(kCommandDown);
+  PostCommand(kCommandQuit);
+  Open(*drop);
+  EXPECT_FALSE(drop->Popup.IsShown());
+  EXPECT_TRUE(application->QuitRequested);
+  for (const Posted& p : QueuedCommands()) EXPECT_NE(p.command, kCommandDropList);
 }
 
 TEST_F(DropListTest, TypingATextAndEnterSelectsTheItemAndReportsEdit) {

@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true, 0},
         EditCase{"PastedControlCharactersAreRefused", "", 10, 255,
                  "a Ctrl+J b Ctrl+A Shift+Enter c Enter", "abc", true, 0},
-        EditCase{"CodePage437CharactersAreTyped", "", 10, 255,
-                 "\"\xC3\xA9t\xC3\xA9\" Enter", "\x82t\x82", true, 0},
+        EditCase{"CodePage437CharactersAreTyped", "", 10, 255, "\"\xC3\xA9t\xC3\xA9\" Enter",
+                 "\x82t\x82", true, 0},
         EditCase{"ATooNarrowFieldIsNotEdited", "ab", 2, 255, "x Enter", "ab", false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

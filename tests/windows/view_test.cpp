@@ -294,6 +294,23 @@ TEST_F(ListViewTest, ColumnsShowAHeaderAndTheSubItems) {
   EXPECT_EQ(list.SelectedIndex, 0);
 }
 
+TEST_F(ListViewTest, AColumnOfWidthZeroShowsNeitherItsCaptionNorItsTexts) {
+  list.SetColumns(3);
+  const char* captions[] = {"Name", "Hidden", "Size"};
+  const std::int16_t widths[] = {8, 0, 12};
+  for (int i = 0; i < 3; ++i) {
+    list.Columns[i].Caption = NewHeapString(captions[i]);
+    list.Columns[i].Width = widths[i];
+    list.Columns[i].Align = kAlignRight;
+  }
+  TListItem* item = list.AddItem("FILE.TXT");
+  item->Add(new TListItem("xyz"));
+  item->Add(new TListItem("123"));
+  root.Show();
+  EXPECT_EQ(RowText(11, 3, 20), "    Name        Size");
+  EXPECT_EQ(RowText(11, 4, 20), "FILE.TXT         123");
+}
+
 TEST_F(ListViewTest, WithoutColumnsSubItemsFollowTheSeparator) {
   TListItem* item = list.AddItem("A");
   item->Add(new TListItem("BB"));

@@ -153,7 +153,23 @@ INSTANTIATE_TEST_SUITE_P(
                  .script = "wait:5 Alt+O wait:3 Alt+N wait:1 \"Zo\xC3\xAB\xE2\x82\xAC\" Tab "
                            "wait:1 \"x\" Enter wait:1 Alt+B Alt+L wait:2 Down Enter wait:1 "
                            "Enter wait:2 dump:screen.txt click:8,10",
-                 .shown = {"Name: Zo\xC3\xAB, bold, Blue, Courierx"}}),
+                 .shown = {"Name: Zo\xC3\xAB, bold, Blue, Courierx"}},
+        // The open dialog centred at 11, 3: its list's second row is FONT.FNT, its Open
+        // button at 55, 17.
+        DemoCase{.name = "TheOpenDialogGivesTheFileClicked",
+                 .files = {{"FONT.FNT", "font"}, {"NOTES.TXT", "notes"}},
+                 .script = "wait:5 Alt+R wait:3 click:15,9 wait:2 click:55,17 wait:3 dump:screen.txt "
+                           "click:8,10",
+                 .shown = {"Open: ", "\\FONT.FNT"}},
+        // A name typed into the save dialog's field (at 13, 19) and Save As.
+        DemoCase{.name = "TheSaveDialogGivesANewName",
+                 .script = "wait:5 Alt+S wait:3 click:20,19 wait:1 \"NEW.TXT\" Enter wait:2 "
+                           "click:55,17 wait:3 dump:screen.txt click:8,10",
+                 .shown = {"Save as: ", "\\NEW.TXT"}},
+        // The map centred at 12, 3: "A" under headings 40 and 01 at 22, 9.
+        DemoCase{.name = "TheCharacterMapGivesTheCharacterClicked",
+                 .script = "wait:5 Alt+M wait:3 click:22,9 wait:3 dump:screen.txt click:8,10",
+                 .shown = {"Character 41h: A"}}),
     [](const testing::TestParamInfo<DemoCase>& info) { return info.param.name; });
 
 // An 8-line custom font gives 50 rows: the application fills them, its status line on

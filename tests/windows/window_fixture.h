@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "application.h"
 #include "machine_fixture.h"
@@ -34,6 +36,14 @@ inline std::string RowText(int x, int y, int length) {
 inline std::string ScreenCells() {
   return std::string(reinterpret_cast<const char*>(ScreenPage),
                      static_cast<std::size_t>(ScreenBytes()));
+}
+
+// Puts `keys` into `section` of a settings file kept in memory.
+inline void FillSection(TConfigFile& file, const ShortText& section,
+                        std::initializer_list<std::pair<const char*, const char*>> keys) {
+  file.SetAutoAdd(true);
+  file.OpenSection(section);
+  for (const auto& [key, value] : keys) file.SetValue(key, value);
 }
 
 inline void PostCommand(std::uint16_t command) {

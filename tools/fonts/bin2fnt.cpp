@@ -9,25 +9,6 @@
 namespace velkore::fonts {
 namespace {
 
-int WriteFontFile(const std::string& name, const FontHeader& header,
-                  const std::vector<std::uint8_t>& bitmap) {
-  FontFileWriter writer;
-  if (!writer.Create(name)) {
-    PrintLine("Error creating font file.");
-    return kToolFailure;
-  }
-  if (!writer.WriteMagic()) return ReportError("Writing Font Header.");
-  bool wrote_lines = writer.WriteMetadataLine("TITLE=Converted Binary Font") &&
-                     writer.WriteMetadataLine("LANGUAGE=EN_US") &&
-                     writer.WriteMetadataLine("VERSION=1.00");
-  for (const std::string_view line : kSuiteCreditLines) wrote_lines = wrote_lines && writer.WriteMetadataLine(line);
-  if (!wrote_lines || !writer.WriteMetadataEnd()) return ReportError("Writing font file.");
-  if (!writer.WriteDimensions(header)) return ReportError("Writing Font Header");
-  PrintDimensions(header);
-  if (!writer.WriteBitmap(bitmap) || !writer.Close()) return ReportError("Writing Font Data");
-  return kToolSuccess;
-}
-
 int Run(int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '\0') {
     PrintLine("Please Specify a raw binary font file to convert.");
@@ -56,7 +37,12 @@ int Run(int argc, char** argv) {
   const std::string output =
       argc > 2 && argv[2][0] != '\0' ? std::string(argv[2]) : DerivedOutputName(input, "FNT");
   PrintQuotedName("Creating Velkore font file ", output);
-  return WriteFontFile(output, header, bitmap);
+  ToolFont font{.path = output,
+                .header = header,
+                .lines = {"TITLE=Converted Binary Font", "LANGUAGE=EN_US", "VERSION=1.00"},
+                .bitmap = std::move(bitmap)};
+  font.lines.insert(font.lines.end(), kSuiteCreditLines.begin(), kSuiteCreditLines.end());
+  return WriteToolFont(font, true);
 }
 
 }  // namespace

@@ -77,6 +77,23 @@ bool ReadToolFont(int argc, char** argv, const FontReading& reading, ToolFont& f
   return true;
 }
 
+int WriteToolFont(const ToolFont& font, bool print_dimensions) {
+  FontFileWriter writer;
+  if (!writer.Create(font.path)) {
+    PrintLine("Error creating font file.");
+    return kToolFailure;
+  }
+  if (!writer.WriteMagic()) return ReportError("Writing Font Header.");
+  const bool wrote_lines =
+      std::all_of(font.lines.begin(), font.lines.end(),
+                  [&writer](const std::string& line) { return writer.WriteMetadataLine(line); });
+  if (!wrote_lines || !writer.WriteMetadataEnd()) return ReportError("Writing font file.");
+  if (!writer.WriteDimensions(font.header)) return ReportError("Writing Font Header");
+  if (print_dimensions) PrintDimensions(font.header);
+  if (!writer.WriteBitmap(font.bitmap) || !writer.Close()) return ReportError("Writing Font Data");
+  return kToolSuccess;
+}
+
 void PrintDimensions(const FontHeader& header) {
   PrintLine("Font dimensions: " + std::to_string(header.width) + "x" +
             std::to_string(header.height));

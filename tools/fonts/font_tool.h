@@ -73,6 +73,11 @@ struct ToolFont {
 bool ReadToolFont(int argc, char** argv, const FontReading& reading, ToolFont& font,
                   int& exit_code);
 
+// Writes the font file `font.path` step by step, saying which step failed as BIN2FNT
+// words it, and answers the exit code. With `print_dimensions` the "Font dimensions" and
+// "Font size" lines are printed once the dimensions are written.
+int WriteToolFont(const ToolFont& font, bool print_dimensions);
+
 // The "Font dimensions: 8x16" and "Font size: 4096" lines.
 void PrintDimensions(const FontHeader& header);
 

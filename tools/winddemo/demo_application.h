@@ -7,8 +7,10 @@
 #include "static_controls.h"
 #include "command_names.h"
 #include "demo_lists.h"
+#include "demo_common_dialogs.h"
 #include "demo_controls.h"
 #include "demo_dialogs.h"
+#include "help_window.h"
 #include "machine_detect.h"
 #include "text_screen.h"
 
@@ -92,7 +94,8 @@ class TCounter : public TLabel {
   int Count = 0;
 };
 
-// The status line: the help line of the control under the mouse, else its own.
+// The status line: the help line of the control under the mouse (its facts filled in,
+// as the help window shows it), else its own.
 class TStatusLine : public TLabel {
  public:
   TStatusLine(TControl* owner, const ShortText& name, const ShortText& caption)
@@ -101,8 +104,9 @@ class TStatusLine : public TLabel {
   }
   ~TStatusLine() override { TearDown(); }
   ShortText GetText() override {
-    const TControl* focused = Application->GetFocused();
-    const ShortText help = focused != nullptr ? focused->GetHelp() : ShortText();
+    TControl* focused = Application->GetFocused();
+    const ShortText help =
+        focused != nullptr ? FormatText(focused->GetHelp(), HelpFacts(*focused)) : ShortText();
     return help.Empty() ? Caption : help;
   }
 };
@@ -212,6 +216,7 @@ class TDemoApplication : public TApplication {
   TDialogButton dialog_{&panel_, this, 9};
   TLabel summary_{this, "SUMMARY"};
   TControlsButton controls_{&panel_, this, 5, summary_};
+  TCommonDialogs common_{&panel_, this, 20, 7, 15};
   TStatusLine status_{this, "STATUS", "Move the mouse over a control to see its help"};
   TDemoLists lists_{this};
 };

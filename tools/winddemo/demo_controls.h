@@ -45,10 +45,11 @@ class TControlsDialog : public TDialog {
     italic_->StateColors = "\x70\x70\x74";
     italic_->SetHelp("A check box with three states: click or Alt+I");
     AddLabel("Colour:", 6);
-    colour_ = AddDropList("COLOUR", 6, 9, 'l', {"Black", "Blue", "Green", "Cyan", "Red", "Magenta",
-                                               "Brown", "Grey"});
+    colour_ = AddDropList("COLOUR", 6, 9, 'l',
+                          {"Black", "Blue", "Green", "Cyan", "Red", "Magenta", "Brown", "Grey"});
     colour_->SetNoEdit(true);
-    colour_->Edit.SetHelp("A read-only drop list: click, Alt+L or Down; arrows and Enter choose");
+    colour_->Edit.SetHelp(
+        "A read-only drop list: click, Alt+L or Down opens it, arrows and Enter choose");
     AddLabel("Font:", 8);
     font_ = AddDropList("FONT", 8, 6, 'f', {"Courier", "Helvetica", "Times", "Script"});
     font_->Edit.SetHelp("An editable drop list: type a name, or Down to choose one (Alt+F)");
@@ -61,8 +62,8 @@ class TControlsDialog : public TDialog {
   void HandleEvent(TEvent& e) override {
     if (e.What == EventCommand &&
         (e.Message.Command == kCommandTab || e.Message.Command == kCommandUntab)) {
-      if (TEdit* next = NextField(FromEventReference(e.Message.Info()),
-                                  e.Message.Command == kCommandTab)) {
+      if (TEdit* next =
+              NextField(FromEventReference(e.Message.Info()), e.Message.Command == kCommandTab)) {
         ClearEvent(e);
         next->Trigger();
         return;
@@ -76,7 +77,9 @@ class TControlsDialog : public TDialog {
     ShortText text("Name: ");
     AppendCapped(text, name_->GetCaption());
     AppendCapped(text, bold_->IsChecked() ? ", bold" : "");
-    AppendCapped(text, italic_->GetState() == 2 ? ", italic?" : italic_->IsChecked() ? ", italic" : "");
+    AppendCapped(text, italic_->GetState() == 2 ? ", italic?"
+                       : italic_->IsChecked()   ? ", italic"
+                                                : "");
     AppendCapped(text, ", ");
     AppendCapped(text, colour_->GetText());
     AppendCapped(text, ", ");
@@ -121,7 +124,8 @@ class TControlsDialog : public TDialog {
     return drop;
   }
 
-  TButton* AddButton(const ShortText& name, const ShortText& caption, std::uint16_t command, int x) {
+  TButton* AddButton(const ShortText& name, const ShortText& caption, std::uint16_t command,
+                     int x) {
     TextAttr = 0x70;
     auto* button = new TButton(this, name);
     button->Caption = caption;

@@ -1,0 +1,18 @@
+// Feeds arbitrary bytes to the PSF reader; a font it accepts must come back unchanged
+// through the writer and the reader again.
+#include <cstdlib>
+
+#include "psf_font.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace velkore::fonts;
+  const ForeignRead read = ReadPsf({data, size});
+  if (!read.Succeeded()) return 0;
+  for (const PsfVersion version : {PsfVersion::kPsf1, PsfVersion::kPsf2}) {
+    const std::string written = WritePsf(read.font, version);
+    const ForeignRead again =
+        ReadPsf({reinterpret_cast<const std::uint8_t*>(written.data()), written.size()});
+    if (!again.Succeeded() || again.font.bitmap != read.font.bitmap) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,112 @@
+#include "char_map.h"
+
+#include "screen_window.h"
+#include "text_screen.h"
+
+namespace velkore {
+
+namespace {
+
+constexpr int kGridSide = 16;
+// Inside the frame: the column headings on row 1 over the second digit at column
+// 7 + 3k, the row headings at columns 3 and 4 of rows 2 to 17.
+constexpr int kFirstRow = 2;
+constexpr int kRowHeadingColumn = 3;
+constexpr int kFirstCharColumn = 7;
+constexpr int kCellWidth = 3;
+
+// A lit cell shows the character colour with its halves exchanged: the background's
+// four bits (the blink bit becoming the bright one) as text, the text's three as
+// background.
+std::uint8_t Exchanged(std::uint16_t attr) {
+  return static_cast<std::uint8_t>((attr & 0x07) << 4 | (attr >> 4 & 0x0F));
+}
+
+}  // namespace
+
+int CharacterMapCodeAt(int x, int y) {
+  const int first_hit_column = kFirstCharColumn - 1;
+  if (x < first_hit_column || y < kFirstRow) return -1;
+  const int column = (x - first_hit_column) / kCellWidth;
+  const int row = y - kFirstRow;
+  if (column >= kGridSide || row >= kGridSide) return -1;
+  return row * kGridSide + column;
+}
+
+TCharacterMap::TCharacterMap(TControl* owner, const ShortText& name) : TDialog(owner, name) {
+  SetTitle("Character Map");
+  SetDesignBounds(TRect{1, 1, 58, 20});
+  Style = 0;
+  const std::uint16_t background = Colors[kColorNormal] & 0x70;
+  HexColor = background | 1;
+  CharColor = background | 4;
+  SetMargins(TMargins{});
+  SetHelpLines(*this, {"This is a standard Character Map dialog box.", "",
+                       "It can aid in the selection of characters that are outside of the",
+                       "range of normal keystroke combinations."});
+}
+
+TCharacterMap::~TCharacterMap() {
+  TearDown();
+}
+
+ShortText TCharacterMap::ClassName(const ShortText& query) const {
+  return ClassNameOf<TDialog>(*this, "TCharacterMap", query);
+}
+
+void TCharacterMap::Draw() {
+  TDialog::Draw();
+  for (int row = 0; row < kGridSide; ++row) {
+    TextAttr = static_cast<std::uint8_t>(HexColor);
+    GotoXY(kFirstCharColumn - 1 + kCellWidth * row, 1);
+    WriteText(HexStr(static_cast<std::uint32_t>(row)));
+    GotoXY(kRowHeadingColumn, kFirstRow + row);
+    WriteText(HexStr(static_cast<std::uint32_t>(kGridSide * row)));
+    TextAttr = static_cast<std::uint8_t>(CharColor);
+    for (int column = 0; column < kGridSide; ++column) {
+      ShortText cell("  ");
+      cell.Append(static_cast<char>(kGridSide * row + column));
+      WriteText(cell);
+    }
+  }
+}
+
+void TCharacterMap::DrawCell(int code, bool highlight) {
+  if (code < 0 || code >= kGridSide * kGridSide) return;
+  TextAttr = highlight ? Exchanged(CharColor) : static_cast<std::uint8_t>(CharColor);
+  TScreenWindow whole(ScreenBounds);
+  if (whole.Empty()) return;
+  // One column and row further on than inside the frame: this window starts on it.
+  const int x = kFirstCharColumn - 2 + kCellWidth * (code % kGridSide) + 1;
+  const int y = kFirstRow + code / kGridSide + 1;
+  for (int i = 0; i < 5; ++i) {
+    GotoXY(x + i, y);
+    RecolorCell();
+  }
+}
+
+void TCharacterMap::HandleMouse(TEvent& e) {
+  const TEvent arrived = e;
+  TDialog::HandleMouse(e);
+  if (!Visible || !Shown) return;
+  if (HoverCode != -1) DrawCell(HoverCode, false);
+  HoverCode = static_cast<std::int16_t>(CharacterMapCodeAt(arrived.Mouse.Column - ScreenBounds.X,
+                                                           arrived.Mouse.Row - ScreenBounds.Y));
+  if (HoverCode == -1) return;
+  DrawCell(HoverCode, true);
+  if (arrived.What == EventMouseUp) {
+    Result = HoverCode;
+    PutCommand(kCommandClose, nullptr);
+  }
+}
+
+void TCharacterMap::ApplyTheme(TConfigFile& file) {
+  TDialog::ApplyTheme(file);
+  std::int16_t colors[2] = {static_cast<std::int16_t>(HexColor),
+                            static_cast<std::int16_t>(CharColor)};
+  file.GetIntegers("HEXCOLORS", colors, 2);
+  HexColor = static_cast<std::uint16_t>(colors[0]);
+  CharColor = static_cast<std::uint16_t>(colors[1]);
+}
+
+}  // namespace velkore

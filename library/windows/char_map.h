@@ -1,0 +1,36 @@
+// TCharacterMap: all 256 characters of the screen font in a 16 x 16 grid under
+// hexadecimal headings. The cell under the mouse pointer is lit; a click on a cell
+// closes the map with that character's code as its result, so a user reaches characters
+// the keyboard does not type. The map shows whatever font the screen has loaded: the
+// window draws the font's own glyphs, a terminal their code page 437 characters.
+#pragma once
+
+#include <cstdint>
+
+#include "dialog.h"
+
+namespace velkore {
+
+class TCharacterMap : public TDialog {
+ public:
+  TCharacterMap(TControl* owner, const ShortText& name);
+  ~TCharacterMap() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void HandleMouse(TEvent& e) override;
+  void Draw() override;
+  void ApplyTheme(TConfigFile& file) override;
+
+  // Slot after those of TWindow.
+  virtual void DrawCell(int code, bool highlight);
+
+  std::uint16_t HexColor = 0;
+  std::uint16_t CharColor = 0;
+  std::int16_t HoverCode = -1;
+};
+
+// The code of the grid cell at `x`, `y` (cells from the map's top left corner, the frame
+// being 0), or -1 off the grid.
+int CharacterMapCodeAt(int x, int y);
+
+}  // namespace velkore

@@ -1,0 +1,58 @@
+// The open and save dialogs: the path dialog with a file name field, a read-only drop
+// list of filters ("Fonts (*.FNT;*.TXT)") and the directory list in six columns (name,
+// size, attributes, date, time, when). The open dialog takes only a file that exists;
+// the save dialog any name in an existing directory, and keeps Make Dir. A name typed
+// with "*" or "?" becomes a filter of its own ("Other Files (*.TXT)"). OK is enabled
+// only for an acceptable name, and GetFileName then gives the full path.
+#pragma once
+
+#include "edit_field.h"
+#include "path_dialog.h"
+
+namespace velkore {
+
+class TFileDialog : public TPathDialog {
+ public:
+  TFileDialog(TControl* owner, const ShortText& name);
+  ~TFileDialog() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void Done() override;
+  void HandleEvent(TEvent& e) override;
+  void ApplyLanguage(TConfigFile& file) override;
+  void UpdateButtons() override;
+  void RefreshList() override;
+
+  // Slots after those of TPathDialog.
+  // A filter already listed is not added again; the first one added is put in force.
+  virtual void AddFilter(const ShortText& text);
+  // The directory and the name; empty when the name is not acceptable (see OK) or the
+  // whole would not fit a path.
+  virtual ShortText GetFileName();
+  virtual void SetFileName(const ShortText& name);
+
+  TEdit FileNameEdit{CreatedIn(0x1B, this), "FILENAME"};
+  TDropList FilterList{CreatedIn(0x1A, this), "FILTER"};
+  bool MustExist = true;
+
+ private:
+  // The typed directory and file name, when they fit a path together.
+  bool ChosenPath(ShortText& path);
+  void UseWildcardFilter(const ShortText& name);
+};
+
+class TOpenDialog : public TFileDialog {
+ public:
+  TOpenDialog(TControl* owner, const ShortText& name);
+  ~TOpenDialog() override;
+  ShortText ClassName(const ShortText& query) const override;
+};
+
+class TSaveDialog : public TFileDialog {
+ public:
+  TSaveDialog(TControl* owner, const ShortText& name);
+  ~TSaveDialog() override;
+  ShortText ClassName(const ShortText& query) const override;
+};
+
+}  // namespace velkore

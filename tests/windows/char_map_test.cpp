@@ -1,0 +1,139 @@
+// The character map: its grid and headings, the lit cell following the pointer, and the
+// code a click gives back; what the headings, the close button and Quit give instead.
+#include "char_map.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "command_names.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace velkore;
+using namespace window_test;
+
+// The map lies centred on the 80 x 25 screen: its frame's top left corner at 12, 3.
+constexpr int kLeft = 12, kTop = 3;
+
+// The screen cell of code's character.
+int CharColumn(int code) {
+  return kLeft + 7 + 3 * (code % 16);
+}
+int CharRow(int code) {
+  return kTop + 2 + code / 16;
+}
+
+class CharacterMapTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    map = new TCharacterMap(application, "MAP");
+  }
+  // Runs the map with the steps played one per idle turn; returns its result.
+  std::int16_t Run(std::vector<std::function<void()>> steps) {
+    std::size_t next = 0;
+    application->on_idle = [&] {
+      if (next < steps.size()) steps[next++]();
+    };
+    return map->ShowModal();
+  }
+  TCharacterMap* map = nullptr;
+};
+
+TEST_F(CharacterMapTest, ShowsEveryCharacterUnderItsHexadecimalHeadings) {
+  map->Visible = true;
+  map->Show();
+  EXPECT_EQ(map->ScreenBounds, Rect(kLeft, kTop, 58, 20));
+  EXPECT_EQ(RowText(kLeft + 6, kTop + 1, 6), "00 01 ");
+  EXPECT_EQ(RowText(kLeft + 51, kTop + 1, 2), "0F");
+  EXPECT_EQ(RowText(kLeft + 3, CharRow(0x40), 9), "40  @  A ");
+  EXPECT_EQ(RowText(kLeft + 3, CharRow(0xF0), 2), "F0");
+  // Control characters are drawn as their glyphs, not obeyed.
+  EXPECT_EQ(CharAt(CharColumn(0x0D), CharRow(0x0D)), 0x0D);
+  EXPECT_EQ(CharAt(CharColumn(0xFF), CharRow(0xFF)), 0xFF);
+  EXPECT_EQ(AttrAt(kLeft + 6, kTop + 1), 0x71);
+  EXPECT_EQ(AttrAt(CharColumn(0x41), CharRow(0x41)), 0x74);
+}
+
+TEST_F(CharacterMapTest, TheCodeOfAPointerCellIsFoundOnlyOverTheGrid) {
+  struct Case {
+    int x, y, code;
+  } const cases[] = {
+      {6, 2, 0x00}, {8, 2, 0x00}, {9, 2, 0x01}, {7, 6, 0x40}, {10, 6, 0x41}, {53, 17, 0xFF},
+      {5, 6, -1},   {7, 1, -1},   {54, 6, -1},  {7, 18, -1},  {3, 6, -1},    {0, 0, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CharacterMapCodeAt(c.x, c.y), c.code) << c.x << "," << c.y;
+}
+
+TEST_F(CharacterMapTest, ClickingTheCellUnderHeadingsFortyAndOneGivesTheLetterA) {
+  const int x = CharColumn(0x41), y = CharRow(0x41);
+  EXPECT_EQ(Run({[&] { PostClick(x, y); }}), 0x41);
+  EXPECT_FALSE(map->IsShown());
+}
+
+TEST_F(CharacterMapTest, HeadingsLightNothingAndAReleaseThereKeepsTheMapOpen) {
+  bool still_open = false;
+  const std::int16_t result = Run({
+      [&] { PostClick(kLeft + 4, CharRow(0x40)); },    // a row heading
+      [&] { PostClick(CharColumn(0x01), kTop + 1); },  // a column heading
+      [&] {
+        still_open = map->IsShown();
+        EXPECT_EQ(map->HoverCode, -1);
+        PostCommand(kCommandClose);
+      },
+  });
+  EXPECT_TRUE(still_open);
+  EXPECT_EQ(result, 0);
+}
+
+// Neither picks a character: both leave the result at 0.
+TEST_F(CharacterMapTest, TheCloseButtonAndQuitEndTheMapWithoutAPick) {
+  EXPECT_EQ(Run({[] { PostCommand(kCommandClose); }}), 0);
+  EXPECT_FALSE(application->QuitRequested);
+  // The modal loop takes the Quit before the map sees it, and the program ends after.
+  EXPECT_EQ(Run({[] { PostCommand(kCommandQuit); }}), 0);
+  EXPECT_TRUE(application->QuitRequested);
+}
+
+TEST_F(CharacterMapTest, TheLitCellFollowsThePointerAndTheLastOneGetsItsColoursBack) {
+  std::uint8_t first_lit = 0, first_after = 0, second_lit = 0;
+  Run({
+      [&] { PostMouse(EventMouseMove, CharColumn(0x41), CharRow(0x41)); },
+      [&] {
+        first_lit = AttrAt(CharColumn(0x41), CharRow(0x41));
+        EXPECT_EQ(map->HoverCode, 0x41);
+        PostMouse(EventMouseMove, CharColumn(0x42), CharRow(0x42));
+      },
+      [&] {
+        first_after = AttrAt(CharColumn(0x41), CharRow(0x41));
+        second_lit = AttrAt(CharColumn(0x42), CharRow(0x42));
+        // The five cells from two before the character to two after it.
+        EXPECT_EQ(AttrAt(CharColumn(0x42) - 2, CharRow(0x42)), 0x47);
+        EXPECT_EQ(AttrAt(CharColumn(0x42) + 2, CharRow(0x42)), 0x47);
+        EXPECT_EQ(AttrAt(CharColumn(0x42) + 3, CharRow(0x42)), 0x74);
+        PostCommand(kCommandClose);
+      },
+  });
+  EXPECT_EQ(first_lit, 0x47);
+  EXPECT_EQ(first_after, 0x74);
+  EXPECT_EQ(second_lit, 0x47);
+}
+
+TEST_F(CharacterMapTest, AThemeSetsTheHeadingAndCharacterColoursAndTheLightFollows) {
+  TConfigFile theme("THEME");
+  FillSection(theme, "APP.MAP", {{"HEXCOLORS", "$1E,$9A"}});
+  application->ApplyTheme(theme);
+  EXPECT_EQ(map->HexColor, 0x1E);
+  EXPECT_EQ(map->CharColor, 0x9A);
+  map->Visible = true;
+  map->Show();
+  map->DrawCell(0x41, true);
+  // The background's bits, blink included, become the text; the text's low three bits
+  // the background.
+  EXPECT_EQ(AttrAt(CharColumn(0x41), CharRow(0x41)), 0x29);
+  EXPECT_EQ(AttrAt(kLeft + 6, kTop + 1), 0x1E);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// BDF, the bitmap font format of X11 and the tools around it. Written fonts are encoded
+// by Unicode (ISO10646-1); read fonts are by Unicode when their CHARSET_REGISTRY says
+// so, else by code page 437 code. The metadata lines travel as COMMENT lines, in order,
+// so a font file comes back byte for byte; TITLE and COPYRIGHT are also given to the
+// FAMILY_NAME and COPYRIGHT properties other tools look for.
+#pragma once
+
+#include <string>
+
+#include "foreign_font.h"
+
+namespace velkore::fonts {
+
+// Every number, count and glyph box is checked; the text of comments and properties is
+// turned from UTF-8 into code page 437.
+ForeignRead ReadBdf(Bytes bytes);
+
+std::string WriteBdf(const ToolFont& font);
+
+}  // namespace velkore::fonts

@@ -1,0 +1,20 @@
+// A picture of a whole font: the 256 glyphs in a grid of 16 by 16, black on white, code
+// 00h top left and each row 16 codes on. Without labels the glyphs touch as they do on
+// the screen (128 x 16 x height pixels); with labels each cell has a grey frame and the
+// codes are written along the top and left in the video ROM's 8x8 font.
+#pragma once
+
+#include "foreign_font.h"
+#include "screen_snapshot.h"
+
+namespace velkore::fonts {
+
+machine::Picture FontSheet(const ToolFont& font, bool labels);
+
+// A sheet as FontSheet draws it, told by its size, perhaps edited since: a pixel is ink
+// when it is darker than mid-grey and not transparent. The frames and labels are not
+// read. A labelled sheet of a font under 8 rows has the cells of an 8-row one, so it
+// reads as 8 rows, the glyphs at the top.
+ForeignRead ReadFontSheet(Bytes bytes);
+
+}  // namespace velkore::fonts

@@ -1,0 +1,260 @@
+// FONTCONV: converts a font between the font file and the formats the rest of the world
+// keeps VGA text fonts in: PSF (the Linux console), BDF (X11 and its tools) and a PNG
+// picture of all 256 glyphs. Each file's format is named by its extension; a
+// further ".gz" means gzip. Every conversion goes through the font file's model, so the
+// glyphs are in code page 437 order, 8 pixels wide and 1 to 32 rows high.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bdf_font.h"
+#include "font_sheet.h"
+#include "font_tool.h"
+#include "gzip_data.h"
+#include "psf_font.h"
+
+namespace velkore::fonts {
+namespace {
+
+enum class Format { kFontFile, kPsf, kBdf, kSheet };
+
+struct FormatName {
+  std::string_view extension;  // lower case, without the dot
+  Format format;
+  std::string_view name;  // as the messages say it
+};
+
+constexpr std::array<FormatName, 5> kFormats = {{
+    {"fnt", Format::kFontFile, "Velkore font file"},
+    {"psf", Format::kPsf, "PSF font"},
+    {"psfu", Format::kPsf, "PSF font"},
+    {"bdf", Format::kBdf, "BDF font"},
+    {"png", Format::kSheet, "font sheet"},
+}};
+
+constexpr std::array<std::string_view, 9> kUsage = {
+    "Usage: FONTCONV input output [/1] [/L]",
+    "Converts a font; each file's extension names its format:",
+    "  .FNT        Velkore font file",
+    "  .PSF .PSFU  Linux console font (PSF2 is written; /1 writes PSF1)",
+    "  .BDF        BDF bitmap font",
+    "  .PNG        picture of the 256 glyphs (/L writes their codes beside them)",
+    "A further .GZ reads or writes the file compressed with gzip.",
+    "PSF and BDF glyphs are put in code page 437 order through their Unicode",
+    "characters; fonts without a Unicode table are taken in their own order.",
+};
+
+// Far above any font of 256 glyphs of at most 8 x 32, with room for a BDF font of many
+// thousand glyphs of which 256 are taken; a larger input is refused before it is read.
+constexpr std::size_t kLargestInput = 64 * 1024 * 1024;
+
+const std::string kProgramName = "fontconv: ";
+
+// What a file name says: the format and whether it is compressed.
+struct FileKind {
+  const FormatName* format = nullptr;
+  bool gzip = false;
+};
+
+// The last extension of the file name, in lower case, which it takes off `name`.
+std::string LowerExtension(std::string_view& name) {
+  const auto dot = name.find_last_of(".\\/");
+  if (dot == std::string_view::npos || name[dot] != '.') return {};
+  std::string extension(name.substr(dot + 1));
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  name = name.substr(0, dot);
+  return extension;
+}
+
+FileKind KindOf(std::string_view name) {
+  FileKind kind;
+  std::string extension = LowerExtension(name);
+  if (extension == "gz") {
+    kind.gzip = true;
+    extension = LowerExtension(name);
+  }
+  for (const FormatName& format : kFormats) {
+    if (format.extension == extension) kind.format = &format;
+  }
+  return kind;
+}
+
+struct Options {
+  std::string input, output;
+  bool psf1 = false;
+  bool labels = false;
+};
+
+// A switch is "/" and one character (a host path has a second "/"); answers the
+// error for an unknown one or for other than two names.
+std::string ParseArguments(int argc, char** argv, Options& options) {
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const char letter =
+        argument.size() == 2 && argument[0] == '/'
+            ? static_cast<char>(std::toupper(static_cast<unsigned char>(argument[1])))
+            : '\0';
+    if (letter == '1') {
+      options.psf1 = true;
+    } else if (letter == 'L') {
+      options.labels = true;
+    } else if (letter != '\0') {
+      return "Unknown option " + argument + ".";
+    } else {
+      names.push_back(argument);
+    }
+  }
+  if (names.size() != 2) return "Name one font file to read and one to write.";
+  options.input = names[0];
+  options.output = names[1];
+  return {};
+}
+
+std::string CheckKinds(const Options& options, const FileKind& input, const FileKind& output) {
+  if (input.format == nullptr) {
+    return "The input's extension names no font format: " + options.input;
+  }
+  if (output.format == nullptr) {
+    return "The output's extension names no font format: " + options.output;
+  }
+  if ((input.gzip && input.format->format == Format::kFontFile) ||
+      (output.gzip && output.format->format == Format::kFontFile)) {
+    return "A Velkore font file is read and written uncompressed.";
+  }
+  if (options.psf1 && output.format->format != Format::kPsf) return "/1 is for a PSF output.";
+  if (options.labels && output.format->format != Format::kSheet) return "/L is for a PNG output.";
+  return {};
+}
+
+void Notice(std::string_view text) {
+  const std::string line = kProgramName + std::string(text) + '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// The whole input, uncompressed; nullopt when it was said why not.
+std::optional<std::string> ReadInput(const std::string& path, int& exit_code) {
+  exit_code = kToolFailure;
+  ToolFile file;
+  if (!file.OpenForReading(path)) {
+    PrintLine("Error opening font file.");
+    return std::nullopt;
+  }
+  const long size = file.Size();
+  if (static_cast<unsigned long>(size) > kLargestInput) {
+    ReportError("The file is larger than " + std::to_string(kLargestInput / (1024 * 1024)) +
+                " MiB.");
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!file.Read(bytes.data(), bytes.size()) || !file.Close()) {
+    ReportError("Reading font file.");
+    return std::nullopt;
+  }
+  const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (!IsGzip(view)) return bytes;
+  std::string content, error;
+  if (!Gunzip(view, kLargestInput, content, error)) {
+    ReportError(error);
+    return std::nullopt;
+  }
+  return content;
+}
+
+// Reads a PSF or BDF font or a sheet; false when it was said why there is none.
+bool ReadForeignFont(const Options& options, Format format, ToolFont& font, int& exit_code) {
+  const std::optional<std::string> bytes = ReadInput(options.input, exit_code);
+  if (!bytes) return false;
+  const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+  ForeignRead read = format == Format::kPsf   ? ReadPsf(view)
+                     : format == Format::kBdf ? ReadBdf(view)
+                                              : ReadFontSheet(view);
+  if (!read.Succeeded()) {
+    exit_code = ReportError(read.error);
+    return false;
+  }
+  for (const std::string& notice : read.notices) Notice(notice);
+  font = std::move(read.font);
+  PrintDimensions(font.header);
+  return true;
+}
+
+bool ReadFont(const Options& options, Format format, ToolFont& font, int& exit_code) {
+  if (format != Format::kFontFile) return ReadForeignFont(options, format, font, exit_code);
+  char* arguments[] = {nullptr, const_cast<char*>(options.input.c_str())};
+  return ReadToolFont(2, arguments, {.usage = "", .print_lines = false}, font, exit_code);
+}
+
+// Says which metadata lines the output has no place for.
+void NoteDroppedLines(const ToolFont& font, std::string_view format_name) {
+  if (font.lines.empty()) return;
+  Notice("a " + std::string(format_name) + " has no place for metadata; dropped:");
+  for (const std::string& line : font.lines) Notice("  " + line);
+}
+
+std::string Encode(const ToolFont& font, Format format, const Options& options) {
+  switch (format) {
+    case Format::kPsf:
+      return WritePsf(font, options.psf1 ? PsfVersion::kPsf1 : PsfVersion::kPsf2);
+    case Format::kBdf:
+      return WriteBdf(font);
+    case Format::kSheet:
+      return machine::EncodePng(FontSheet(font, options.labels));
+    case Format::kFontFile:
+      break;
+  }
+  return {};
+}
+
+int WriteFont(ToolFont& font, const FileKind& kind, const Options& options) {
+  PrintLine();
+  PrintQuotedName("Creating " + std::string(kind.format->name) + " ", options.output);
+  if (kind.format->format == Format::kFontFile) {
+    font.path = options.output;
+    return WriteToolFont(font, false);
+  }
+  if (kind.format->format != Format::kBdf) NoteDroppedLines(font, kind.format->name);
+  std::string bytes = Encode(font, kind.format->format, options);
+  if (kind.gzip && !bytes.empty()) bytes = Gzip(bytes);
+  // Only a library without memory gives nothing back: every format has bytes to write.
+  if (bytes.empty()) return ReportError("The font could not be encoded.");
+  ToolFile file;
+  if (!file.Create(options.output)) {
+    PrintLine("Error creating font file.");
+    return kToolFailure;
+  }
+  if (!file.Write(bytes.data(), bytes.size()) || !file.Close()) {
+    return ReportError("Writing font file.");
+  }
+  return kToolSuccess;
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 2) {
+    for (const std::string_view line : kUsage) PrintLine(line);
+    return kToolSuccess;
+  }
+  Options options;
+  if (const std::string error = ParseArguments(argc, argv, options); !error.empty()) {
+    return ReportError(error);
+  }
+  const FileKind input = KindOf(options.input), output = KindOf(options.output);
+  if (const std::string error = CheckKinds(options, input, output); !error.empty()) {
+    return ReportError(error);
+  }
+  PrintQuotedName("Reading " + std::string(input.format->name) + " ", options.input);
+  ToolFont font;
+  int exit_code = kToolSuccess;
+  if (!ReadFont(options, input.format->format, font, exit_code)) return exit_code;
+  return WriteFont(font, output, options);
+}
+
+}  // namespace
+}  // namespace velkore::fonts
+
+int main(int argc, char** argv) { velkore::fonts::RunTool(argc, argv, velkore::fonts::Run); }

@@ -1,0 +1,54 @@
+// What the readers of the other font formats (PSF, BDF) share: the font they make is the
+// font file's (256 glyphs in code page 437 order, 8 pixels wide, 1 to 32 rows), and
+// they say what the conversion changed or left out rather than doing it silently.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "font_tool.h"
+
+namespace velkore::fonts {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// What reading a file of another format gave: the font, or why there is none.
+struct ForeignRead {
+  ToolFont font;
+  std::string error;                 // empty when `font` holds the font
+  std::vector<std::string> notices;  // what the conversion changed or dropped
+  bool Succeeded() const { return error.empty(); }
+};
+
+// A font of the given height being filled glyph by glyph in code page 437 order; the
+// first glyph given for a code is the one kept.
+class Cp437GlyphSet {
+ public:
+  explicit Cp437GlyphSet(int height);
+
+  // False when the code already has its glyph; otherwise the glyph's rows to fill.
+  std::uint8_t* TakeRows(int code);
+  // Moves the bitmap into `read`, with a notice naming the codes that got no glyph (the
+  // blank code 00h excepted: its glyph is empty anyway).
+  void Finish(ForeignRead& read);
+
+ private:
+  int height_;
+  std::vector<std::uint8_t> bitmap_;
+  std::array<bool, kGlyphCount> given_{};
+};
+
+// The code page 437 code whose glyph shows `c`, or -1 when none does: unlike a character
+// of text, an ASCII control character is not a glyph's character.
+int Cp437GlyphOf(char32_t c);
+
+// The error text for glyphs no font file can hold, or empty when width and height fit.
+std::string GlyphSizeError(long width, long height);
+
+// "00h", "A9h": a code as the notices write it.
+std::string HexCode(int code);
+
+}  // namespace velkore::fonts

@@ -1,0 +1,22 @@
+// gzip streams in memory: console fonts are installed compressed (.psf.gz), and setfont
+// reads them that way, so the converter reads and writes them too.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velkore::fonts {
+
+bool IsGzip(std::span<const std::uint8_t> bytes);
+
+// The stream's content in `out`; false, with the reason in `error`, for a damaged or
+// cut stream or one whose content is larger than `limit` bytes.
+bool Gunzip(std::span<const std::uint8_t> bytes, std::size_t limit, std::string& out,
+            std::string& error);
+
+// The bytes as a gzip stream; empty only when zlib has no memory.
+std::string Gzip(std::string_view bytes);
+
+}  // namespace velkore::fonts
