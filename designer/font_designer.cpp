@@ -1,6 +1,6 @@
 #include "font_designer.h"
 
-#include <array>
+#include <initializer_list>
 
 #include "command_names.h"
 #include "dialog.h"
@@ -17,6 +17,7 @@ constexpr std::uint16_t kCommandPaste = 0x0202;
 constexpr std::uint16_t kCommandCharMap = 0x0300;
 constexpr std::uint16_t kCommandNewFile = 0x0302;
 constexpr std::uint16_t kCommandOpenFile = 0x0303;
+constexpr std::uint16_t kCommandSaveFile = 0x0304;
 constexpr std::uint16_t kCommandSaveFileAs = 0x0305;
 constexpr std::uint16_t kCommandInfoOnFile = 0x0307;
 constexpr std::uint16_t kCommandLeft = 0x0110;
@@ -57,7 +58,7 @@ struct ControlSpec {
   std::uint16_t trigger;
   bool needs_font;  // disabled until a font exists
   TControl* TFontDesigner::*field;
-  std::array<const char*, 3> help;
+  std::initializer_list<const char*> help;
   std::uint16_t line_style = 0;
 };
 
@@ -159,14 +160,6 @@ constexpr TControl* TFontDesigner::*kFontButtons[] = {
     &TFontDesigner::LeftButton, &TFontDesigner::RightButton, &TFontDesigner::CopyButton,
     &TFontDesigner::PasteButton};
 
-constexpr const char* kMainHelp[] = {
-    "Welcome to the Vantorel Font Designer for the Korvane.",
-    "",
-    "With this program you can create custom fonts to use with Korvane and",
-    "other text based DOS programs. You can even create a custom font",
-    "that can be converted using PINFONT to replace the built-in",
-    "VGA BIOS text font."};
-
 constexpr const char* kTooTallLines[] = {
     " ",
     "",
@@ -186,12 +179,6 @@ ShortText MessageText(const char* const (&lines)[N]) {
     AppendCapped(text, lines[i]);
   }
   return text;
-}
-
-template <std::size_t N>
-void SetHelpLines(TControl& control, const char* const (&lines)[N]) {
-  control.SetHelp(lines[0]);
-  for (std::size_t i = 1; i < N; ++i) control.AddHelp(lines[i]);
 }
 
 // The value labels show the editor's font: each label's caption is a format filled
@@ -247,7 +234,10 @@ void TFontDesigner::Done() {
   TApplication::Done();
   Editor = nullptr;
   MainWindow = nullptr;
+  CharMap = nullptr;
   NewDialog = nullptr;
+  LoadDialog = nullptr;
+  SaveDialog = nullptr;
   InfoDialog = nullptr;
   TooTallBox = nullptr;
   ResizeDialog = nullptr;
@@ -259,7 +249,11 @@ void TFontDesigner::BuildWindow() {
   TextAttr = 0x1F;
   MainWindow = new TWindow(this, "MAIN");
   MainWindow->SetTitle(kTitle);
-  SetHelpLines(*MainWindow, kMainHelp);
+  SetHelpLines(*MainWindow, {"Welcome to the Vantorel Font Designer for the Korvane.", "",
+                            "With this program you can create custom fonts to use with Korvane and",
+                            "other text based DOS programs. You can even create a custom font",
+                            "that can be converted using PINFONT to replace the built-in",
+                            "VGA BIOS text font."});
   MainWindow->SetAnchors(kDockFill);
   MainWindow->SetShadow(false);
   MainWindow->SetClosable(true);
@@ -268,8 +262,8 @@ void TFontDesigner::BuildWindow() {
 
   TextAttr = 0x0F;
   Editor = new TFontEdit(MainWindow, "EDITOR");
-  Editor->SetHelp("Character Editor Panel: Clicking the mouse button inside the character editor");
-  Editor->AddHelp("panel will toggle bits for that character on and off.");
+  SetHelpLines(*Editor, {"Character Editor Panel: Clicking the mouse button inside the character editor",
+                         "panel will toggle bits for that character on and off."});
   Editor->SetAnchors(kAnchorLeft | kAnchorTop);
   Editor->SetDesignBounds(TRect{6, 3, 10, 10});
 
@@ -295,14 +289,7 @@ void TFontDesigner::BuildWindow() {
         break;
       }
     }
-    for (const char* help : spec.help) {
-      if (help == nullptr) break;
-      if (control->GetHelp().Empty()) {
-        control->SetHelp(help);
-      } else {
-        control->AddHelp(help);
-      }
-    }
+    SetHelpLines(*control, spec.help);
     control->SetAnchors(spec.anchors);
     control->SetDesignBounds(TRect{spec.x.In(width, height), spec.y.In(width, height),
                                    spec.width.In(width, height), spec.height.In(width, height)});
@@ -327,6 +314,68 @@ void TFontDesigner::BeforeShow() {
   start_font_loaded_ = true;
   Editor->LoadFont(start_font_);
   UpdateButtons();
+}
+
+TCharacterMap* TFontDesigner::GetCharMap() {
+  if (CharMap != nullptr) return CharMap;
+  CharMap = new TCharacterMap(this, "Characters");
+  ApplySettings(*CharMap);
+  return CharMap;
+}
+
+void TFontDesigner::PrepareFileDialog(TFileDialog& dialog, const ShortText& title) {
+  dialog.SetTitle(title);
+  dialog.AddFilter("Font Files (*.FNT)");
+  dialog.AddFilter("All Files (*.*)");
+  ApplySettings(dialog);
+}
+
+TOpenDialog* TFontDesigner::GetLoadDialog() {
+  if (LoadDialog != nullptr) return LoadDialog;
+  LoadDialog = new TOpenDialog(this, "DIALOG.LOAD");
+  PrepareFileDialog(*LoadDialog, "Load Font");
+  return LoadDialog;
+}
+
+TSaveDialog* TFontDesigner::GetSaveDialog() {
+  if (SaveDialog != nullptr) return SaveDialog;
+  SaveDialog = new TSaveDialog(this, "DIALOG.SAVE");
+  PrepareFileDialog(*SaveDialog, "Save Font As");
+  return SaveDialog;
+}
+
+bool TFontDesigner::ChooseFile(TFileDialog& dialog) {
+  const int slash = LastPos("\\", FilePath);
+  dialog.SetDirectory(FilePath.Sub(1, slash));
+  dialog.SetFileName(FilePath.Sub(slash + 1, ShortText::kMaxLength));
+  if (dialog.ShowModal() != kResultOk) return false;
+  FilePath = dialog.GetFileName();
+  return true;
+}
+
+void TFontDesigner::LoadFromDialog() {
+  const bool chosen = ChooseFile(*GetLoadDialog());
+  BeginUpdate();
+  if (chosen) {
+    Editor->LoadFont(FilePath);
+    UpdateButtons();
+  }
+  Redraw();
+  EndUpdate();
+}
+
+void TFontDesigner::SaveFromDialog() {
+  if (ChooseFile(*GetSaveDialog())) SaveTo(FilePath);
+}
+
+void TFontDesigner::ChooseCharacter() {
+  const std::int16_t code = GetCharMap()->ShowModal();
+  BeginUpdate();
+  if (code >= 0 && code <= 255) Editor->CurrentChar = code;
+  Editor->Redraw();
+  AsciiLabel->Redraw();
+  CodeLabel->Redraw();
+  EndUpdate();
 }
 
 TNewFontDialog* TFontDesigner::GetNewDialog() {
@@ -473,6 +522,19 @@ void TFontDesigner::HandleEvent(TEvent& e) {
         break;
       case kCommandNext:
         StepCharacter(1);
+        break;
+      case kCommandCharMap:
+        ClearEvent(e);
+        ChooseCharacter();
+        break;
+      case kCommandOpenFile:
+        ClearEvent(e);
+        LoadFromDialog();
+        break;
+      case kCommandSaveFile:
+      case kCommandSaveFileAs:
+        ClearEvent(e);
+        SaveFromDialog();
         break;
       case kCommandNewFile:
         ClearEvent(e);

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "application.h"
+#include "char_map.h"
+#include "file_dialogs.h"
 #include "font_dialogs.h"
 #include "font_edit.h"
 #include "message_box.h"
@@ -38,7 +40,10 @@ class TFontDesigner : public TApplication {
 
   // Slots after those of TApplication. Each dialog is made on its first use, with the
   // application's settings applied to it.
+  virtual TCharacterMap* GetCharMap();
   virtual TNewFontDialog* GetNewDialog();
+  virtual TOpenDialog* GetLoadDialog();
+  virtual TSaveDialog* GetSaveDialog();
   // Also fills the dialog with the font's metadata, on every call.
   virtual TInfoDialog* GetInfoDialog();
   virtual TMessageBox* GetTooTallBox();
@@ -52,7 +57,10 @@ class TFontDesigner : public TApplication {
   TFontEdit* Editor = nullptr;
   TWindow* MainWindow = nullptr;
   TControl* SaveButton = nullptr;
+  TCharacterMap* CharMap = nullptr;
   TNewFontDialog* NewDialog = nullptr;
+  TOpenDialog* LoadDialog = nullptr;
+  TSaveDialog* SaveDialog = nullptr;
   TInfoDialog* InfoDialog = nullptr;
   TMessageBox* TooTallBox = nullptr;
   TResizeDialog* ResizeDialog = nullptr;
@@ -77,6 +85,14 @@ class TFontDesigner : public TApplication {
   void NewFontFromDialog();
   void ResizeFromDialog();
   void EditInfo();
+  void ChooseCharacter();
+  void LoadFromDialog();
+  void SaveFromDialog();
+  // The file dialog started in FilePath's directory with its name; true on OK, with
+  // FilePath then the file chosen.
+  bool ChooseFile(TFileDialog& dialog);
+  // The filters and settings every font file dialog gets.
+  void PrepareFileDialog(TFileDialog& dialog, const ShortText& title);
 
   ShortText start_font_;
   bool start_font_loaded_ = false;

@@ -22,11 +22,6 @@ TRect Rect(int x, int y, int width, int height) {
                static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
 }
 
-void SetHelpLines(TControl& control, std::initializer_list<const char*> lines) {
-  control.ClearHelp();
-  for (const char* line : lines) control.AddHelp(line);
-}
-
 void Place(TControl& control, std::uint16_t anchors, const TRect& bounds) {
   control.SetAnchors(anchors);
   control.SetDesignBounds(bounds);
