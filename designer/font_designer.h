@@ -71,6 +71,9 @@ class TFontDesigner : public TApplication {
            *SizeButton = nullptr, *PrevButton = nullptr, *NextButton = nullptr,
            *CopyButton = nullptr, *PasteButton = nullptr, *UpButton = nullptr,
            *DownButton = nullptr, *LeftButton = nullptr, *RightButton = nullptr;
+  // Writes the font to `path`; a failure is told in a message box, the old file kept.
+  void SaveTo(const ShortText& path);
+
   // The last font file chosen in a file dialog; at first the directory the user
   // started the program in, where fonts are more likely kept than beside the program.
   ShortText FilePath;
@@ -79,8 +82,6 @@ class TFontDesigner : public TApplication {
   void BuildWindow();
   // Steps CurrentChar by `step` when it stays within 0 to 255, and shows the new glyph.
   void StepCharacter(int step);
-  // Writes the font to FilePath, telling the user when that failed.
-  void SaveTo(const ShortText& path);
   void ShowSaveFailed(const ShortText& path);
   void NewFontFromDialog();
   void ResizeFromDialog();

@@ -2,11 +2,18 @@
 // the character steps and the metadata going through the information dialog.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "event_reference.h"
 #include "font_designer.h"
+#include "window.h"
 #include "machine_fixture.h"
 #include "text_screen.h"
 
@@ -15,11 +22,29 @@ namespace {
 
 using namespace velkore;
 
+// The designer with a hand for its modal boxes: while one is shown, its lines are
+// taken and Escape closes it.
+class TTestDesigner : public TFontDesigner {
+ public:
+  TTestDesigner() : TFontDesigner("") {
+    PlayStartTone = false;
+    PlayEndTone = false;
+  }
+  ~TTestDesigner() override { TearDown(); }
+  void Idle() override {
+    if (SaveFailedBox == nullptr || !SaveFailedBox->IsShown()) return;
+    for (const TListItem* line = SaveFailedBox->Lines->First; line != nullptr; line = line->Next)
+      box_lines.emplace_back(line->NameView());
+    PutCommand(kCommandEscape, nullptr);
+  }
+  std::vector<std::string> box_lines;
+};
+
 class FontDesignerTest : public EventsTest {
  protected:
   void SetUp() override {
     EventsTest::SetUp();
-    designer = new TFontDesigner("");
+    designer = new TTestDesigner;
     designer->Show();
   }
   void TearDown() override {
@@ -56,7 +81,7 @@ class FontDesignerTest : public EventsTest {
   }
   ShortText Value() const { return designer->InfoDialog->ValueEdit->GetCaption(); }
 
-  TFontDesigner* designer = nullptr;
+  TTestDesigner* designer = nullptr;
 };
 
 TEST_F(FontDesignerTest, ButtonsThatNeedAFontFollowWhetherThereIsOne) {
@@ -169,6 +194,28 @@ TEST_F(FontDesignerTest, ValuesOfTwoHundredAndFiftyFiveCharactersStayWithinALine
   designer->ApplyInfo();
   ASSERT_EQ(Metadata().size(), 1u);
   EXPECT_EQ(Metadata()[0], "TITLE=" + std::string(249, 'w'));
+}
+
+TEST_F(FontDesignerTest, AFailedSaveIsToldAndTheOldFileKept) {
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("font_designer_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  const std::filesystem::path old_file = directory / "OLD.FNT";
+  std::ofstream(old_file, std::ios::binary) << "old";
+  chmod(old_file.c_str(), 0444);
+  designer->Editor->NewFont(8, false, false);
+  designer->SaveTo(ShortText(old_file.string()));
+  ASSERT_EQ(designer->box_lines.size(), 5u);
+  EXPECT_EQ(designer->box_lines[1], "The font could not be written to");
+  EXPECT_EQ(designer->box_lines[2], old_file.string());
+  EXPECT_EQ(designer->box_lines[4], "A file that was there is left as it was.");
+  std::ifstream in(old_file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+  designer->box_lines.clear();
+  designer->SaveTo(ShortText((directory / "NEW.FNT").string()));
+  EXPECT_TRUE(designer->box_lines.empty());
+  EXPECT_TRUE(std::filesystem::exists(directory / "NEW.FNT"));
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // headless display, its screens read from the dumps and its files byte for byte.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -85,13 +86,28 @@ std::string ConvertedEightByEight() {
   return made.files.at("F8.FNT");
 }
 
-// Glyph `code` of the video ROM's font `kind`, as the machine under the program has it.
-std::vector<int> RomGlyph(std::uint8_t kind, int code) {
+// The video ROM's font `kind` as the designer copies it: its bitmap and metadata lines.
+struct RomFont {
+  std::string bitmap;
+  std::vector<std::string> lines;
+};
+RomFont CopyOfRomFont(std::uint8_t kind) {
   PowerOnMachine();
   velkore::TFont rom("ROM");
   rom.CaptureRomFont(kind);
-  const std::string bitmap(reinterpret_cast<const char*>(rom.GetBitmap()), 256 * rom.GetHeight());
-  return GlyphOf(bitmap, rom.GetHeight(), code);
+  RomFont font{std::string(reinterpret_cast<const char*>(rom.GetBitmap()), 256 * rom.GetHeight()), {}};
+  for (const velkore::TListItem* line = rom.GetHeader()->First; line != nullptr; line = line->Next)
+    font.lines.emplace_back(line->NameView());
+  return font;
+}
+
+// Glyph `code` of the video ROM's font `kind`, as the machine under the program has it.
+std::vector<int> RomGlyph(std::uint8_t kind, int code) {
+  return GlyphOf(CopyOfRomFont(kind).bitmap, kind == velkore::kRomFont8x16 ? 16 : 14, code);
+}
+
+void PutGlyph(std::string& bitmap, int height, int code, const std::vector<int>& rows) {
+  for (int r = 0; r < height; ++r) bitmap[code * height + r] = static_cast<char>(rows[r]);
 }
 
 // `rows` of 16 made 8 by the scaling or the cut the editor uses.
@@ -298,6 +314,67 @@ TEST(Glyforge, ThePreviewShowsEveryCharacterAndGivesTheScreenBackAsItWas) {
     EXPECT_EQ(run.files.at("after.txt"), run.files.at("before.txt"));
     EXPECT_TRUE(run.files.at("after.png") == run.files.at("before.png"));
   }
+}
+
+// On 80 x 25: the file dialogs' name field, and their OK ("Open", "Save As") and
+// Cancel buttons.
+constexpr const char* kFileNameField = "click:20,19 wait:3 ";
+constexpr const char* kFileOk = "click:60,17 wait:3 ";
+constexpr const char* kFileCancel = "click:60,19 wait:3 ";
+
+TEST(Glyforge, MakesANewFontFromTheRomAndSavesItForFnt2Bin) {
+  const int top = GridTop(16);
+  // Clone the 8x16 font; toggle two pixels of A; copy A to B and shift B right; set
+  // the author; save as NEW.FNT.
+  const std::string script =
+      std::string(kAfterTheTune) + "c wait:3 Enter wait:3 click:8," + std::to_string(top) + " click:23," +
+      std::to_string(top + 15) + " Alt+C PgDn wait:2 Alt+V wait:2 Right wait:2 " +
+      "i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 click:30,13 wait:3 End " + Backspaces(7) +
+      "\"Me\" Enter wait:2 Enter wait:3 a wait:5 " + kFileNameField + "\"NEW.FNT\" Enter wait:3 " + kFileOk +
+      "dump:saved.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(run.files.count("NEW.FNT")) << run.files.at("saved.txt");
+
+  RomFont rom = CopyOfRomFont(velkore::kRomFont8x16);
+  std::vector<int> a = GlyphOf(rom.bitmap, 16, 'A');
+  a[0] ^= 0x80;
+  a[15] ^= 0x01;
+  std::vector<int> b = a;
+  for (int& row : b) row = ((row << 7) | (row >> 1)) & 0xFF;
+  PutGlyph(rom.bitmap, 16, 'A', a);
+  PutGlyph(rom.bitmap, 16, 'B', b);
+  // The metadata as fields: keys in upper case, fields without a value gone.
+  std::vector<std::string> lines;
+  for (const std::string& line : rom.lines) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == line.size()) continue;
+    std::string key = line.substr(0, equals);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    lines.push_back(key + "=" + (key == "AUTHOR" ? std::string("Me") : line.substr(equals + 1)));
+  }
+  EXPECT_EQ(run.files.at("NEW.FNT"), FontFile(lines, 8, 16, rom.bitmap));
+
+  const RunResult back = RunProgram({.program = "fnt2bin", .args = {"NEW.FNT"}, .files = {{"NEW.FNT", run.files.at("NEW.FNT")}}});
+  EXPECT_EQ(back.status, 0) << back.out;
+  EXPECT_NE(back.out.find("AUTHOR=Me"), std::string::npos) << back.out;
+  EXPECT_NE(back.out.find("Font dimensions: 8x16"), std::string::npos) << back.out;
+  EXPECT_EQ(back.files.at("NEW.BIN"), rom.bitmap);
+}
+
+TEST(Glyforge, LoadingAnotherFontReplacesTheFirstAndCancelKeepsIt) {
+  const Files files = {{"F8.FNT", ConvertedEightByEight()},
+                       {"SECOND.FNT", FontFile(ConvertedFontLines(), 8, 14, RawFont(14))}};
+  const std::string script = "wait:5 l wait:5 " + std::string(kFileNameField) +
+                             "\"second.fnt\" Enter wait:3 " + kFileOk + "dump:second.txt l wait:5 " +
+                             kFileCancel + "dump:cancelled.txt a wait:5 dump:save.txt " + kFileCancel + "Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script, files, {"F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("second.txt"), {"Height: 14", "Size: 3584", "ASCII: \"A\""});
+  EXPECT_EQ(GridRows(run.files.at("second.txt"), 14), GlyphOf(RawFont(14), 14, 'A'));
+  ExpectShown(run.files.at("cancelled.txt"), {"Height: 14"});
+  // The save dialog starts where the font was loaded from, with its name.
+  ExpectShown(run.files.at("save.txt"), {"\\WORK\\ ", "second.fnt"});
 }
 
 }  // namespace
