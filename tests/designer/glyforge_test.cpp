@@ -377,5 +377,15 @@ TEST(Glyforge, LoadingAnotherFontReplacesTheFirstAndCancelKeepsIt) {
   ExpectShown(run.files.at("save.txt"), {"\\WORK\\ ", "second.fnt"});
 }
 
+TEST(Glyforge, TheCharacterMapChoosesTheCharacterToEdit) {
+  // On 80 x 25 the map's "B" (row 4, column 2 of the grid) is at column 25, row 9.
+  const RunResult run = RunProgram(DesignerRun("wait:5 m wait:5 dump:map.txt click:25,9 wait:3 dump:b.txt Alt+Q",
+                                               {{"F8.FNT", ConvertedEightByEight()}}, {"F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("map.txt"), {"Character Map", "40  @  A  B  C"});
+  ExpectShown(run.files.at("b.txt"), {"ASCII: \"B\"", "VALUE: 0x42h"});
+  EXPECT_EQ(GridRows(run.files.at("b.txt"), 8), GlyphOf(RawFont(8), 8, 'B'));
+}
+
 }  // namespace
 }  // namespace suite_test
