@@ -124,9 +124,7 @@ std::vector<int> Halved(const std::vector<int>& rows, bool stretch) {
   return GlyphOf(to, 8, 0);
 }
 
-// The start tune is over after 90 ticks; until then its steps would end a field's
-// editing.
-constexpr const char* kAfterTheTune = "wait:90 ";
+constexpr const char* kStarted = "wait:5 ";
 // On 80 x 25: the new-font dialog's size field and clone box, the resize dialog's size
 // field and stretch box. A field clicked is given a moment before the typing starts:
 // the line editor drops keys typed before it runs.
@@ -240,7 +238,7 @@ TEST(Glyforge, FilesThatAreNoUsableFontLeaveTheEditorEmpty) {
 }
 
 TEST(Glyforge, ClonesTheRomEightBySixteenFont) {
-  const RunResult run = RunProgram(DesignerRun(std::string(kAfterTheTune) + "c wait:3 dump:dialog.txt Enter wait:3 dump:new.txt Alt+Q"));
+  const RunResult run = RunProgram(DesignerRun(std::string(kStarted) + "c wait:3 dump:dialog.txt Enter wait:3 dump:new.txt Alt+Q"));
   EXPECT_EQ(run.status, 0) << run.err;
   ExpectShown(run.files.at("dialog.txt"), {"Create New Font", "Font Height (Max. 21):    16",
                                            "[X] Clone ROM BIOS font.", "[X] Stretch it. (Slow)", "OK"});
@@ -251,7 +249,7 @@ TEST(Glyforge, ClonesTheRomEightBySixteenFont) {
 
 TEST(Glyforge, StartsABlankFontOfTheHeightTypedAndEditsItWithTheMouse) {
   const int top = GridTop(8);
-  const std::string script = std::string(kAfterTheTune) + "c wait:3 " + kNewSizeField + TypeHeight(8) + kNewCloneBox +
+  const std::string script = std::string(kStarted) + "c wait:3 " + kNewSizeField + TypeHeight(8) + kNewCloneBox +
                              "wait:2 dump:dialog.txt click:39,15 wait:3 dump:blank.txt click:8," + std::to_string(top) +
                              " click:23," + std::to_string(top + 7) + " wait:2 dump:edited.txt Alt+Q";
   const RunResult run = RunProgram(DesignerRun(script));
@@ -263,7 +261,7 @@ TEST(Glyforge, StartsABlankFontOfTheHeightTypedAndEditsItWithTheMouse) {
 }
 
 TEST(Glyforge, HeightsTypedOutsideOneToTheScreensLimitAreCorrected) {
-  const std::string script = std::string(kAfterTheTune) + "c wait:3 " + kNewSizeField + TypeHeight(99) +
+  const std::string script = std::string(kStarted) + "c wait:3 " + kNewSizeField + TypeHeight(99) +
                              "dump:high.txt " + kNewSizeField + TypeHeight(0) + "dump:low.txt Esc wait:2 Alt+Q";
   const RunResult run = RunProgram(DesignerRun(script));
   EXPECT_EQ(run.status, 0) << run.err;
@@ -272,7 +270,7 @@ TEST(Glyforge, HeightsTypedOutsideOneToTheScreensLimitAreCorrected) {
 }
 
 TEST(Glyforge, ResizesSixteenToEightByScalingAndByCropping) {
-  const std::string script = std::string(kAfterTheTune) + "c wait:3 Enter wait:3 s wait:3 " + kResizeSizeField + TypeHeight(8) +
+  const std::string script = std::string(kStarted) + "c wait:3 Enter wait:3 s wait:3 " + kResizeSizeField + TypeHeight(8) +
                              "Enter wait:3 dump:scaled.txt c wait:3 Enter wait:3 s wait:3 " + kResizeStretchBox +
                              "wait:2 Enter wait:3 dump:cropped.txt Alt+Q";
   const RunResult run = RunProgram(DesignerRun(script));
@@ -286,7 +284,7 @@ TEST(Glyforge, ResizesSixteenToEightByScalingAndByCropping) {
 
 TEST(Glyforge, EditsTheMetadataThroughTheInformationDialog) {
   // On 80 x 25 the dialog's key field is at row 10 and its value field at row 13.
-  const std::string script = std::string(kAfterTheTune) +
+  const std::string script = std::string(kStarted) +
                              "c wait:3 Enter wait:3 i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 dump:before.txt "
                              "click:30,13 wait:3 End " + Backspaces(7) + "\"Me\" Enter wait:2 Enter wait:3 "
                              "i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 dump:after.txt Esc wait:2 Alt+Q";
@@ -327,7 +325,7 @@ TEST(Glyforge, MakesANewFontFromTheRomAndSavesItForFnt2Bin) {
   // Clone the 8x16 font; toggle two pixels of A; copy A to B and shift B right; set
   // the author; save as NEW.FNT.
   const std::string script =
-      std::string(kAfterTheTune) + "c wait:3 Enter wait:3 click:8," + std::to_string(top) + " click:23," +
+      std::string(kStarted) + "c wait:3 Enter wait:3 click:8," + std::to_string(top) + " click:23," +
       std::to_string(top + 15) + " Alt+C PgDn wait:2 Alt+V wait:2 Right wait:2 " +
       "i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 click:30,13 wait:3 End " + Backspaces(7) +
       "\"Me\" Enter wait:2 Enter wait:3 a wait:5 " + kFileNameField + "\"NEW.FNT\" Enter wait:3 " + kFileOk +
