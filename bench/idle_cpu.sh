@@ -2,7 +2,8 @@
 # Processor time of a program idling in its event loop, per second over SECONDS (default
 # 10) with its start-up taken off: with the headless front-end and standard input at its
 # end, with standard input an open pipe that never delivers, and with the terminal
-# front-end on a pseudo-terminal, and (when Xvfb is installed) with the window front-end
+# front-end on a pseudo-terminal (cells, and a font of the program's as sixel images),
+# and (when Xvfb is installed) with the window front-end
 # on an Xvfb server of its own (the server's own time is not counted). BUILD names another build directory than build/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,11 +41,12 @@ def open_pipe(seconds):
         os.close(read_end)
         os.close(write_end)
 
-def terminal(seconds):
+def terminal(seconds, *extra, pixels="off"):
     pid, fd = pty.fork()
     if pid == 0:
-        os.environ.update(VPC_DISPLAY="terminal", TERM="xterm-256color")
-        os.execv(program, [program, seconds])
+        os.environ.update(VPC_DISPLAY="terminal", TERM="xterm-256color",
+                          VPC_TERMINAL_PIXELS=pixels, VPC_MACHINE_STATE="off")
+        os.execv(program, [program, seconds, *extra])
     while True:  # keep the terminal's output drained until the program ends
         try:
             if not os.read(fd, 65536):
@@ -56,6 +58,7 @@ def terminal(seconds):
 report("headless, standard input at its end", lambda seconds: headless(subprocess.DEVNULL, seconds))
 report("headless, standard input an idle pipe", open_pipe)
 report("terminal front-end on a pseudo-terminal", terminal)
+report("terminal, a user font as sixel images", lambda s: terminal(s, "font", pixels="sixel"))
 
 if shutil.which("Xvfb"):
     ready, told = os.pipe()

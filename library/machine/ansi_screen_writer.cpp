@@ -199,7 +199,7 @@ void AnsiScreenWriter::AppendCursor(std::string& out, const ScreenSnapshot& s) {
     if (style != cursor_style_) out += "\x1b[" + std::to_string(style) + " q";
     cursor_style_ = style;
   }
-  if (visible != cursor_shown_) out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  if (cursor_shown_ != visible) out += visible ? "\x1b[?25h" : "\x1b[?25l";
   cursor_shown_ = visible;
 }
 

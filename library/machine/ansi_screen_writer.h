@@ -30,8 +30,13 @@ class AnsiScreenWriter {
   void SetTerminalSize(int columns, int rows);
   // The bytes that take the terminal from the last picture to this one.
   std::string Update(const ScreenSnapshot& screen);
-  // Forgets what the terminal shows, so the next update repaints everything.
-  void Invalidate() { shown_.reset(); }
+  // Forgets what the terminal shows, so the next update repaints everything, the
+  // terminal's cursor included (someone else may have hidden it).
+  void Invalidate() {
+    shown_.reset();
+    cursor_shown_.reset();
+    cursor_style_ = -1;
+  }
   // Someone else wrote to the terminal: its cursor place and colours are unknown.
   void ForgetCursorAndPen() {
     pen_.reset();
@@ -63,7 +68,7 @@ class AnsiScreenWriter {
   std::vector<std::pair<Rgb, Rgb>> shown_halves_;
   std::optional<Pen> pen_;
   int at_row_ = -1, at_column_ = -1;  // the terminal's cursor, -1 when unknown
-  bool cursor_shown_ = true;
+  std::optional<bool> cursor_shown_ = true;
   int cursor_style_ = -1;
 };
 

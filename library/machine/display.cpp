@@ -110,6 +110,19 @@ AspectCorrection AspectSetting() {
   return AspectCorrection::kNone;
 }
 
+// VPC_TERMINAL_PIXELS: whether the terminal is asked if it shows images (the default, but
+// not on a Linux console, which shows none and would print the question), or told.
+TerminalImages TerminalImagesSetting() {
+  const std::string pixels = Setting("VPC_TERMINAL_PIXELS");
+  if (pixels == "off") return TerminalImages::kOff;
+  if (pixels == "sixel") return TerminalImages::kSixel;
+  if (pixels == "kitty") return TerminalImages::kKitty;
+  if (!pixels.empty() && pixels != "auto") {
+    RefuseSetting("VPC_TERMINAL_PIXELS: \"" + pixels + "\" is not auto, off, sixel or kitty");
+  }
+  return Setting("TERM") == "linux" ? TerminalImages::kOff : TerminalImages::kAsk;
+}
+
 std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
   const std::string choice = Setting("VPC_DISPLAY");
   const bool automatic = choice.empty() || choice == "auto";
@@ -121,6 +134,7 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
   if (use == DisplayUse::kFullScreen && (choice == "terminal" || (automatic && OnTerminal()))) {
     TerminalCapabilities capabilities = ReadTerminalCapabilities();
     capabilities.mouse = capabilities.mouse && mouse::Installed();
+    capabilities.images = TerminalImagesSetting();
     return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, capabilities);
   }
   Display& d = TheDisplay();

@@ -15,16 +15,17 @@ bool SamePixel(const std::uint8_t* a, const std::uint8_t* b, int x) {
   return std::memcmp(a + x * 3, b + x * 3, 3) == 0;
 }
 
-// Rows stretched from `source` picture rows over `target` window rows: window row t
-// shows the picture row under its centre, floor((t + 1/2) * source / target).
-int PictureRowAt(int t, int source, int target) {
+// Lines (rows or columns) stretched from `source` picture lines over `target` window
+// lines: window line t shows the picture line under its centre,
+// floor((t + 1/2) * source / target).
+int PictureLineAt(int t, int source, int target) {
   return static_cast<int>((2 * static_cast<std::int64_t>(t) + 1) * source /
                           (2 * static_cast<std::int64_t>(target)));
 }
 
-// The first window row that shows picture row `row` or one below it.
-int FirstTargetRow(int row, int source, int target) {
-  const std::int64_t numerator = 2 * static_cast<std::int64_t>(row) * target - source;
+// The first window line that shows picture line `line` or one after it.
+int FirstTargetLine(int line, int source, int target) {
+  const std::int64_t numerator = 2 * static_cast<std::int64_t>(line) * target - source;
   if (numerator <= 0) return 0;
   return static_cast<int>((numerator + 2 * source - 1) / (2 * source));
 }
@@ -40,16 +41,15 @@ std::uint32_t* TargetRow(const PixelTarget& target, int y) {
                                           static_cast<std::ptrdiff_t>(y) * target.pitch);
 }
 
-// Target columns [left, right) of one row from a picture row whose pixels are `factor`
-// columns wide, the picture's left edge at target column `origin`.
-void WriteRow(const std::uint8_t* rgb, int origin, int factor, int left, int right,
+// Target columns [left, right) of one row from a picture row of `source` pixels spread
+// over `area` target columns, the picture's left edge at target column `origin`. Each
+// picture pixel fills the run of columns that shows it (none when the picture shrinks
+// past it).
+void WriteRow(const std::uint8_t* rgb, int origin, int source, int area, int left, int right,
               const PixelTarget& target, std::uint32_t* out) {
-  int column = (left - origin) / factor;
-  int repeat = factor - (left - origin) % factor;
-  for (int x = left; x < right; ++column, repeat = factor) {
-    const std::uint32_t pixel = PixelOf(rgb + column * 3, target);
-    const int end = std::min(x + repeat, right);
-    std::fill(out + x, out + end, pixel);
+  for (int x = left, column = PictureLineAt(left - origin, source, area); x < right; ++column) {
+    const int end = std::min(origin + FirstTargetLine(column + 1, source, area), right);
+    std::fill(out + x, out + end, PixelOf(rgb + column * 3, target));
     x = end;
   }
 }
@@ -100,25 +100,29 @@ void ClearTarget(const PixelTarget& target) {
 
 PixelRect DrawScaled(const Picture& picture, PixelRect part, PixelRect area,
                      const PixelTarget& target) {
-  const int factor = area.width / picture.width;
-  const int left = std::max(area.x + part.x * factor, 0);
-  const int right = std::min(area.x + (part.x + part.width) * factor, target.width);
-  const int top = std::max(area.y + FirstTargetRow(part.y, picture.height, area.height), 0);
-  const int bottom = std::min(
-      area.y + FirstTargetRow(part.y + part.height, picture.height, area.height), target.height);
+  const auto first_column = [&](int column) {
+    return area.x + FirstTargetLine(column, picture.width, area.width);
+  };
+  const auto first_row = [&](int row) {
+    return area.y + FirstTargetLine(row, picture.height, area.height);
+  };
+  const int left = std::max(first_column(part.x), 0);
+  const int right = std::min(first_column(part.x + part.width), target.width);
+  const int top = std::max(first_row(part.y), 0);
+  const int bottom = std::min(first_row(part.y + part.height), target.height);
   if (left >= right || top >= bottom) return {};
   // Target rows showing the same picture row are copies of the first of them.
   int written_row = -1;
   const std::uint32_t* written = nullptr;
   const auto bytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
   for (int y = top; y < bottom; ++y) {
-    const int row = PictureRowAt(y - area.y, picture.height, area.height);
+    const int row = PictureLineAt(y - area.y, picture.height, area.height);
     std::uint32_t* out = TargetRow(target, y);
     if (row == written_row) {
       std::memcpy(out + left, written + left, bytes);
       continue;
     }
-    WriteRow(RowOf(picture, row), area.x, factor, left, right, target, out);
+    WriteRow(RowOf(picture, row), area.x, picture.width, area.width, left, right, target, out);
     written_row = row;
     written = out;
   }

@@ -39,9 +39,10 @@ struct PixelTarget {
 void ClearTarget(const PixelTarget& target);
 
 // Draws the part of the picture scaled into `area` (the whole picture's place in the
-// target) and returns the target rectangle it covered. Columns repeat by the whole
-// factor area.width / picture.width; rows take the picture row nearest their centre,
-// which is a whole factor too unless a 4:3 shape stretches them.
+// target) and returns the target rectangle it covered. Each target pixel shows the
+// picture pixel under its centre: whole repeats where the area is a whole multiple of
+// the picture (the window), any other size stretched or shrunk to the nearest pixel
+// (rows for a 4:3 shape, a terminal's cells of any size).
 PixelRect DrawScaled(const Picture& picture, PixelRect part, PixelRect area,
                      const PixelTarget& target);
 

@@ -9,6 +9,10 @@
 
 namespace velkore::machine {
 
+// Whether the picture may go to the terminal as images, and in which form: asked of the
+// terminal when it is taken, or forced (VPC_TERMINAL_PIXELS).
+enum class TerminalImages { kOff, kAsk, kSixel, kKitty };
+
 struct TerminalCapabilities {
   ColorDepth depth = ColorDepth::kTrueColor;
   bool utf8 = true;  // else characters go out as their nearest ASCII
@@ -16,6 +20,7 @@ struct TerminalCapabilities {
   // on the main screen and cleared at the end).
   std::string enter_screen = "\x1b[?1049h", leave_screen = "\x1b[?1049l";
   bool mouse = true;  // xterm mouse reports (any motion, SGR form)
+  TerminalImages images = TerminalImages::kOff;
 };
 
 // TERM's terminfo entry: its colours (COLORTERM truecolor or 24bit gives 24-bit colour

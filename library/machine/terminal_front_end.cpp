@@ -15,16 +15,30 @@
 #include <utility>
 
 #include "host_write.h"
+#include "kitty_encoder.h"
 #include "terminal_owner.h"
 
 namespace velkore::machine {
 namespace {
 
+// The answers to the image questions are awaited this long at most, so that a terminal
+// that never answers costs no visible delay.
+constexpr auto kProbeLimit = std::chrono::milliseconds(80);
+// The VGA's own cell, for images forced on a terminal that does not tell its cell size.
+constexpr int kVgaCellWidth = 9, kVgaCellHeight = 16;
+// Images go out at most 25 times a second: a moving picture still moves smoothly, and
+// the encoding (and the terminal's decoding) of a picture that changes all over at the
+// VGA's 70 frames a second would take a good part of a core.
+constexpr auto kImageGap = std::chrono::milliseconds(40);
+
 // Colours and attributes off, cursor shown in the terminal's default style, main screen
 // (or, without an alternate screen, the picture cleared away); mouse reports (every
-// motion, SGR form) off.
+// motion, SGR form) off. Where images may be shown, an image broken off is ended first
+// (ST), sixel display mode goes off and kitty's images are dropped.
 std::string RestoreSequence(const TerminalCapabilities& caps) {
-  std::string text = "\x1b[0m\x1b[0 q\x1b[?25h";
+  std::string text;
+  if (caps.images != TerminalImages::kOff) text = "\x1b\\\x1b[?80l" + KittyDeleteAll();
+  text += "\x1b[0m\x1b[0 q\x1b[?25h";
   text += caps.leave_screen.empty() ? "\x1b[2J\x1b[H" : caps.leave_screen;
   if (caps.mouse) text += "\x1b[?1003l\x1b[?1006l";
   return text;
@@ -63,7 +77,13 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 void TerminalFrontEnd::WriteAll(const std::string& bytes) {
   // A terminal that takes no more (gone, or its output closed) loses the picture; the
   // program goes on, as a PC goes on with its monitor switched off.
-  WriteWhole(bytes.size(), [&](std::size_t done) {
+  WriteWhole(bytes.size(), [&](std::size_t done) -> ssize_t {
+    // The terminal went to the shell and came back while this was written: the rest would
+    // land outside its sequence (an image's middle as text); the repaint sends it all.
+    if (terminal_owner::ContinuePending()) {
+      errno = ECANCELED;
+      return -1;
+    }
     return write(output_fd_, bytes.data() + done, bytes.size() - done);
   });
 }
@@ -72,7 +92,23 @@ void TerminalFrontEnd::TakeOver() {
   terminal_owner::Take(input_fd_, output_fd_, RawModes, TakeOverSequence(capabilities_),
                        RestoreSequence(capabilities_));
   ReadTerminalSize();
+  if (capabilities_.images != TerminalImages::kOff) FindImages();
   active_ = true;
+}
+
+void TerminalFrontEnd::FindImages() {
+  TerminalPixels found = ProbeTerminalPixels(input_fd_, output_fd_, kProbeLimit, input_);
+  if (capabilities_.images != TerminalImages::kAsk) {
+    found.images = capabilities_.images;
+    if (found.cell_width == 0 || found.cell_height == 0) {
+      found.cell_width = kVgaCellWidth;
+      found.cell_height = kVgaCellHeight;
+    }
+  }
+  if (found.images == TerminalImages::kOff || found.cell_width == 0 || found.cell_height == 0) {
+    return;
+  }
+  pictures_.emplace(found.images, found.cell_width, found.cell_height);
 }
 
 void TerminalFrontEnd::ReadTerminalSize() {
@@ -81,27 +117,47 @@ void TerminalFrontEnd::ReadTerminalSize() {
     terminal_columns_ = size.ws_col;
     terminal_rows_ = size.ws_row;
   }
-  fitted_columns_ = fitted_rows_ = -1;  // fit the picture again
+  // A new size may come with a new font.
+  const TerminalPixels cells = KernelCellSize(output_fd_);
+  if (pictures_ && cells.cell_width > 0 && cells.cell_height > 0) {
+    pictures_->SetCellSize(cells.cell_width, cells.cell_height);
+  }
+  fitted_ = {-1, -1};  // fit the picture again
+}
+
+std::string TerminalFrontEnd::CroppedNotice(int columns, int rows) const {
+  std::string notice = " The terminal (" + std::to_string(terminal_columns_) + "x" +
+                       std::to_string(terminal_rows_) + ") is smaller than the screen (" +
+                       std::to_string(columns) + "x" + std::to_string(rows) +
+                       "): enlarge it to see all of it ";
+  notice.resize(static_cast<std::size_t>(terminal_columns_), ' ');
+  return "\x1b[" + std::to_string(terminal_rows_) + ";1H\x1b[0;1;7m" + notice + "\x1b[0m";
 }
 
 std::string TerminalFrontEnd::Picture(const ScreenSnapshot& screen) {
-  if (screen.columns != fitted_columns_ || screen.rows != fitted_rows_) {
-    fitted_columns_ = screen.columns;
-    fitted_rows_ = screen.rows;
-    cropped_ = screen.columns > terminal_columns_ || screen.rows > terminal_rows_;
-    // A terminal too small keeps its last row for the notice; the picture keeps its
-    // top-left corner in the terminal's.
-    writer_.SetTerminalSize(terminal_columns_, cropped_ ? terminal_rows_ - 1 : terminal_rows_);
+  std::string out;
+  const bool images = pictures_ && !CellsShowExactly(screen);
+  if (images != showing_images_) {
+    showing_images_ = images;
+    if (!images) out += pictures_->Leave();
+    writer_.Invalidate();
+    fitted_ = {-1, -1};
   }
-  const bool repaint = writer_.NeedsRepaint(screen);
-  std::string out = writer_.Update(screen);
+  const CellGrid grid = images ? PictureGrid(screen) : CellGrid{screen.columns, screen.rows};
+  if (grid != fitted_) {
+    fitted_ = grid;
+    // An image is fitted into the terminal whatever its size; cells are not: a terminal
+    // too small for them keeps its last row for the notice, the picture its top-left
+    // corner in the terminal's.
+    cropped_ = !images && (grid.columns > terminal_columns_ || grid.rows > terminal_rows_);
+    writer_.SetTerminalSize(terminal_columns_, cropped_ ? terminal_rows_ - 1 : terminal_rows_);
+    if (pictures_) pictures_->SetTerminalSize(terminal_columns_, terminal_rows_);
+  }
+  mouse_grid_ = images ? pictures_->CellsCovered(screen) : grid;
+  const bool repaint = images ? pictures_->NeedsRepaint(screen) : writer_.NeedsRepaint(screen);
+  out += images ? pictures_->Update(screen) : writer_.Update(screen);
   if (cropped_ && repaint) {
-    std::string notice = " The terminal (" + std::to_string(terminal_columns_) + "x" +
-                         std::to_string(terminal_rows_) + ") is smaller than the screen (" +
-                         std::to_string(screen.columns) + "x" + std::to_string(screen.rows) +
-                         "): enlarge it to see all of it ";
-    notice.resize(static_cast<std::size_t>(terminal_columns_), ' ');
-    out += "\x1b[" + std::to_string(terminal_rows_) + ";1H\x1b[0;1;7m" + notice + "\x1b[0m";
+    out += CroppedNotice(grid.columns, grid.rows);
     // The notice moved the terminal's cursor and changed its colours: put them back.
     writer_.ForgetCursorAndPen();
     out += writer_.Update(screen);
@@ -112,7 +168,9 @@ std::string TerminalFrontEnd::Picture(const ScreenSnapshot& screen) {
 void TerminalFrontEnd::CatchUpWithSignals() {
   bool repaint = false;
   if (terminal_owner::TakeContinued()) {
-    writer_.Invalidate();  // the shell has written over the screen
+    // The shell has written over the screen.
+    writer_.Invalidate();
+    if (pictures_) pictures_->Invalidate();
     repaint = true;
   }
   if (terminal_owner::TakeResized()) {
@@ -126,15 +184,31 @@ void TerminalFrontEnd::CatchUpWithSignals() {
 void TerminalFrontEnd::Present(const ScreenSnapshot& screen) {
   if (!active_) TakeOver();
   CatchUpWithSignals();
+  Show(screen);
+}
+
+void TerminalFrontEnd::Show(const ScreenSnapshot& screen) {
   last_ = screen;
+  const auto now = std::chrono::steady_clock::now();
+  image_held_ = showing_images_ && !CellsShowExactly(screen) && now < next_image_;
+  if (image_held_) return;
   WriteAll(Picture(screen));
+  if (showing_images_) next_image_ = now + kImageGap;
 }
 
 void TerminalFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadline) {
   if (active_) CatchUpWithSignals();
+  while (image_held_ && next_image_ < deadline) {
+    if (PollInput(next_image_)) return;
+    Show(*last_);
+  }
+  PollInput(deadline);
+}
+
+bool TerminalFrontEnd::PollInput(std::chrono::steady_clock::time_point deadline) {
   if (input_closed_) {
     std::this_thread::sleep_until(deadline);
-    return;
+    return false;
   }
   // Rounded up: a wait cut short of the deadline would come straight back, and the caller
   // would spin through the last millisecond before each tick.
@@ -144,7 +218,7 @@ void TerminalFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadli
   const int ready = poll(&wanted, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
   // A resize or a return from the shell wakes the poll: show the picture again at once.
   if (active_) CatchUpWithSignals();
-  if (ready <= 0) return;
+  if (ready <= 0) return false;
   char buffer[256];
   const ssize_t got = read(input_fd_, buffer, sizeof buffer);
   if (got > 0) {
@@ -152,6 +226,7 @@ void TerminalFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadli
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     input_closed_ = true;  // end of input: from now on only the deadline wakes us
   }
+  return true;
 }
 
 bool TerminalFrontEnd::TakeInput(std::vector<HostInput>& inputs) {
@@ -169,7 +244,7 @@ bool TerminalFrontEnd::TakeInput(std::vector<HostInput>& inputs) {
   parser_.Tick(now, inputs);
   static const ScreenSnapshot kNothingShown;
   const ScreenSnapshot& shown = last_ ? *last_ : kNothingShown;
-  const int columns = std::max(shown.columns, 1), rows = std::max(shown.rows, 1);
+  const int columns = std::max(mouse_grid_.columns, 1), rows = std::max(mouse_grid_.rows, 1);
   for (std::size_t i = first; i < inputs.size(); ++i) {
     HostInput& input = inputs[i];
     if (input.kind != HostInput::Kind::kMouseCell) continue;

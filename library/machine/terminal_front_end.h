@@ -7,7 +7,10 @@
 // the signal take its course. On SIGTSTP it gives the terminal back and stops; on
 // SIGCONT it takes the terminal again and repaints. On SIGWINCH it fits the picture to
 // the new size and repaints; a terminal smaller than the screen shows the picture from
-// its top-left corner and, on its last row, a notice that it is too small.
+// its top-left corner and, on its last row, a notice that it is too small. Where the
+// terminal shows images (asked when it is taken, or forced), a screen its cells cannot
+// show exactly goes to it as an image (`TerminalPictureWriter`), cells again as soon as
+// they can.
 #pragma once
 
 #include <optional>
@@ -17,6 +20,8 @@
 #include "front_end.h"
 #include "terminal_capabilities.h"
 #include "terminal_input_parser.h"
+#include "terminal_picture.h"
+#include "terminal_probe.h"
 
 namespace velkore::machine {
 
@@ -40,20 +45,37 @@ class TerminalFrontEnd : public FrontEnd {
   void TakeOver();
   void WriteAll(const std::string& bytes);
   void ReadTerminalSize();
-  // The bytes that show this picture, fitted to the terminal.
+  // Asks the terminal whether it shows images (unless told) and sets up their writer.
+  void FindImages();
+  // The bytes that show this picture, fitted to the terminal: as cells, or as an image
+  // where cells cannot show it and the terminal can show images.
   std::string Picture(const ScreenSnapshot& screen);
+  // The terminal's last row says that it is too small for the picture.
+  std::string CroppedNotice(int columns, int rows) const;
   // Repaints after the shell had the terminal or its size changed (flags the signal
   // handlers set).
   void CatchUpWithSignals();
+  // Sends the picture, or holds an image back while the last one is too recent.
+  void Show(const ScreenSnapshot& screen);
+  // Waits for the terminal's bytes until the deadline; true when some came or the input
+  // ended.
+  bool PollInput(std::chrono::steady_clock::time_point deadline);
 
   int input_fd_, output_fd_;
   AnsiScreenWriter writer_;
   TerminalCapabilities capabilities_;
+  std::optional<TerminalPictureWriter> pictures_;  // where the terminal shows images
+  bool showing_images_ = false;
+  // Images go out at most every kImageGap: the picture held back meanwhile is sent when
+  // the gap has passed, by the next present or the wait.
+  std::chrono::steady_clock::time_point next_image_{};
+  bool image_held_ = false;
   bool active_ = false;
   // The picture shown, for repaints and for the geometry the mouse is reported in.
   std::optional<ScreenSnapshot> last_;
   int terminal_columns_ = 80, terminal_rows_ = 25;
-  int fitted_columns_ = -1, fitted_rows_ = -1;  // the screen the fit was made for
+  CellGrid fitted_{-1, -1};  // the cells the fit was made for
+  CellGrid mouse_grid_;      // the cells the mouse is reported over
   bool cropped_ = false;
   bool resized_ = false;  // a resize not yet reported to the machine
   bool input_closed_ = false;

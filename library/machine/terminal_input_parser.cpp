@@ -16,6 +16,8 @@ using keyboard::NamedKeystroke;
 
 constexpr char kEscape = 0x1B;
 constexpr std::size_t kLongestSequence = 32;  // longer unfinished sequences are garbage
+// A kitty graphics answer (APC G ... ST) carries an error text; longer is garbage.
+constexpr std::size_t kLongestGraphicsAnswer = 512;
 
 std::chrono::milliseconds EscapeDelay() {
   const char* setting = std::getenv("VPC_ESCAPE_MS");
@@ -25,23 +27,6 @@ std::chrono::milliseconds EscapeDelay() {
 
 HostInput Named(NamedKey key, int modifiers) {
   return HostInput::Key(NamedKeystroke(key, modifiers));
-}
-
-// Larger than any meaningful parameter (a key number, a modifier, a mouse cell), so a
-// longer run of digits stops growing here instead of overflowing.
-constexpr int kLargestParameter = 99999;
-
-// The numbers of a parameter string "1;5" (missing ones are 0).
-std::vector<int> Numbers(std::string_view parameters) {
-  std::vector<int> numbers(1, 0);
-  for (char c : parameters) {
-    if (c == ';') {
-      numbers.push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      numbers.back() = std::min(numbers.back() * 10 + (c - '0'), kLargestParameter);
-    }
-  }
-  return numbers;
 }
 
 // xterm's modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4 (Meta 8 counts as Alt).
@@ -81,6 +66,21 @@ bool TildeKey(int number, NamedKey& key) {
 }
 
 }  // namespace
+
+std::vector<int> ParameterNumbers(std::string_view parameters) {
+  // Larger than any meaningful parameter (a key number, a modifier, a mouse cell, a cell
+  // size), so a longer run of digits stops growing here instead of overflowing.
+  constexpr int kLargestParameter = 99999;
+  std::vector<int> numbers(1, 0);
+  for (char c : parameters) {
+    if (c == ';') {
+      numbers.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      numbers.back() = std::min(numbers.back() * 10 + (c - '0'), kLargestParameter);
+    }
+  }
+  return numbers;
+}
 
 TerminalInputParser::TerminalInputParser(bool line_feed_is_enter)
     : line_feed_is_enter_(line_feed_is_enter), escape_delay_(EscapeDelay()) {}
@@ -140,6 +140,12 @@ std::size_t TerminalInputParser::ParseEscape(std::vector<HostInput>& out, bool f
     out.push_back(Named(NamedKey::kEscape, 0));
     return 1;
   }
+  if (next == '_') {
+    // The kitty graphics answer to the start-up question, however late it comes; ESC _
+    // alone after the silence is Alt+_.
+    if (pending_.size() < 3 && !flush) return 0;
+    if (pending_.size() >= 3 && pending_[2] == 'G') return SkipGraphicsAnswer();
+  }
   if (next < 0x20 || next == 0x7F) {
     ControlCharacter(next, keyboard::kWithAlt, out);
     return 2;
@@ -150,6 +156,12 @@ std::size_t TerminalInputParser::ParseEscape(std::vector<HostInput>& out, bool f
   }
   out.push_back(Named(NamedKey::kEscape, 0));
   return 1;
+}
+
+std::size_t TerminalInputParser::SkipGraphicsAnswer() const {
+  const std::size_t end = pending_.find("\x1b\\", 3);
+  if (end != std::string::npos) return end + 2;
+  return pending_.size() > kLongestGraphicsAnswer ? pending_.size() : 0;
 }
 
 std::size_t TerminalInputParser::ParseCsi(std::size_t start, int modifiers,
@@ -178,7 +190,7 @@ std::size_t TerminalInputParser::ParseCsi(std::size_t start, int modifiers,
     ParseMouse(parameters.substr(1), final, out);
     return end + 1;
   }
-  const std::vector<int> numbers = Numbers(parameters);
+  const std::vector<int> numbers = ParameterNumbers(parameters);
   modifiers |= Modifiers(numbers);
   NamedKey key{};
   if (final == 'Z') {
@@ -196,7 +208,8 @@ std::size_t TerminalInputParser::ParseSs3(std::size_t start, int modifiers,
   std::size_t end = start;
   while (end < pending_.size() && pending_[end] >= '0' && pending_[end] <= '9') ++end;
   if (end >= pending_.size()) return 0;
-  const int modifier_number = Numbers(std::string_view(pending_).substr(start, end - start))[0];
+  const int modifier_number =
+      ParameterNumbers(std::string_view(pending_).substr(start, end - start))[0];
   modifiers |= Modifiers({1, modifier_number});
   NamedKey key{};
   if (pending_[end] == 'R') {
@@ -228,7 +241,7 @@ std::size_t TerminalInputParser::ParseUtf8(std::vector<HostInput>& out) {
 void TerminalInputParser::ParseMouse(std::string_view parameters, char final,
                                      std::vector<HostInput>& out) {
   if (final != 'M' && final != 'm') return;
-  const std::vector<int> numbers = Numbers(parameters);
+  const std::vector<int> numbers = ParameterNumbers(parameters);
   if (numbers.size() != 3) return;
   const int code = numbers[0];
   if (code & 64) {

@@ -5,7 +5,8 @@
 // key), ESC + character as Alt, the VT/xterm cursor, editing and function key sequences
 // with their modifier parameter (CSI 1;5C is Ctrl+Right), and SGR mouse reports
 // (CSI < b;x;y M/m). A lone ESC is the Escape key once a short silence has followed it.
-// Replies of the terminal and sequences it does not know are dropped.
+// Replies of the terminal (device attributes, cell size, kitty graphics answers, which
+// may come late) and sequences it does not know are dropped.
 #pragma once
 
 #include <chrono>
@@ -16,6 +17,10 @@
 #include "host_input_event.h"
 
 namespace velkore::machine {
+
+// The numbers of a control sequence's parameters, "1;5" (missing ones are 0, other
+// characters such as a leading "?" passed over).
+std::vector<int> ParameterNumbers(std::string_view parameters);
 
 class TerminalInputParser {
  public:
@@ -34,6 +39,7 @@ class TerminalInputParser {
   void Parse(std::vector<HostInput>& out, bool flush);
   // Each returns the bytes it used from the start of pending_, 0 when more are needed.
   std::size_t ParseEscape(std::vector<HostInput>& out, bool flush);
+  std::size_t SkipGraphicsAnswer() const;
   std::size_t ParseCsi(std::size_t start, int modifiers, std::vector<HostInput>& out);
   std::size_t ParseSs3(std::size_t start, int modifiers, std::vector<HostInput>& out);
   std::size_t ParseUtf8(std::vector<HostInput>& out);

@@ -192,6 +192,10 @@ bool TakeContinued() {
   return TakeFlag(g_saved.continued);
 }
 
+bool ContinuePending() {
+  return g_saved.continued != 0;
+}
+
 bool TakeResized() {
   return TakeFlag(g_saved.resized);
 }

@@ -27,5 +27,8 @@ bool Held();
 // back from the shell (SIGCONT), or its size changed (SIGWINCH).
 bool TakeContinued();
 bool TakeResized();
+// Whether the terminal came back from the shell without the owner having looked yet: a
+// write under way when it was given away is better dropped, a repaint follows.
+bool ContinuePending();
 
 }  // namespace velkore::machine::terminal_owner

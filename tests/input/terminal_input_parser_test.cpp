@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {Key(0x0082)}},
         ParserCase{"BrokenSequenceKeepsTheNextCharacter", "\xc3x", {Key(0x2D78)}},
         ParserCase{"CursorReportDropped", "\x1b[12;40R", {}},
+        ParserCase{"ImageAnswersDropped",
+                   "\x1b[?63;1;4c\x1b[6;16;9t\x1b_Gi=31;EINVAL:bad\x1b\\x",
+                   {Key(0x2D78)}},
+        ParserCase{"AltUnderscoreIsNoAnswer", "\x1b_", {Key(0x8200, kAlt | kShift)}},
         ParserCase{
             "MousePressMoveRelease",
             "\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m",

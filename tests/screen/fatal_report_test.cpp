@@ -94,6 +94,8 @@ TEST(DisplaySettings, AreRefusedWithAReasonBeforeTheProgramRuns) {
       {{{"VPC_ASPECT", "16:9"}, {"VPC_DISPLAY", "sdl"}}, "VPC_ASPECT: \"16:9\" is not"},
       {{{"VPC_SCREEN_PNG", "NO/SUCH/DIR/S.PNG"}}, "VPC_SCREEN_PNG: cannot write"},
       {{{"VPC_SCREEN_TEXT", "NO/SUCH/DIR/S.TXT"}}, "VPC_SCREEN_TEXT: cannot write"},
+      {{{"VPC_TERMINAL_PIXELS", "png"}, {"VPC_DISPLAY", "terminal"}},
+       "VPC_TERMINAL_PIXELS: \"png\" is not auto, off, sixel or kitty"},
   };
   for (const Refusal& refusal : refusals) {
     const RunResult result = RunProgram({SCREEN_PROBE, {"full", "halt", "0"}, {}, refusal.env});

@@ -1,7 +1,7 @@
 // The window's picture scaled into its pixels, whole and where it changed: drawing only
 // the changed areas of a new picture over the old one leaves exactly the new picture
-// drawn whole, every touched pixel lies in a rectangle reported for sending, and the
-// scaling is whole columns and nearest rows, clipped to the window.
+// drawn whole, every touched pixel lies in a rectangle reported for sending, and each
+// pixel shows the picture pixel nearest its centre, clipped to the window.
 #include "picture_scaling.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +122,8 @@ TEST(PictureScalingTest, ChangedAreasDrawnOverTheOldPictureGiveTheNewOneWhole) {
       {9, 7, {0, 0, 9, 7}},      // rows stretched 5 to 7, as by a 4:3 shape
       {20, 14, {1, 0, 18, 13}},  // twice as wide, rows 5 to 13
       {7, 4, {-1, -1, 9, 5}},    // cut on every side
+      {13, 8, {0, 0, 13, 8}},    // a terminal's cells: columns stretched by no whole factor
+      {6, 4, {0, 0, 6, 4}},      // and shrunk, some picture pixels shown nowhere
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window_width << " x " << c.window_height);
@@ -135,11 +137,10 @@ TEST(PictureScalingTest, ChangedAreasDrawnOverTheOldPictureGiveTheNewOneWhole) {
     for (const PixelRect& part : ChangedAreas(before, after)) {
       sent.push_back(DrawScaled(after, part, c.area, updated.target));
     }
-    const int factor = c.area.width / after.width;
     int wrong = 0;
     for (int y = 0; y < c.window_height; ++y) {
       for (int x = 0; x < c.window_width; ++x) {
-        const int column = (x - c.area.x) / factor;
+        const int column = ((x - c.area.x) * 2 + 1) * after.width / (2 * c.area.width);
         const int row = ((y - c.area.y) * 2 + 1) * after.height / (2 * c.area.height);
         const bool in_picture = Inside(c.area, x, y);
         const std::uint32_t expected = in_picture ? Expected(after, column, row) : 0xFF000000;

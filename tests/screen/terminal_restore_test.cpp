@@ -19,8 +19,10 @@
 
 #include "display.h"
 
+#include "rom_fonts.h"
 #include "screen_snapshot.h"
 #include "terminal_front_end.h"
+#include "terminal_probe.h"
 #include "video_bios.h"
 
 namespace suite_test {
@@ -143,6 +145,9 @@ TEST(TerminalRestore, SuspendGivesTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_EQ(Count(run.output, "\x1b[?1049l"), 2u);
   // The picture was sent again after the return: a second full repaint.
   EXPECT_EQ(Count(run.output, "\x1b[2J"), 4u);
+  // With the PC's cursor, which the take-over had hidden, shown again.
+  const std::string again = run.output.substr(run.output.rfind("\x1b[?1049h"));
+  EXPECT_NE(again.find("\x1b[?25h"), again.rfind("\x1b[?25h")) << "shown, and given back";
   EXPECT_TRUE(TerminalGivenBack(run));
 }
 
@@ -189,6 +194,113 @@ TEST(TerminalRestore, MouseReportsOnlyWhenTheMachineHasAMouse) {
     });
     EXPECT_EQ(run.output.find("\x1b[?1003h") != std::string::npos, mouse);
   }
+}
+
+// A font of the program's: the ROM's with one glyph changed.
+void LoadEditedFont() {
+  std::vector<std::uint8_t> font(kRomFont8x16.begin(), kRomFont8x16.end());
+  font['A' * 16 + 3] ^= 0x18;
+  video::LoadUserFont(font.data(), 16, 256, 0, 0, true);
+}
+
+// Where the terminal shows images, a user font goes to it as an image and the ROM font
+// back brings the cells back; the terminal is asked once, and given back with sixel
+// display mode off.
+TEST(TerminalRestore, ImagesOnlyWhileCellsCannotShowTheScreen) {
+  const ChildRun run = RunOnPty([] {
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.images = TerminalImages::kSixel});
+    ShowAScreen(front_end);
+    write(STDOUT_FILENO, "<font>", 6);
+    LoadEditedFont();
+    front_end.Present(TakeSnapshot());
+    write(STDOUT_FILENO, "<rom>", 5);
+    video::LoadRomFont(video::RomFont::k8x16, 0, true);
+    front_end.Present(TakeSnapshot());
+    front_end.Shutdown();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  const std::string start = run.output.substr(0, run.output.find("<font>"));
+  const std::string font = run.output.substr(run.output.find("<font>"));
+  const std::string rom = run.output.substr(run.output.find("<rom>"));
+  EXPECT_EQ(Count(start, std::string(kTerminalPixelQueries)), 1u);
+  EXPECT_EQ(start.find("\x1bP"), std::string::npos);  // cells
+  EXPECT_NE(font.find("\x1b[?80h\x1b[H\x1bP0;1;0q"), std::string::npos);
+  EXPECT_NE(rom.find("\x1b[?80l"), std::string::npos);
+  EXPECT_EQ(rom.find("\x1bP"), std::string::npos);
+  EXPECT_NE(rom.find("\x1b[2J"), std::string::npos);  // the cells drawn again, all of them
+  EXPECT_TRUE(TerminalGivenBack(run));
+}
+
+// An image is fitted into the terminal whole, above its last row, and fitted again when
+// the terminal's size changes; after a suspend it is sent again; given back, the terminal
+// leaves sixel display mode, with an image broken off ended first.
+TEST(TerminalRestore, ImagesFollowResizeAndSuspend) {
+  const ChildRun run = RunOnPty([] {
+    SetSize(80, 26);  // the pseudo-terminal tells no pixels: cells of the VGA's 9 x 16
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.images = TerminalImages::kSixel});
+    video::PowerOn();
+    LoadEditedFont();
+    front_end.Present(TakeSnapshot());
+    write(STDOUT_FILENO, "<resized>", 9);
+    SetSize(60, 20);
+    front_end.WaitForInput(std::chrono::steady_clock::now());
+    write(STDOUT_FILENO, "<continued>", 11);
+    raise(SIGTSTP);
+    raise(SIGCONT);
+    front_end.WaitForInput(std::chrono::steady_clock::now());
+    front_end.Shutdown();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  const std::string start = run.output.substr(0, run.output.find("<resized>"));
+  const std::string resized = run.output.substr(run.output.find("<resized>"));
+  const std::string continued = run.output.substr(run.output.find("<continued>"));
+  EXPECT_NE(start.find("\x1bP0;1;0q\"1;1;720;400"), std::string::npos);
+  EXPECT_NE(resized.find("\x1bP0;1;0q\"1;1;540;304"), std::string::npos);  // 60 x 19 cells
+  EXPECT_EQ(resized.find("is smaller"), std::string::npos);
+  EXPECT_EQ(Count(continued, "\x1b\\\x1b[?80l"), 2u);  // given back on suspend and at the end
+  EXPECT_NE(continued.find("\x1bP0;1;0q\"1;1;540;304"), std::string::npos);
+  EXPECT_TRUE(TerminalGivenBack(run));
+}
+
+// Images come at most 25 times a second; the one held back goes out when the program
+// waits, not lost.
+TEST(TerminalRestore, AnImageHeldBackGoesOutDuringTheWait) {
+  const ChildRun run = RunOnPty([] {
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.images = TerminalImages::kSixel});
+    video::PowerOn();
+    LoadEditedFont();
+    front_end.Present(TakeSnapshot());
+    video::WriteCell('A', 0x1E, 0, 1);
+    front_end.Present(TakeSnapshot());
+    front_end.WaitForInput(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+    front_end.Shutdown();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  // The second is held back when the first took less than the gap to send (a slow build
+  // may send it at once): either way both have gone out by the wait's end.
+  EXPECT_EQ(Count(run.output, "\x1bP"), 2u);
+}
+
+// In mode 13h the image spans the cells of the 80 x 25 text screen, and the mouse is
+// reported over them (cells showed the BIOS's 40 x 25).
+TEST(TerminalRestore, TheMouseIsReportedOverTheImagesCells) {
+  int input[2], output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  video::PowerOn();
+  video::SetMode(0x13);
+  {
+    TerminalFrontEnd front_end(input[0], output[1], {.images = TerminalImages::kSixel});
+    front_end.Present(TakeSnapshot());
+    // A pipe tells no size: an 80 x 25 terminal, the image over 80 x 24 cells.
+    const std::string press = "\x1b[<0;41;13M";
+    ASSERT_EQ(write(input[1], press.data(), press.size()), static_cast<ssize_t>(press.size()));
+    std::vector<HostInput> inputs;
+    front_end.TakeInput(inputs);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0], HostInput::Mouse(320, 100, 1));
+  }
+  for (const int fd : {input[0], input[1], output[0], output[1]}) close(fd);
 }
 
 TEST(ConsoleStream, ATerminalGetsCodePage437AndOnlyColourChanges) {

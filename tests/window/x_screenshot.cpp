@@ -6,21 +6,22 @@
 
 namespace suite_test {
 
-velkore::machine::Picture XScreenshot(const std::string& display_name, SDL_Window* window) {
+namespace {
+
+// The pixels of `window` (all of it, or the area from its corner when width is given).
+velkore::machine::Picture Shot(Display* display, ::Window window, int width = 0, int height = 0) {
   velkore::machine::Picture shot;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return shot;
-  Display* display = XOpenDisplay(display_name.c_str());
-  if (display == nullptr) return shot;
-  XWindowAttributes attributes;
-  XGetWindowAttributes(display, info.info.x11.window, &attributes);
-  XImage* image = XGetImage(display, info.info.x11.window, 0, 0,
-                            static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (width == 0) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+  }
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (image != nullptr) {
-    shot.width = attributes.width;
-    shot.height = attributes.height;
+    shot.width = width;
+    shot.height = height;
     for (int y = 0; y < shot.height; ++y) {
       for (int x = 0; x < shot.width; ++x) {
         const unsigned long pixel = XGetPixel(image, x, y);  // 24-bit TrueColor: 0xRRGGBB
@@ -31,6 +32,26 @@ velkore::machine::Picture XScreenshot(const std::string& display_name, SDL_Windo
     }
     XDestroyImage(image);
   }
+  return shot;
+}
+
+}  // namespace
+
+velkore::machine::Picture XScreenshot(const std::string& display_name, SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return {};
+  velkore::machine::Picture shot = Shot(display, info.info.x11.window);
+  XCloseDisplay(display);
+  return shot;
+}
+
+velkore::machine::Picture XScreenCorner(const std::string& display_name, int width, int height) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return {};
+  velkore::machine::Picture shot = Shot(display, DefaultRootWindow(display), width, height);
   XCloseDisplay(display);
   return shot;
 }

@@ -14,4 +14,7 @@ namespace suite_test {
 // when the window is not an X11 one or the server cannot be reached.
 velkore::machine::Picture XScreenshot(const std::string& display, SDL_Window* window);
 
+// The screen's top-left `width` x `height` pixels, for a program's window put there.
+velkore::machine::Picture XScreenCorner(const std::string& display, int width, int height);
+
 }  // namespace suite_test

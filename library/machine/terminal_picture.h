@@ -1,0 +1,77 @@
+// The VGA picture as images in a terminal that shows them (sixel or kitty graphics), for
+// what its own cells cannot show: a font of the program's, mode 13h, a preset row scan.
+// The picture is rendered as the window draws it, scaled to the terminal's cells and,
+// after the first image, sent only where it changed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "picture_scaling.h"
+#include "screen_snapshot.h"
+#include "terminal_capabilities.h"
+
+namespace velkore::machine {
+
+// Whether the terminal's cells show this screen as a VGA would: text with the ROM font
+// of its character height and no preset row scan.
+bool CellsShowExactly(const ScreenSnapshot& screen);
+
+// The terminal cells a picture covers: a text screen's own; mode 13h those of the 80 x 25
+// text screen it stands in for, which have the VGA's 4:3 shape on most terminals.
+struct CellGrid {
+  int columns = 80, rows = 25;
+  friend bool operator==(const CellGrid&, const CellGrid&) = default;
+};
+CellGrid PictureGrid(const ScreenSnapshot& screen);
+
+class TerminalPictureWriter {
+ public:
+  // `images` is kSixel or kKitty.
+  TerminalPictureWriter(TerminalImages images, int cell_width, int cell_height)
+      : images_(images), cell_width_(cell_width), cell_height_(cell_height) {}
+
+  // The terminal's size. The picture is fitted into it, whole: from its top-left corner
+  // over the cells `PictureGrid` gives, fewer where the terminal has fewer, never its
+  // last row.
+  void SetTerminalSize(int columns, int rows);
+  CellGrid CellsCovered(const ScreenSnapshot& screen) const;
+  // A new cell size in pixels (the terminal's font changed).
+  void SetCellSize(int width, int height);
+  // The bytes that take the terminal from the last picture to this one.
+  std::string Update(const ScreenSnapshot& screen);
+  // Whether the next update of this picture repaints everything.
+  bool NeedsRepaint(const ScreenSnapshot& screen) const;
+  // Forgets what the terminal shows, so the next update repaints everything.
+  void Invalidate() {
+    shown_.reset();
+    shown_screen_.reset();
+  }
+  // The bytes that remove the images, for cells to be drawn again.
+  std::string Leave();
+
+ private:
+  void AppendImage(std::string& out, PixelRect part);
+  // The canvas as a drawing target.
+  PixelTarget Target();
+
+  TerminalImages images_;
+  int cell_width_, cell_height_;
+  int terminal_columns_ = 1000, terminal_rows_ = 1000;
+  std::optional<Picture> shown_;
+  // The screen it was rendered from: an unchanged screen, the usual case while a program
+  // waits, costs a comparison instead of a render.
+  std::optional<ScreenSnapshot> shown_screen_;
+  // The picture scaled to the terminal's pixels, 0xRRGGBB.
+  std::vector<std::uint32_t> canvas_;
+  int canvas_width_ = 0, canvas_height_ = 0;
+  // Kitty's images on the screen, each with its place, so that one wholly covered by a
+  // newer image is dropped and the terminal keeps no more images than it shows.
+  std::vector<std::pair<int, PixelRect>> placed_;
+  int next_image_id_ = 1;
+};
+
+}  // namespace velkore::machine

@@ -1,0 +1,60 @@
+// Finding out, when the terminal is taken, whether it can show images and how large its
+// cells are in pixels: it is asked (kitty graphics query, cell size, primary device
+// attributes, which every terminal answers and answers last) and its answers are read
+// for a short while. A terminal that does not answer, answers late or answers garbage
+// is taken to show no images; what is late reaches the input parser, which drops
+// terminal answers, and keys typed meanwhile are handed on.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "terminal_capabilities.h"
+
+namespace velkore::machine {
+
+// What the terminal's answers said.
+struct TerminalPixels {
+  TerminalImages images = TerminalImages::kOff;  // kSixel, kKitty or kOff
+  int cell_width = 0, cell_height = 0;           // 0 when unknown
+};
+
+// The questions, in the order the answers are awaited: the device attributes last.
+inline constexpr std::string_view kTerminalPixelQueries =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // a kitty graphics query
+    "\x1b[16t"                                    // the cell size in pixels
+    "\x1b[c";                                     // primary device attributes
+
+// Reads the answers from the bytes as they arrive: the device attributes (a 4 among
+// them is sixel graphics; they end the answers), the cell size (CSI 6;height;width t)
+// and the kitty query's OK. Bytes that are no answer are kept as typed input.
+class TerminalPixelAnswers {
+ public:
+  void Feed(std::string_view bytes);
+  bool Complete() const { return complete_; }
+  // The answers; sixel where a terminal has both.
+  TerminalPixels Result() const;
+  // The bytes that were no answer, an unfinished sequence included.
+  std::string TakeTyped();
+
+ private:
+  // The bytes a sequence at the start of pending_ takes; 0 when it is not complete.
+  std::size_t Answer();
+
+  std::string pending_, typed_;
+  bool complete_ = false, sixel_ = false, kitty_ = false;
+  int cell_width_ = 0, cell_height_ = 0;
+};
+
+// Asks the terminal on `output_fd` and reads its answers from `input_fd` (raw mode) until
+// the device attributes have come or `limit` has passed. The cell size falls back on
+// the pixel size the terminal gives the kernel. Keys typed meanwhile are added to
+// `typed`.
+TerminalPixels ProbeTerminalPixels(int input_fd, int output_fd, std::chrono::milliseconds limit,
+                                   std::string& typed);
+
+// The cell size from the kernel's window size (ws_xpixel, ws_ypixel), 0 when unset.
+TerminalPixels KernelCellSize(int fd);
+
+}  // namespace velkore::machine
