@@ -46,7 +46,7 @@ constexpr Coord H(int value) { return {From::kHeight, value}; }
 
 enum class Kind { kButton, kLabel, kLine };
 
-struct ControlSpec {
+struct ControlRow {
   const char* name;
   Kind kind;
   std::uint8_t color;
@@ -63,7 +63,7 @@ struct ControlSpec {
 };
 
 // The window's controls in the order they are made, below the editor.
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {"QUIT", Kind::kButton, 0x2E, At(1), At(1), At(16), At(1), 0xA00, "Exit", kCommandQuit, 0, 0,
      false, nullptr,
      {"5;\"%0\" Button: Close the Vantorel Font Designer.", "(Unsaved changes will be lost)",
@@ -209,6 +209,44 @@ void ShowFontValue(TControl& label, ShortText& text) {
   }
 }
 
+// One of the window's controls, made in the window as its row says; `width` and
+// `height` are the window's.
+TControl* MakeControl(TWindow& window, const ControlRow& row, int width, int height) {
+  TextAttr = row.color;
+  TControl* control = nullptr;
+  switch (row.kind) {
+    case Kind::kButton:
+      control = new TButton(&window, row.name);
+      break;
+    case Kind::kLabel: {
+      auto* label = new TLabel(&window, row.name);
+      label->AlignX = 0;
+      label->CaptionFilter = ShowFontValue;
+      control = label;
+      break;
+    }
+    case Kind::kLine: {
+      auto* line = new TLine(&window, row.name);
+      line->Style = row.line_style;
+      line->Outside = true;
+      control = line;
+      break;
+    }
+  }
+  SetHelpLines(*control, row.help);
+  control->SetAnchors(row.anchors);
+  control->SetDesignBounds(TRect{row.x.In(width, height), row.y.In(width, height),
+                                 row.width.In(width, height), row.height.In(width, height)});
+  if (row.kind != Kind::kLine) {
+    static_cast<TLabel*>(control)->Caption = row.caption;
+    control->SetCommand(row.command);
+  }
+  if (row.key != 0) control->SetHotKey(static_cast<std::uint8_t>(row.key), 0, kHotKeyAllShift);
+  if (row.trigger != 0) control->SetTriggerCommand(row.trigger);
+  control->Enabled = !row.needs_font;
+  return control;
+}
+
 }  // namespace
 
 TFontDesigner::TFontDesigner(const ShortText& font_file)
@@ -267,40 +305,9 @@ void TFontDesigner::BuildWindow() {
   Editor->SetAnchors(kAnchorLeft | kAnchorTop);
   Editor->SetDesignBounds(TRect{6, 3, 10, 10});
 
-  for (const ControlSpec& spec : kControls) {
-    TextAttr = spec.color;
-    TControl* control = nullptr;
-    switch (spec.kind) {
-      case Kind::kButton:
-        control = new TButton(MainWindow, spec.name);
-        break;
-      case Kind::kLabel: {
-        auto* label = new TLabel(MainWindow, spec.name);
-        label->AlignX = 0;
-        label->CaptionFilter = ShowFontValue;
-        control = label;
-        break;
-      }
-      case Kind::kLine: {
-        auto* line = new TLine(MainWindow, spec.name);
-        line->Style = spec.line_style;
-        line->Outside = true;
-        control = line;
-        break;
-      }
-    }
-    SetHelpLines(*control, spec.help);
-    control->SetAnchors(spec.anchors);
-    control->SetDesignBounds(TRect{spec.x.In(width, height), spec.y.In(width, height),
-                                   spec.width.In(width, height), spec.height.In(width, height)});
-    if (spec.kind != Kind::kLine) {
-      static_cast<TLabel*>(control)->Caption = spec.caption;
-      control->SetCommand(spec.command);
-    }
-    if (spec.key != 0) control->SetHotKey(static_cast<std::uint8_t>(spec.key), 0, kHotKeyAllShift);
-    if (spec.trigger != 0) control->SetTriggerCommand(spec.trigger);
-    control->Enabled = !spec.needs_font;
-    if (spec.field != nullptr) this->*spec.field = control;
+  for (const ControlRow& row : kControls) {
+    TControl* control = MakeControl(*MainWindow, row, width, height);
+    if (row.field != nullptr) this->*row.field = control;
   }
 }
 
