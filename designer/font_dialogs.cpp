@@ -45,8 +45,8 @@ TLabel* MakeLabel(TDialog& dialog, const char* name, const char* caption, const 
   return label;
 }
 
-// The controls both size dialogs share, made in their order; W and H are the dialog's
-// design width and height.
+// The controls both size dialogs share, made in their order; `width` and `height` are the
+// dialog's design width and height.
 TLabel* MakeSizeLabel(TDialog& dialog) {
   TLabel* label = MakeLabel(dialog, "SIZE.LABEL", "0[Z2]; Font Height (Max. %0):", Rect(3, 2, 24, 1));
   label->CaptionFilter = ShowMaxHeight;
