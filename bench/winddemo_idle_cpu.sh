@@ -3,16 +3,18 @@
 # loop, per second over SECONDS (default 10), its start-up and end (a run that quits at
 # once) taken off: headless, and on the terminal front-end in a pseudo-terminal, each
 # with the program configuration's CPU_IDLE at NONE (the default) and at ALL. BUILD
-# names another build directory than build/.
+# names another build directory than build/; PROGRAM another windowed program that
+# ends on Alt+Q (PROGRAM=build/bin/glyforge for the font designer).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-program=${BUILD:-$top/build}/tools-demo/winddemo
+program=${PROGRAM:-${BUILD:-$top/build}/tools-demo/winddemo}
 seconds=${1:-10}
 
 python3 - "$program" "$seconds" <<'PY'
 import os, pty, resource, subprocess, sys, tempfile
 
 program, seconds = sys.argv[1], int(sys.argv[2])
+name = os.path.basename(program).upper()
 
 def cpu_of(run, ticks, home):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -44,8 +46,8 @@ def terminal(ticks, home):
 
 for idle in ("NONE", "ALL"):
     with tempfile.TemporaryDirectory() as home:
-        with open(os.path.join(home, "WINDDEMO.CFG"), "w") as cfg:
-            cfg.write(f"[WINDDEMO]\r\nCPU_IDLE={idle}\r\n")
+        with open(os.path.join(home, name + ".CFG"), "w") as cfg:
+            cfg.write(f"[{name}]\r\nCPU_IDLE={idle}\r\n")
         for label, run in (("headless", headless), ("terminal on a pseudo-terminal", terminal)):
             start_and_end = cpu_of(run, 1, home)
             total = cpu_of(run, int(seconds * 18.2), home)

@@ -160,6 +160,25 @@ bool TFont::SaveToFile(const ShortText& name) {
   return ok;
 }
 
+bool TFont::ReplaceBitmap(std::uint8_t height, const std::uint8_t* glyphs) {
+  if (bitmap_ == nullptr) return false;
+  const bool active = active_;
+  if (active) SetActive(false);
+  std::uint8_t* old = bitmap_;
+  const std::uint16_t old_size = bitmap_size_;
+  const auto size = static_cast<std::uint16_t>(fonts::BitmapBytes(height));
+  if (!MemoryAvailable(size) || !AllocateBitmap(size)) {
+    bitmap_ = old;
+    bitmap_size_ = old_size;
+    return false;
+  }
+  std::memcpy(bitmap_, glyphs, size);
+  machine::HeapFree(old);
+  height_ = height;
+  if (active) SetActive(true);
+  return true;
+}
+
 ShortText TFont::GetFileName() const { return file_name_; }
 
 void TFont::SetFileName(const ShortText& name) {

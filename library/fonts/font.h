@@ -54,6 +54,9 @@ class TFont : public TPersistent {
 
   // The bitmap, null when empty.
   std::uint8_t* GetBitmap() const { return bitmap_; }
+  // Takes 256 glyphs of `height` rows from `glyphs` in place of the bitmap (a font
+  // resized as a whole); false, the font unchanged, when it is empty or memory is short.
+  bool ReplaceBitmap(std::uint8_t height, const std::uint8_t* glyphs);
 
  private:
   // An accounted heap block of `size` bytes, zero-filled; false when memory is short.

@@ -250,6 +250,11 @@ void UseFrontEnd(std::unique_ptr<FrontEnd> front_end) {
   });
 }
 
+bool FrontEndDrawsOwnGlyphs() {
+  const Display& d = TheDisplay();
+  return d.front_end && d.front_end->DrawsOwnGlyphs();
+}
+
 void PresentDisplay() {
   Display& d = TheDisplay();
   if (!d.front_end) return;

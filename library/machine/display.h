@@ -55,6 +55,9 @@ void UseSpeaker(std::function<void(double hertz)> speaker);
 // "NAME.txt" or "NAME.png" only that one, in the directory VPC_DUMP_DIR names (else the
 // current one). Failures are reported on standard error; false when one happened.
 bool DumpScreen(const std::string& name);
+// Whether the front-end shows its own characters rather than the loaded font's glyphs
+// (a terminal); false without a front-end.
+bool FrontEndDrawsOwnGlyphs();
 // Shows the last picture, gives the host back what the front-end took, and then writes
 // the console output that waited for the terminal.
 void StopDisplay();

@@ -23,6 +23,9 @@ class FrontEnd {
   // True while the front-end owns the terminal that standard output goes to, so plain
   // console output must wait until it has given the terminal back.
   virtual bool HoldsTerminal() const { return false; }
+  // True when the user sees the front-end's own characters in place of the glyphs of
+  // the character generator, so a program's font is not what shows.
+  virtual bool DrawsOwnGlyphs() const { return false; }
   // The keys, mouse changes and view events that have arrived, taken without waiting
   // and added to `inputs`; false while the front-end reads no input of its own.
   virtual bool TakeInput(std::vector<HostInput>& /*inputs*/) { return false; }

@@ -34,6 +34,9 @@ class TerminalFrontEnd : public FrontEnd {
   void WaitForInput(std::chrono::steady_clock::time_point deadline) override;
   void Shutdown() override;
   bool HoldsTerminal() const override { return active_; }
+  // Cells show code page 437 through the terminal's own font; a terminal that shows
+  // images gets a user font's screen as a picture instead.
+  bool DrawsOwnGlyphs() const override { return !pictures_.has_value(); }
   // Keys and mouse reports decoded from the terminal's bytes; the mouse is reported in
   // the virtual screen's pixels of the picture last shown.
   bool TakeInput(std::vector<HostInput>& inputs) override;

@@ -263,5 +263,18 @@ TEST_F(FontObjectTest, ActiveFontIsTheDisplaysTextFont) {
                            16));
 }
 
+TEST_F(FontObjectTest, ReplacingTheBitmapTakesTheNewHeightAndKeepsTheMetadata) {
+  const std::string glyphs = RawFont(10);
+  EXPECT_FALSE(font_.ReplaceBitmap(10, reinterpret_cast<const std::uint8_t*>(glyphs.data())));
+  EXPECT_EQ(font_.GetBitmap(), nullptr);
+  font_.NewBlank(16);
+  const std::vector<std::string> lines = HeaderNames();
+  ASSERT_TRUE(font_.ReplaceBitmap(10, reinterpret_cast<const std::uint8_t*>(glyphs.data())));
+  EXPECT_EQ(font_.GetHeight(), 10);
+  EXPECT_EQ(font_.GetWidth(), 8);
+  EXPECT_EQ(Bitmap(), glyphs);
+  EXPECT_EQ(HeaderNames(), lines);
+}
+
 }  // namespace
 }  // namespace suite_test

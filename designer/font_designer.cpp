@@ -1,0 +1,598 @@
+#include "font_designer.h"
+
+#include <initializer_list>
+
+#include "command_names.h"
+#include "dialog.h"
+#include "dos_services.h"
+#include "draw_line.h"
+#include "format_text.h"
+#include "text_screen.h"
+
+namespace velkore {
+namespace {
+
+constexpr std::uint16_t kCommandCopy = 0x0201;
+constexpr std::uint16_t kCommandPaste = 0x0202;
+constexpr std::uint16_t kCommandCharMap = 0x0300;
+constexpr std::uint16_t kCommandNewFile = 0x0302;
+constexpr std::uint16_t kCommandOpenFile = 0x0303;
+constexpr std::uint16_t kCommandSaveFile = 0x0304;
+constexpr std::uint16_t kCommandSaveFileAs = 0x0305;
+constexpr std::uint16_t kCommandInfoOnFile = 0x0307;
+constexpr std::uint16_t kCommandLeft = 0x0110;
+constexpr std::uint16_t kCommandRight = 0x0111;
+constexpr std::uint16_t kCommandUp = 0x0112;
+constexpr std::uint16_t kCommandDown = 0x0113;
+constexpr std::uint16_t kCommandPageUp = 0x0118;
+constexpr std::uint16_t kCommandPageDown = 0x0119;
+
+constexpr const char* kTitle = "Vantorel Font Designer";
+
+// A coordinate of the window's layout: a number, or a distance from the window's width
+// or height as it is when the controls are made.
+enum class From { kOrigin, kWidth, kHeight };
+struct Coord {
+  From from;
+  int value;
+  std::int16_t In(int width, int height) const {
+    const int base = from == From::kWidth ? width : from == From::kHeight ? height : 0;
+    return static_cast<std::int16_t>(base + value);
+  }
+};
+constexpr Coord At(int value) { return {From::kOrigin, value}; }
+constexpr Coord W(int value) { return {From::kWidth, value}; }
+constexpr Coord H(int value) { return {From::kHeight, value}; }
+
+enum class Kind { kButton, kLabel, kLine };
+
+struct ControlRow {
+  const char* name;
+  Kind kind;
+  std::uint8_t color;
+  Coord x, y, width, height;
+  std::uint16_t anchors;
+  const char* caption;
+  std::uint16_t command;
+  char key;  // hot key, with no shift key held
+  std::uint16_t trigger;
+  bool needs_font;  // disabled until a font exists
+  TControl* TFontDesigner::*field;
+  std::initializer_list<const char*> help;
+  std::uint16_t line_style = 0;
+};
+
+// The window's controls in the order they are made, below the editor.
+const ControlRow kControls[] = {
+    {"QUIT", Kind::kButton, 0x2E, At(1), At(1), At(16), At(1), 0xA00, "Exit", kCommandQuit, 0, 0,
+     false, nullptr,
+     {"5;\"%0\" Button: Close the Vantorel Font Designer.", "(Unsaved changes will be lost)",
+      "The default keyboard shortcut is \"Alt+Q\"."}},
+    {"LINE.RIGHT", Kind::kLine, 0x1F, W(-18), At(0), At(1), H(0), 0x00E, nullptr, 0, 0, 0, false,
+     nullptr, {}, kLineVertical},
+    {"LINE.BOTTOM", Kind::kLine, 0x1F, W(-18), H(-3), At(18), At(1), 0x00B, nullptr, 0, 0, 0,
+     false, nullptr, {}},
+    {"NEW", Kind::kButton, 0x2F, At(1), At(1), At(16), At(1), 0x200, "Create Font", kCommandNewFile,
+     'c', 0, false, nullptr,
+     {"5;\"%0\" Button: Create a new blank or system BIOS based font.",
+      "(Unsaved changes will be lost)", "The default keyboard shortcut is \"C\"."}},
+    {"LOAD", Kind::kButton, 0x2F, At(1), At(2), At(16), At(1), 0x200, "Load Font", kCommandOpenFile,
+     'l', 0, false, nullptr,
+     {"5;\"%0\" Button: Load an existing Velkore font from a file.",
+      "(Unsaved changes will be lost)", "The default keyboard shortcut is \"L\"."}},
+    {"SAVE", Kind::kButton, 0x2F, At(1), At(3), At(16), At(1), 0x200, "Save Font",
+     kCommandSaveFileAs, 'a', 0, true, &TFontDesigner::SaveButton,
+     {"5;\"%0\" Button: Saves the current font to a new or existing file.",
+      "The default keyboard shortcut is \"A\"."}},
+    {"LINE.UPPER", Kind::kLine, 0x1F, W(-18), At(4), At(18), At(1), 0x007, nullptr, 0, 0, 0,
+     false, nullptr, {}},
+    {"WIDTH", Kind::kLabel, 0x17, At(1), At(5), At(14), At(1), 0x200, "0[Z2]; Width: %0", 0, 0, 0,
+     false, &TFontDesigner::WidthLabel, {}},
+    {"HEIGHT", Kind::kLabel, 0x17, At(1), At(6), At(14), At(1), 0x200, "0[Z2];Height: %0", 0, 0, 0,
+     false, &TFontDesigner::HeightLabel, {}},
+    {"SIZE", Kind::kLabel, 0x17, At(1), At(7), At(14), At(1), 0x200, "0;  Size: %0", 0, 0, 0, false,
+     &TFontDesigner::SizeLabel, {}},
+    {"LINE.MID", Kind::kLine, 0x1F, W(-18), At(8), At(18), At(1), 0x007, nullptr, 0, 0, 0,
+     false, nullptr, {}},
+    {"ASCII", Kind::kLabel, 0x17, At(1), At(9), At(14), At(1), 0x200, "0[X1];ASCII: \"%0\"", 0, 0, 0,
+     false, &TFontDesigner::AsciiLabel, {}},
+    {"CODE", Kind::kLabel, 0x17, At(1), At(10), At(14), At(1), 0x200, "0[Z2];VALUE: 0x%0h", 0, 0, 0,
+     false, &TFontDesigner::CodeLabel, {}},
+    {"LINE.LOWER", Kind::kLine, 0x1F, W(-18), At(11), At(18), At(1), 0x007, nullptr, 0, 0, 0,
+     false, nullptr, {}},
+    {"BUTTON.INFO", Kind::kButton, 0x6F, W(-27), H(-6), At(8), At(1), 0x00A, "Info",
+     kCommandInfoOnFile, 'i', 0, true, &TFontDesigner::InfoButton,
+     {"5;\"%0\" Button: Opens the Info Dialog box. Where changes to the",
+      "fonts meta data can be made. The default keyboard shortcut is \"I\"."}},
+    {"BUTTON.DEMO", Kind::kButton, 0x6F, W(-36), H(-6), At(8), At(1), 0x00A, "Demo", kCommandDemo,
+     'd', 0, true, &TFontDesigner::DemoButton,
+     {"5;\"%0\" Button: Previews the font.", "The default keyboard shortcut is \"D\"."}},
+    {"BUTTON.CHAR", Kind::kButton, 0x6F, W(-45), H(-6), At(8), At(1), 0x00A, "Map", kCommandCharMap,
+     'm', 0, true, &TFontDesigner::MapButton,
+     {"5;\"%0\" Button: Opens the Character Map Dialog box. Where you can quickly",
+      "select a different character to edit. The default keyboard shortcut is \"M\"."}},
+    {"BUTTON.SIZE", Kind::kButton, 0x6F, W(-54), H(-6), At(8), At(1), 0x00A, "Size", kCommandResize,
+     's', 0, true, &TFontDesigner::SizeButton,
+     {"5;\"%0\" Button: Opens the Resize Dialog box. Where you can",
+      "change the fonts bit height. The default keyboard shortcut is \"S\"."}},
+    {"BUTTON.PREV", Kind::kButton, 0x5F, At(28), H(-8), At(14), At(1), 0x00A, "Previous",
+     kCommandPrevious, 0, kCommandPageUp, true, &TFontDesigner::PrevButton,
+     {"5;\"%0\" Button: Selects the character before the current one for editing.",
+      "The default keyboard shortcut is \"PageUp\"."}},
+    {"BUTTON.NEXT", Kind::kButton, 0x5F, At(45), H(-8), At(14), At(1), 0x00A, "Next", kCommandNext,
+     0, kCommandPageDown, true, &TFontDesigner::NextButton,
+     {"5;\"%0\" Button: Selects the character after the current one for editing.",
+      "The default keyboard shortcut is \"PageDown\"."}},
+    {"BUTTON.COPY", Kind::kButton, 0x3F, At(33), H(-4), At(9), At(1), 0x00A, "Copy", kCommandCopy,
+     0, 0, true, &TFontDesigner::CopyButton,
+     {"5;\"%0\" Button: Copies the current character to the clipboard.",
+      "The default keyboard shortcut is \"ALT+C\"."}},
+    {"BUTTON.PASTE", Kind::kButton, 0x3F, At(45), H(-4), At(9), At(1), 0x00A, "Paste", kCommandPaste,
+     0, 0, true, &TFontDesigner::PasteButton,
+     {"5;\"%0\" Button: Copies the the clipboard onto the current character.",
+      "The default keyboard shortcut is \"ALT+V\"."}},
+    {"BUTTON.UP", Kind::kButton, 0x3F, At(39), At(4), At(9), At(1), 0x002, "Up", kCommandShiftUp, 0,
+     kCommandUp, true, &TFontDesigner::UpButton,
+     {"5;\"%0\" Button: Shifts the current character up one line.",
+      "The default keyboard shortcut is \"Up Arrow\"."}},
+    {"BUTTON.DOWN", Kind::kButton, 0x3F, At(39), At(8), At(9), At(1), 0x002, "Down",
+     kCommandShiftDown, 0, kCommandDown, true, &TFontDesigner::DownButton,
+     {"5;\"%0\" Button: Shifts the current character down one line.",
+      "The default keyboard shortcut is \"Down Arrow\"."}},
+    {"BUTTON.LEFT", Kind::kButton, 0x3F, At(30), At(6), At(9), At(1), 0x002, "Left",
+     kCommandShiftLeft, 0, kCommandLeft, true, &TFontDesigner::LeftButton,
+     {"5;\"%0\" Button: Shifts the current character left one pixel.",
+      "The default keyboard shortcut is \"Left Arrow\"."}},
+    {"BUTTON.RIGHT", Kind::kButton, 0x3F, At(48), At(6), At(9), At(1), 0x002, "Right",
+     kCommandShiftRight, 0, kCommandRight, true, &TFontDesigner::RightButton,
+     {"5;\"%0\" Button: Shifts the current character right one pixel.",
+      "The default keyboard shortcut is \"Right Arrow\"."}},
+    {"BUTTON.HELP", Kind::kButton, 0x2F, At(52), H(-2), At(10), At(1), 0x00A, "Help", kCommandHelp,
+     0, 0, false, nullptr,
+     {"5;\"%0\" Button: Opens the Help Window.", "The default keyboard shortcut is \"Alt+H\"."}},
+};
+
+// The buttons that need a font, as UpdateButtons sets them.
+constexpr TControl* TFontDesigner::*kFontButtons[] = {
+    &TFontDesigner::SaveButton, &TFontDesigner::MapButton,   &TFontDesigner::DemoButton,
+    &TFontDesigner::InfoButton, &TFontDesigner::SizeButton,  &TFontDesigner::PrevButton,
+    &TFontDesigner::NextButton, &TFontDesigner::UpButton,    &TFontDesigner::DownButton,
+    &TFontDesigner::LeftButton, &TFontDesigner::RightButton, &TFontDesigner::CopyButton,
+    &TFontDesigner::PasteButton};
+
+constexpr const char* kTooTallLines[] = {
+    " ",
+    "",
+    "But, that font is to tall to edit with the current",
+    "screen height. I advise modifying the GLYFORGE.CFG",
+    "file so this program can have more screen text",
+    "lines for editing.",
+    " ",
+    "Maybe change it to FONT=KRV808.FNT"};
+
+// Message lines are split at carriage returns; joined so, an empty line stays a line.
+template <std::size_t N>
+ShortText MessageText(const char* const (&lines)[N]) {
+  ShortText text;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) text.Append('\r');
+    AppendCapped(text, lines[i]);
+  }
+  return text;
+}
+
+// The value labels show the editor's font: each label's caption is a format filled
+// with the value its name stands for.
+void ShowFontValue(TControl& label, ShortText& text) {
+  const auto* designer = dynamic_cast<const TFontDesigner*>(Application);
+  if (designer == nullptr || designer->Editor == nullptr) return;
+  const TFontEdit& editor = *designer->Editor;
+  const TFont& font = editor.Font;
+  const ShortText name = label.GetName();
+  if (name == ShortText("WIDTH")) {
+    text = FormatText(text, {std::int32_t{font.GetWidth()}});
+  } else if (name == ShortText("HEIGHT")) {
+    text = FormatText(text, {std::int32_t{font.GetHeight()}});
+  } else if (name == ShortText("SIZE")) {
+    // The size is unsigned in the font; a bitmap longer than 32,767 bytes is no error.
+    const std::int32_t size = font.GetBitmap() == nullptr
+                                  ? -1
+                                  : std::int32_t{static_cast<std::uint16_t>(font.GetBitmapSize())};
+    text = FormatText(text, {size});
+  } else if (name == ShortText("CODE")) {
+    const ShortText code = editor.CurrentChar < 0 ? ShortText("??") : HexByte(static_cast<std::uint8_t>(editor.CurrentChar));
+    text = FormatText(text, {code});
+  } else if (name == ShortText("ASCII")) {
+    const char c = static_cast<char>(editor.CurrentChar);
+    const ShortText character = editor.CurrentChar < 0 ? ShortText() : ShortText(std::string_view(&c, 1));
+    text = FormatText(text, {character});
+  }
+}
+
+// One of the window's controls, made in the window as its row says; `width` and
+// `height` are the window's.
+TControl* MakeControl(TWindow& window, const ControlRow& row, int width, int height) {
+  TextAttr = row.color;
+  TControl* control = nullptr;
+  switch (row.kind) {
+    case Kind::kButton:
+      control = new TButton(&window, row.name);
+      break;
+    case Kind::kLabel: {
+      auto* label = new TLabel(&window, row.name);
+      label->AlignX = 0;
+      label->CaptionFilter = ShowFontValue;
+      control = label;
+      break;
+    }
+    case Kind::kLine: {
+      auto* line = new TLine(&window, row.name);
+      line->Style = row.line_style;
+      line->Outside = true;
+      control = line;
+      break;
+    }
+  }
+  SetHelpLines(*control, row.help);
+  control->SetAnchors(row.anchors);
+  control->SetDesignBounds(TRect{row.x.In(width, height), row.y.In(width, height),
+                                 row.width.In(width, height), row.height.In(width, height)});
+  if (row.kind != Kind::kLine) {
+    static_cast<TLabel*>(control)->Caption = row.caption;
+    control->SetCommand(row.command);
+  }
+  if (row.key != 0) control->SetHotKey(static_cast<std::uint8_t>(row.key), 0, kHotKeyAllShift);
+  if (row.trigger != 0) control->SetTriggerCommand(row.trigger);
+  control->Enabled = !row.needs_font;
+  return control;
+}
+
+}  // namespace
+
+TFontDesigner::TFontDesigner(const ShortText& font_file)
+    : TApplication(nullptr, "GLYFORGE"), start_font_(font_file) {
+  Information.SetTitle(kTitle);
+  FilePath = AddSlash(StartDirectory);
+  SetHelp("This is the Vantorel Font Designer help system.");
+  BuildWindow();
+  ClearScreen = true;
+  StartTone = "200:4,0:4,200:4,0:4,200:4,0:4,150:2,0:2,250:2,0:2,200:4,0:4,150:2,0:2,250:2,0:2,200:4,0:4";
+  EndTone = "500:1,100:1,200:1";
+}
+
+TFontDesigner::~TFontDesigner() {
+  TearDown();
+}
+
+ShortText TFontDesigner::ClassName(const ShortText& query) const {
+  return ClassNameOf<TApplication>(*this, "TFontDesigner", query);
+}
+
+void TFontDesigner::Done() {
+  TApplication::Done();
+  Editor = nullptr;
+  MainWindow = nullptr;
+  CharMap = nullptr;
+  NewDialog = nullptr;
+  LoadDialog = nullptr;
+  SaveDialog = nullptr;
+  InfoDialog = nullptr;
+  TooTallBox = nullptr;
+  ResizeDialog = nullptr;
+  SaveFailedBox = nullptr;
+}
+
+void TFontDesigner::BuildWindow() {
+  const int width = ScreenColumns(), height = ScreenRows();
+  TextAttr = 0x1F;
+  MainWindow = new TWindow(this, "MAIN");
+  MainWindow->SetTitle(kTitle);
+  SetHelpLines(*MainWindow, {"Welcome to the Vantorel Font Designer for the Korvane.", "",
+                            "With this program you can create custom fonts to use with Korvane and",
+                            "other text based DOS programs. You can even create a custom font",
+                            "that can be converted using PINFONT to replace the built-in",
+                            "VGA BIOS text font."});
+  MainWindow->SetAnchors(kDockFill);
+  MainWindow->SetShadow(false);
+  MainWindow->SetClosable(true);
+  MainWindow->SetQuitOnClose(true);
+  MainWindow->SetDesignBounds(TRect{1, 1, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
+
+  TextAttr = 0x0F;
+  Editor = new TFontEdit(MainWindow, "EDITOR");
+  SetHelpLines(*Editor, {"Character Editor Panel: Clicking the mouse button inside the character editor",
+                         "panel will toggle bits for that character on and off."});
+  Editor->SetAnchors(kAnchorLeft | kAnchorTop);
+  Editor->SetDesignBounds(TRect{6, 3, 10, 10});
+
+  for (const ControlRow& row : kControls) {
+    TControl* control = MakeControl(*MainWindow, row, width, height);
+    if (row.field != nullptr) this->*row.field = control;
+  }
+}
+
+void TFontDesigner::BeforeShow() {
+  TApplication::BeforeShow();
+  GotoXY(1, WhereY());
+  TextAttr = 0x07;
+  ClrEol();
+  // Shown again after a resize, the window must not load the font over the user's.
+  if (start_font_loaded_ || start_font_.Empty()) return;
+  start_font_loaded_ = true;
+  Editor->LoadFont(start_font_);
+  UpdateButtons();
+}
+
+TCharacterMap* TFontDesigner::GetCharMap() {
+  if (CharMap != nullptr) return CharMap;
+  CharMap = new TCharacterMap(this, "Characters");
+  ApplySettings(*CharMap);
+  return CharMap;
+}
+
+void TFontDesigner::PrepareFileDialog(TFileDialog& dialog, const ShortText& title) {
+  dialog.SetTitle(title);
+  dialog.AddFilter("Font Files (*.FNT)");
+  dialog.AddFilter("All Files (*.*)");
+  ApplySettings(dialog);
+}
+
+TOpenDialog* TFontDesigner::GetLoadDialog() {
+  if (LoadDialog != nullptr) return LoadDialog;
+  LoadDialog = new TOpenDialog(this, "DIALOG.LOAD");
+  PrepareFileDialog(*LoadDialog, "Load Font");
+  return LoadDialog;
+}
+
+TSaveDialog* TFontDesigner::GetSaveDialog() {
+  if (SaveDialog != nullptr) return SaveDialog;
+  SaveDialog = new TSaveDialog(this, "DIALOG.SAVE");
+  PrepareFileDialog(*SaveDialog, "Save Font As");
+  return SaveDialog;
+}
+
+bool TFontDesigner::ChooseFile(TFileDialog& dialog) {
+  const int slash = LastPos("\\", FilePath);
+  dialog.SetDirectory(FilePath.Sub(1, slash));
+  dialog.SetFileName(FilePath.Sub(slash + 1, ShortText::kMaxLength));
+  if (dialog.ShowModal() != kResultOk) return false;
+  FilePath = dialog.GetFileName();
+  return true;
+}
+
+void TFontDesigner::LoadFromDialog() {
+  const bool chosen = ChooseFile(*GetLoadDialog());
+  BeginUpdate();
+  if (chosen) {
+    Editor->LoadFont(FilePath);
+    UpdateButtons();
+  }
+  Redraw();
+  EndUpdate();
+}
+
+void TFontDesigner::SaveFromDialog() {
+  if (ChooseFile(*GetSaveDialog())) SaveTo(FilePath);
+}
+
+void TFontDesigner::ChooseCharacter() {
+  const std::int16_t code = GetCharMap()->ShowModal();
+  BeginUpdate();
+  if (code >= 0 && code <= 255) Editor->CurrentChar = code;
+  Editor->Redraw();
+  AsciiLabel->Redraw();
+  CodeLabel->Redraw();
+  EndUpdate();
+}
+
+TNewFontDialog* TFontDesigner::GetNewDialog() {
+  if (NewDialog != nullptr) return NewDialog;
+  NewDialog = new TNewFontDialog(this, "DIALOG.NEW", *Editor);
+  ApplySettings(*NewDialog);
+  return NewDialog;
+}
+
+TInfoDialog* TFontDesigner::GetInfoDialog() {
+  if (InfoDialog == nullptr) {
+    InfoDialog = new TInfoDialog(this, "DIALOG.INFO");
+    ApplySettings(*InfoDialog);
+  }
+  InfoDialog->Items.Clear();
+  InfoDialog->KeyList->Clear();
+  for (const TListItem* item = Editor->Font.GetHeader()->First; item != nullptr; item = item->Next) {
+    const ShortText line = Trim(item->GetName());
+    const int equals = PosFrom("=", line, 1);
+    // A line without "=", or with nothing before it, is no field.
+    if (equals <= 1) continue;
+    const ShortText key = UpperCase(line.Sub(1, equals - 1));
+    InfoDialog->KeyList->AddItem(key);
+    AddField(InfoDialog->Items, key, line.Sub(equals + 1, ShortText::kMaxLength));
+  }
+  InfoDialog->KeyList->SetText(ShortText());
+  InfoDialog->ValueEdit->SetCaption(ShortText());
+  return InfoDialog;
+}
+
+void TFontDesigner::ApplyInfo() {
+  TListItem& header = *Editor->Font.GetHeader();
+  header.Clear();
+  for (const TListItem* field = InfoDialog->Items.First; field != nullptr; field = field->Next) {
+    const TListItem* value = field->First;
+    if (field->GetName().Empty() || value == nullptr || value->GetName().Empty()) continue;
+    ShortText line = field->GetName();
+    line.Append('=');
+    AppendCapped(line, value->GetName());
+    header.Add(new TListItem(line));
+  }
+  InfoDialog->Items.Clear();
+  InfoDialog->KeyList->Clear();
+}
+
+void TFontDesigner::EditInfo() {
+  if (GetInfoDialog()->ShowModal() == kResultOk && Editor->Font.GetBitmap() != nullptr) ApplyInfo();
+}
+
+TResizeDialog* TFontDesigner::GetResizeDialog() {
+  if (ResizeDialog != nullptr) return ResizeDialog;
+  ResizeDialog = new TResizeDialog(this, "DIALOG.RESIZE", *Editor);
+  ApplySettings(*ResizeDialog);
+  return ResizeDialog;
+}
+
+void TFontDesigner::NewFontFromDialog() {
+  TNewFontDialog& dialog = *GetNewDialog();
+  const bool accepted = dialog.ShowModal() == kResultOk;
+  BeginUpdate();
+  if (accepted) {
+    Editor->NewFont(StrToInt(dialog.SizeEdit->GetCaption()), dialog.CloneBox->IsChecked(),
+                    dialog.StretchBox->IsChecked());
+  }
+  UpdateButtons();
+  Redraw();
+  EndUpdate();
+}
+
+void TFontDesigner::ResizeFromDialog() {
+  TResizeDialog& dialog = *GetResizeDialog();
+  const bool accepted = dialog.ShowModal() == kResultOk;
+  BeginUpdate();
+  if (accepted) {
+    const int height = StrToInt(dialog.SizeEdit->GetCaption());
+    if (dialog.StretchBox->IsChecked()) {
+      Editor->StretchFont(height);
+    } else {
+      Editor->ResizeFont(height);
+    }
+  }
+  Redraw();
+  EndUpdate();
+}
+
+TMessageBox* TFontDesigner::GetTooTallBox() {
+  if (TooTallBox != nullptr) return TooTallBox;
+  TextAttr = 0x4F;
+  TooTallBox = new TMessageBox(this, "DIALOG.TOOBIG");
+  TooTallBox->SetBackground(4);
+  TooTallBox->SetDesignBounds(TRect{1, 1, 60, 11});
+  TooTallBox->SetTitle("Oh, Me So Sorry!");
+  TooTallBox->SetMessage(MessageText(kTooTallLines));
+  TooTallBox->EscapeCloses = true;
+  ApplySettings(*TooTallBox);
+  return TooTallBox;
+}
+
+void TFontDesigner::ShowSaveFailed(const ShortText& path) {
+  if (SaveFailedBox == nullptr) {
+    TextAttr = 0x4F;
+    SaveFailedBox = new TMessageBox(this, "DIALOG.SAVEFAILED");
+    SaveFailedBox->SetBackground(4);
+    SaveFailedBox->SetDesignBounds(TRect{1, 1, 60, 9});
+    SaveFailedBox->SetTitle("Font Not Saved");
+    SaveFailedBox->EscapeCloses = true;
+    ApplySettings(*SaveFailedBox);
+  }
+  ShortText text(" \rThe font could not be written to\r");
+  AppendCapped(text, path);
+  AppendCapped(text, "\r \rA file that was there is left as it was.");
+  SaveFailedBox->SetMessage(text);
+  SaveFailedBox->ShowModal();
+}
+
+void TFontDesigner::SaveTo(const ShortText& path) {
+  if (!Editor->SaveFont(path)) ShowSaveFailed(path);
+}
+
+void TFontDesigner::UpdateButtons() {
+  const bool has_font = Editor->Font.GetBitmap() != nullptr;
+  BeginUpdate();
+  for (TControl* TFontDesigner::*button : kFontButtons) (this->*button)->SetEnabled(has_font);
+  EndUpdate();
+}
+
+void TFontDesigner::StepCharacter(int step) {
+  const int next = Editor->CurrentChar + step;
+  if (Editor->CurrentChar < 0 || next < 0 || next > 255) return;
+  Editor->CurrentChar = static_cast<std::int16_t>(next);
+  BeginUpdate();
+  Editor->Redraw();
+  AsciiLabel->Redraw();
+  CodeLabel->Redraw();
+  EndUpdate();
+}
+
+void TFontDesigner::HandleEvent(TEvent& e) {
+  if (e.What == EventCommand) {
+    const std::uint16_t command = e.Message.Command;
+    switch (command) {
+      case kCommandPrevious:
+        StepCharacter(-1);
+        break;
+      case kCommandNext:
+        StepCharacter(1);
+        break;
+      case kCommandCharMap:
+        ClearEvent(e);
+        ChooseCharacter();
+        break;
+      case kCommandOpenFile:
+        ClearEvent(e);
+        LoadFromDialog();
+        break;
+      case kCommandSaveFile:
+      case kCommandSaveFileAs:
+        ClearEvent(e);
+        SaveFromDialog();
+        break;
+      case kCommandNewFile:
+        ClearEvent(e);
+        NewFontFromDialog();
+        break;
+      case kCommandInfoOnFile:
+        ClearEvent(e);
+        EditInfo();
+        break;
+      case kCommandResize:
+        ClearEvent(e);
+        ResizeFromDialog();
+        break;
+      case kCommandFontTooTall:
+        ClearEvent(e);
+        GetTooTallBox()->ShowModal();
+        break;
+      case kCommandDemo:
+        ClearEvent(e);
+        Editor->Demo();
+        ReleaseFocus();
+        break;
+      case kCommandShiftUp:
+        ClearEvent(e);
+        Editor->ShiftUp();
+        break;
+      case kCommandShiftDown:
+        ClearEvent(e);
+        Editor->ShiftDown();
+        break;
+      case kCommandShiftLeft:
+        ClearEvent(e);
+        Editor->ShiftLeft();
+        break;
+      case kCommandShiftRight:
+        ClearEvent(e);
+        Editor->ShiftRight();
+        break;
+      case kCommandCopy:
+        ClearEvent(e);
+        Editor->CopyGlyph();
+        break;
+      case kCommandPaste:
+        ClearEvent(e);
+        Editor->PasteGlyph();
+        break;
+      default:
+        break;
+    }
+  }
+  TApplication::HandleEvent(e);
+}
+
+}  // namespace velkore

@@ -1,0 +1,102 @@
+// TFontDesigner: GLYFORGE's application. One full-screen window holds the character
+// editor, a column of buttons and value labels on the right, and rows of editing
+// buttons; the buttons' commands become editor operations and dialogs, each dialog made
+// on first use and kept (with its field contents) to the end.
+#pragma once
+
+#include <cstdint>
+
+#include "application.h"
+#include "char_map.h"
+#include "file_dialogs.h"
+#include "font_dialogs.h"
+#include "font_edit.h"
+#include "message_box.h"
+#include "window.h"
+
+namespace velkore {
+
+// The designer's own commands (the buttons without a command of the common table).
+inline constexpr std::uint16_t kCommandDemo = 0x1001;
+inline constexpr std::uint16_t kCommandShiftLeft = 0x1003;
+inline constexpr std::uint16_t kCommandShiftRight = 0x1004;
+inline constexpr std::uint16_t kCommandShiftUp = 0x1005;
+inline constexpr std::uint16_t kCommandShiftDown = 0x1006;
+inline constexpr std::uint16_t kCommandResize = 0x1007;
+inline constexpr std::uint16_t kCommandPrevious = 0x1008;
+inline constexpr std::uint16_t kCommandNext = 0x1009;
+
+class TFontDesigner : public TApplication {
+ public:
+  // `font_file` is loaded when the window first appears ("" for none). It must already
+  // be a full path: the application works in the program's own directory.
+  explicit TFontDesigner(const ShortText& font_file);
+  ~TFontDesigner() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void Done() override;
+  void HandleEvent(TEvent& e) override;
+  void BeforeShow() override;
+
+  // Slots after those of TApplication. Each dialog is made on its first use, with the
+  // application's settings applied to it.
+  virtual TCharacterMap* GetCharMap();
+  virtual TNewFontDialog* GetNewDialog();
+  virtual TOpenDialog* GetLoadDialog();
+  virtual TSaveDialog* GetSaveDialog();
+  // Also fills the dialog with the font's metadata, on every call.
+  virtual TInfoDialog* GetInfoDialog();
+  virtual TMessageBox* GetTooTallBox();
+  virtual TResizeDialog* GetResizeDialog();
+  // The font's metadata made again from the info dialog's fields: those with a key and
+  // a value, in order.
+  virtual void ApplyInfo();
+  // Enables the buttons that need a font exactly when the editor holds one.
+  virtual void UpdateButtons();
+
+  TFontEdit* Editor = nullptr;
+  TWindow* MainWindow = nullptr;
+  TControl* SaveButton = nullptr;
+  TCharacterMap* CharMap = nullptr;
+  TNewFontDialog* NewDialog = nullptr;
+  TOpenDialog* LoadDialog = nullptr;
+  TSaveDialog* SaveDialog = nullptr;
+  TInfoDialog* InfoDialog = nullptr;
+  TMessageBox* TooTallBox = nullptr;
+  TResizeDialog* ResizeDialog = nullptr;
+  TMessageBox* SaveFailedBox = nullptr;
+  TControl *WidthLabel = nullptr, *HeightLabel = nullptr, *SizeLabel = nullptr,
+           *CodeLabel = nullptr, *AsciiLabel = nullptr;
+  TControl *MapButton = nullptr, *DemoButton = nullptr, *InfoButton = nullptr,
+           *SizeButton = nullptr, *PrevButton = nullptr, *NextButton = nullptr,
+           *CopyButton = nullptr, *PasteButton = nullptr, *UpButton = nullptr,
+           *DownButton = nullptr, *LeftButton = nullptr, *RightButton = nullptr;
+  // Writes the font to `path`; a failure is told in a message box, the old file kept.
+  void SaveTo(const ShortText& path);
+
+  // The last font file chosen in a file dialog; at first the directory the user
+  // started the program in, where fonts are more likely kept than beside the program.
+  ShortText FilePath;
+
+ private:
+  void BuildWindow();
+  // Steps CurrentChar by `step` when it stays within 0 to 255, and shows the new glyph.
+  void StepCharacter(int step);
+  void ShowSaveFailed(const ShortText& path);
+  void NewFontFromDialog();
+  void ResizeFromDialog();
+  void EditInfo();
+  void ChooseCharacter();
+  void LoadFromDialog();
+  void SaveFromDialog();
+  // The file dialog started in FilePath's directory with its name; true on OK, with
+  // FilePath then the file chosen.
+  bool ChooseFile(TFileDialog& dialog);
+  // The filters and settings every font file dialog gets.
+  void PrepareFileDialog(TFileDialog& dialog, const ShortText& title);
+
+  ShortText start_font_;
+  bool start_font_loaded_ = false;
+};
+
+}  // namespace velkore

@@ -1,0 +1,420 @@
+#include "font_edit.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "application.h"
+#include "display.h"
+#include "font_format.h"
+#include "font_scaling.h"
+#include "palette.h"
+#include "pc_memory.h"
+#include "platform_state.h"
+#include "screen_window.h"
+#include "sound.h"
+#include "text_screen.h"
+#include "windows_memory.h"
+
+namespace velkore {
+namespace {
+
+constexpr std::uint8_t kDarkGrey = 0x08;
+constexpr std::uint16_t kGlyphs = fonts::kGlyphCount;
+// System events (the queue's own and the break keys) end the preview but still reach
+// the application afterwards.
+constexpr std::uint16_t kSystemEventBits = 0x0600;
+
+// Said under the preview's prompt where the picture cannot be trusted: a terminal shows
+// its own characters, whatever font the machine holds.
+constexpr const char* kTerminalGlyphsNote = "(This terminal draws its own characters, not this font.)";
+
+// Whether the font the video BIOS was given lies in the adapter's ROM (a mode's own
+// font) rather than in a program's memory.
+bool InVideoRom(const std::uint8_t* font) {
+  const std::uint8_t* rom = machine::RealPointer(machine::kVideoRomSegment, 0);
+  return font >= rom && font < rom + 0x10000;
+}
+
+// The theme's character keys: "$HH" codes, the first character taken; `fallback` when
+// the value is empty.
+char ReadCharacter(TConfigFile& file, const ShortText& key, char current, char fallback) {
+  const ShortText text = file.GetCodes(key, StrToHexCodes(ShortText(std::string_view(&current, 1)), false));
+  return text.Empty() ? fallback : text.At(1);
+}
+
+void ReadColor(TConfigFile& file, const ShortText& key, std::uint16_t& color) {
+  auto value = static_cast<std::int16_t>(color);
+  file.GetIntegers(key, &value, 1);
+  color = static_cast<std::uint16_t>(value);
+}
+
+}  // namespace
+
+TFontEdit::TFontEdit(TControl* owner, const ShortText& name) : TBox(owner, name) {
+  Font.SetAutoDispose(false);
+  Shadow = false;
+  Style = 0;
+  UpdateMargins();
+  NullColor = static_cast<std::uint16_t>((TextAttr & 0xF0) | kDarkGrey);
+}
+
+TFontEdit::~TFontEdit() {
+  TearDown();
+}
+
+ShortText TFontEdit::ClassName(const ShortText& query) const {
+  return ClassNameOf<TBox>(*this, "TFontEdit", query);
+}
+
+void TFontEdit::Done() {
+  Font.Done();
+  TBox::Done();
+}
+
+std::uint8_t TFontEdit::GetRow(int row) const {
+  const int height = Font.GetHeight();
+  if (!Editing() || row < 0 || row >= height) return 0;
+  const int at = row + height * CurrentChar;
+  if (at >= static_cast<std::uint16_t>(Font.GetBitmapSize())) return 0;
+  return Font.GetBitmap()[at];
+}
+
+void TFontEdit::SetRow(int row, std::uint8_t value) {
+  const int height = Font.GetHeight();
+  if (!Editing() || row < 0 || row >= height) return;
+  const int at = row + height * CurrentChar;
+  if (at >= static_cast<std::uint16_t>(Font.GetBitmapSize())) return;
+  Font.GetBitmap()[at] = value;
+}
+
+int TFontEdit::MaxHeight() const {
+  const TControl* parent = ParentControl();
+  const int parent_rows = parent != nullptr ? parent->Height() : ScreenRows();
+  int rows = parent_rows / ScaleY;
+  if (parent != nullptr) rows -= parent->Margins.Top + parent->Margins.Bottom;
+  if (Border) rows -= 2;
+  if (Shadow) rows -= 1;
+  return std::min(rows, kMaxGlyphRows);
+}
+
+void TFontEdit::SetBounds(const TRect& rect) {
+  const int extra = (Border ? 2 : 0) + (Shadow ? 1 : 0);
+  ScaleX = 1;
+  ScaleY = 1;
+  OffsetX = 0;
+  OffsetY = 0;
+  int rows = 16;
+  if (Font.GetHeight() > 0) {
+    rows = Font.GetHeight();
+  } else if (FontPointer != nullptr && !InVideoRom(FontPointer)) {
+    rows = CharHeight;
+  }
+  rows = std::min(rows, MaxHeight());
+  // Text cells of fonts of 12 rows or more are about twice as tall as wide: two
+  // columns make a square pixel.
+  const bool tall_cells = Application != nullptr && Application->Font.GetActive() &&
+                          Application->Font.GetHeight() >= 12;
+  if (tall_cells || MaxHeight() < 30) ScaleX = 2;
+  if (extra > 0) {
+    OffsetX = 1;
+    OffsetY = 1;
+  }
+  // The grid is drawn afresh: no pixel is highlighted any more.
+  LastCol = -1;
+  LastRow = -1;
+  const TControl* parent = ParentControl();
+  const int parent_rows = parent != nullptr ? parent->Height() : ScreenRows();
+  const int width = 8 * ScaleX + extra;
+  const int height = std::max(rows, 0) * ScaleY + extra;
+  TBox::SetBounds(TRect{rect.X, static_cast<std::int16_t>(parent_rows / 2 - height / 2),
+                        static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
+}
+
+void TFontEdit::Draw() {
+  TBox::Draw();
+  if (!Editing()) {
+    TextAttr = static_cast<std::uint8_t>(NullColor);
+    const char fill = FillChar;
+    FillChar = NullChar;
+    ClrScr();
+    FillChar = fill;
+    return;
+  }
+  TextAttr = static_cast<std::uint8_t>(BitColor);
+  const ShortText set = CharStr(BitChar, ScaleX), clear = CharStr(' ', ScaleX);
+  for (int row = 0; row < Font.GetHeight(); ++row) {
+    const std::uint8_t bits = GetRow(row);
+    ShortText line;
+    for (int col = 0; col < Font.GetWidth(); ++col) AppendCapped(line, (bits & (0x80 >> col)) ? set : clear);
+    GotoXY(1, row * ScaleY + 1);
+    WriteText(line);
+  }
+}
+
+void TFontEdit::DrawPixel(int row, int col, bool highlighted) {
+  if (!Editing() || row < 0 || row >= Font.GetHeight() || col < 0 || col >= Font.GetWidth()) return;
+  const int x = ScreenBounds.X + Margins.Left - 1 + col * ScaleX + OffsetX;
+  const int y = ScreenBounds.Y + Margins.Top - 1 + row * ScaleY + OffsetY;
+  TScreenWindow whole;
+  GotoXY(x, y);
+  TextAttr = static_cast<std::uint8_t>(highlighted ? HotColor : BitColor);
+  WriteText(CharStr((GetRow(row) & (0x80 >> col)) ? BitChar : ' ', ScaleX));
+}
+
+void TFontEdit::HandleMouse(TEvent& e) {
+  // The base's handling may clear the event, and clearing overwrites the position.
+  const std::uint16_t what = e.What;
+  const int column = e.Mouse.Column, line = e.Mouse.Row;
+  TBox::HandleMouse(e);
+  if (!Visible || !Shown) return;
+  if (LastCol != -1) {
+    DrawPixel(LastRow, LastCol, false);
+    LastCol = -1;
+  }
+  int col = column - ScreenBounds.X - Margins.Left - OffsetX + 1;
+  int row = line - ScreenBounds.Y - Margins.Top - OffsetY + 1;
+  if (col < 0 || row < 0) return;
+  col /= ScaleX;
+  row /= ScaleY;
+  if (col >= Font.GetWidth() || row >= Font.GetHeight()) return;
+  if (what == EventMouseUp) {
+    ClearEvent(e);
+    SetRow(row, static_cast<std::uint8_t>(GetRow(row) ^ (0x80 >> col)));
+  }
+  DrawPixel(row, col, true);
+  LastCol = static_cast<std::int16_t>(col);
+  LastRow = static_cast<std::int16_t>(row);
+}
+
+void TFontEdit::LoadFont(const ShortText& name) {
+  Font.SetFileName(name);
+  if (Font.GetHeight() > MaxHeight()) {
+    Font.Clear();
+    PutCommand(kCommandFontTooTall, this);
+  } else if (Font.GetHeight() == 0) {
+    // A font without rows has no glyph to edit: it counts as a file that did not load.
+    Font.Clear();
+  }
+  CurrentChar = static_cast<std::int16_t>(Font.GetFileName().Empty() ? -1 : 'A');
+  SetBounds(DesignBounds);
+}
+
+bool TFontEdit::SaveFont(const ShortText& name) {
+  return Font.SaveToFile(name);
+}
+
+int TFontEdit::FitHeight(int height) const {
+  return std::max(std::min(height, MaxHeight()), 1);
+}
+
+void TFontEdit::NewFont(int height, bool clone, bool stretch) {
+  const int rows = FitHeight(height);
+  Font.Clear();
+  if (clone) {
+    const std::uint8_t kind = rows <= 13 ? kRomFont8x8 : rows > 15 ? kRomFont8x16 : kRomFont8x14;
+    Font.CaptureRomFont(kind);
+    if (stretch) {
+      StretchFont(rows);
+    } else {
+      ResizeFont(rows);
+    }
+  } else {
+    Font.NewBlank(static_cast<std::uint8_t>(rows));
+    if (Font.GetBitmap() != nullptr) {
+      ShortText title("TITLE=New 8x");
+      AppendCapped(title, IntStr(rows));
+      title.Append(" Font");
+      Font.GetHeader()->Add(new TListItem(title));
+    }
+  }
+  CurrentChar = 'A';
+  SetBounds(DesignBounds);
+}
+
+template <class Scale>
+void TFontEdit::ReplaceGlyphs(int height, Scale&& scale) {
+  const int old_height = Font.GetHeight();
+  if (Font.GetBitmap() == nullptr || height == old_height) return;
+  // The work area of the original design: 1,024 bytes beside the new bitmap.
+  if (old_height < 1 || old_height > kMaxScaledRows || !MemoryAvailable(kGlyphs * height + 1024))
+    return;
+  std::array<std::uint8_t, kGlyphs * kMaxScaledRows> glyphs{};
+  scale(Font.GetBitmap(), old_height, glyphs.data(), height);
+  if (!Font.ReplaceBitmap(static_cast<std::uint8_t>(height), glyphs.data())) return;
+  SetBounds(DesignBounds);
+}
+
+void TFontEdit::StretchFont(int height) {
+  ReplaceGlyphs(FitHeight(height), StretchGlyphs);
+}
+
+void TFontEdit::ResizeFont(int height) {
+  ReplaceGlyphs(FitHeight(height), ResizeGlyphs);
+}
+
+template <class Change>
+void TFontEdit::ChangeGlyph(Change&& change) {
+  if (Font.GetBitmap() == nullptr) return;
+  std::array<std::uint8_t, kMaxGlyphRows> rows{};
+  const int height = std::min<int>(Font.GetHeight(), kMaxGlyphRows);
+  for (int row = 0; row < height; ++row) rows[row] = GetRow(row);
+  change(std::span<std::uint8_t>(rows.data(), height));
+  for (int row = 0; row < height; ++row) SetRow(row, rows[row]);
+  Redraw();
+}
+
+void TFontEdit::ShiftLeft() {
+  ChangeGlyph([](std::span<std::uint8_t> rows) {
+    for (std::uint8_t& r : rows) r = static_cast<std::uint8_t>(((r >> 7) | (r << 1)) & 0xFF);
+  });
+}
+
+void TFontEdit::ShiftRight() {
+  ChangeGlyph([](std::span<std::uint8_t> rows) {
+    for (std::uint8_t& r : rows) r = static_cast<std::uint8_t>(((r << 7) | (r >> 1)) & 0xFF);
+  });
+}
+
+void TFontEdit::ShiftUp() {
+  ChangeGlyph([](std::span<std::uint8_t> rows) {
+    if (!rows.empty()) std::rotate(rows.begin(), rows.begin() + 1, rows.end());
+  });
+}
+
+void TFontEdit::ShiftDown() {
+  ChangeGlyph([](std::span<std::uint8_t> rows) {
+    if (!rows.empty()) std::rotate(rows.rbegin(), rows.rbegin() + 1, rows.rend());
+  });
+}
+
+void TFontEdit::CopyGlyph() {
+  const int height = std::min<int>(Font.GetHeight(), kMaxGlyphRows);
+  for (int row = 0; row < height; ++row) Clipboard[row] = GetRow(row);
+}
+
+void TFontEdit::PasteGlyph() {
+  const int height = std::min<int>(Font.GetHeight(), kMaxGlyphRows);
+  for (int row = 0; row < height; ++row) SetRow(row, Clipboard[row]);
+  Redraw();
+}
+
+void TFontEdit::ShowTable(bool blackout) {
+  Font.SetActive(true);
+  if (blackout) {
+    const std::uint8_t black[kPaletteBytes] = {};
+    SetDacBlock(0, 256, black);
+  }
+  Window(1, 1, ScreenColumns(), ScreenRows());
+  TextAttr = static_cast<std::uint8_t>(DemoColor);
+  ClrScr();
+  for (int c = 0; c < kGlyphs; ++c) {
+    GotoXY(8 + 2 * (c % 32), 2 + c / 32);
+    WriteChar(static_cast<char>(c));
+  }
+}
+
+void TFontEdit::ShowContinuePrompt() {
+  NewLine();
+  NewLine();
+  TextAttr = static_cast<std::uint8_t>(ContColor);
+  WriteText(Truncate(Center(ContinueText, ScreenColumns() + 1), ScreenColumns()));
+  NewLine();
+  if (machine::FrontEndDrawsOwnGlyphs()) WriteLine(Center(kTerminalGlyphsNote, ScreenColumns()));
+  TextAttr = static_cast<std::uint8_t>(DemoColor);
+}
+
+void TFontEdit::WaitForUser() {
+  for (;;) {
+    TEvent e;
+    ClearEvent(e);
+    while (e.What == EventNone) GetEvent(e);
+    // The tune still playing from the start is no one's answer: its steps go on.
+    if (e.What == EventSystem && e.System.Code == kToneEvent) {
+      ToneStep();
+      continue;
+    }
+    if (e.What & kSystemEventBits) PutEvent(e);
+    return;
+  }
+}
+
+void TFontEdit::Demo() {
+  if (Application == nullptr) return;
+  TApplication& app = *Application;
+  const std::uint8_t black[kPaletteBytes] = {};
+  TConfigFile& config = app.ConfigFile;
+  config.OpenSection("DISPLAY");
+  bool fade = StrToBool(config.GetValue("USE_FADER", BoolStr(app.UseFader)));
+  if (fade) fade = StrToBool(config.GetValue("USE_DAC", BoolStr(app.UseDac)));
+  // The fades lead to the application's palette, which is kept only with the DAC.
+  fade = fade && app.AppPalette != nullptr;
+  const int delay_ms = std::clamp<int>(StrToInt(config.GetValue("DELAY", "1000")), 0, 0xFFFF);
+
+  PlatformState state;
+  SavePlatformState(state);
+  std::uint8_t* screen = AllocateOrHalt(ScreenBytes());
+  SetDrawTarget(screen);
+  CopyFromScreen();
+  SetDrawTarget(nullptr);
+
+  Window(1, 1, ScreenColumns(), ScreenRows());
+  if (fade) FadeOut(0, 256, app.AppPalette);
+  TextAttr = 0x07;
+  ClrScr();
+  app.Font.SetActive(false);
+  HideCursor();
+  ShowTable(fade);
+  if (fade) FadeIn(0, 256, app.AppPalette);
+  Delay(static_cast<std::uint16_t>(delay_ms));
+  ShowContinuePrompt();
+
+  WaitForUser();
+
+  if (fade) FadeOut(0, 256, app.AppPalette);
+  TextAttr = 0x07;
+  ClrScr();
+  Font.SetActive(false);
+  RestorePlatformState(state);
+  app.Font.SetActive(true);
+  if (fade) SetDacBlock(0, 256, black);
+  // As inside the update bracket: drawing never moves the cursor or scrolls.
+  UpdateCursor = false;
+  ScrollEnabled = false;
+  HideCursor();
+  SetDrawTarget(screen);
+  CopyToScreen();
+  SetDrawTarget(nullptr);
+  FreeBlock(screen);
+  if (fade) {
+    FadeIn(0, 256, app.AppPalette);
+  } else if (app.AppPalette != nullptr) {
+    // The mode changes loaded the mode's own colours; the application's come back.
+    SetDacBlock(0, 256, app.AppPalette);
+  }
+}
+
+void TFontEdit::ApplyLanguage(TConfigFile& file) {
+  TBox::ApplyLanguage(file);
+  ShortText key = GetPath();
+  key.Append(".CONTINUE");
+  ContinueText = file.GetValue(key, ContinueText);
+}
+
+void TFontEdit::ApplyTheme(TConfigFile& file) {
+  const bool border = Border, shadow = Shadow;
+  TBox::ApplyTheme(file);
+  ReadColor(file, "NULLCOLOR", NullColor);
+  NullChar = ReadCharacter(file, "NULLCHAR", NullChar, 'X');
+  ReadColor(file, "DEMOCOLOR", DemoColor);
+  ReadColor(file, "CONTCOLOR", ContColor);
+  ReadColor(file, "HOTCOLOR", HotColor);
+  ReadColor(file, "BITCOLOR", BitColor);
+  BitChar = ReadCharacter(file, "BITCHAR", BitChar, '\xB2');
+  if (border != Border || shadow != Shadow) {
+    UpdateMargins();
+    SetBounds(DesignBounds);
+  }
+}
+
+}  // namespace velkore

@@ -1,0 +1,108 @@
+// TFontEdit: the character editor at the heart of the font designer. It owns the font
+// being edited ("EDITFONT"), knows which character is being edited and shows that
+// glyph as a grid of enlarged pixels, one text cell (or two side by side, so a pixel
+// looks square) per pixel. The pointer highlights the pixel under it and a click
+// (on release) inverts it. It also holds a one-glyph clipboard, rotates the glyph in
+// the four directions, loads and saves the font, replaces it as a whole (new, resized,
+// stretched) and shows it on the whole screen ("Demo").
+//
+// A pixel is addressed by row (0 the top) and column (0 the left); column c of a row
+// byte is bit 7 - c, as in the font file.
+#pragma once
+
+#include <cstdint>
+
+#include "font.h"
+#include "static_controls.h"
+
+namespace velkore {
+
+// Posted by LoadFont, with the editor as Info, when the font was too tall to edit.
+inline constexpr std::uint16_t kCommandFontTooTall = 0x1002;
+
+// The tallest glyph any editor takes: the stretching work area holds 32 x 32 rows.
+inline constexpr int kMaxGlyphRows = 32;
+
+class TFontEdit : public TBox {
+ public:
+  TFontEdit(TControl* owner, const ShortText& name);
+  ~TFontEdit() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  void Done() override;
+  void HandleMouse(TEvent& e) override;
+  void SetBounds(const TRect& rect) override;
+  void Draw() override;
+  void ApplyLanguage(TConfigFile& file) override;
+  void ApplyTheme(TConfigFile& file) override;
+
+  // Slots after those of TBox.
+  // A row of the current glyph; 0 where there is none (no bitmap, no character, a row
+  // outside the glyph). Neither redraws.
+  virtual std::uint8_t GetRow(int row) const;
+  virtual void SetRow(int row, std::uint8_t value);
+  virtual void DrawPixel(int row, int col, bool highlighted);
+  // The tallest glyph the editor can show in its parent, at most kMaxGlyphRows.
+  virtual int MaxHeight() const;
+  // Loads the font file; one taller than MaxHeight (or without rows) is dropped, the
+  // tall one reported with kCommandFontTooTall.
+  virtual void LoadFont(const ShortText& name);
+  // Writes the font; false when the file could not be written whole (the old file is
+  // then left as it was).
+  virtual bool SaveFont(const ShortText& name);
+  // A blank font, or a copy of the ROM font nearest in height (scaled to the height
+  // when `stretch`, else cropped or padded), of `height` rows fitted to 1..MaxHeight.
+  virtual void NewFont(int height, bool clone, bool stretch);
+  // Every glyph scaled to `height` rows (fitted to 1..MaxHeight): a new row keeps a
+  // pixel when at least half of the old rows it covers have it.
+  virtual void StretchFont(int height);
+  // Every glyph cut or padded with empty rows at the bottom to `height` rows (fitted to
+  // 1..MaxHeight).
+  virtual void ResizeFont(int height);
+  virtual void Demo();
+  virtual void ShiftLeft();
+  virtual void ShiftRight();
+  virtual void ShiftUp();
+  virtual void ShiftDown();
+  virtual void ShowTable(bool blackout);
+  virtual void CopyGlyph();
+  virtual void PasteGlyph();
+
+  // Whether a glyph is being edited: a font with a bitmap and a character chosen.
+  bool Editing() const { return Font.GetBitmap() != nullptr && CurrentChar >= 0 && CurrentChar <= 255; }
+
+  std::int16_t ScaleX = 1;
+  std::int16_t ScaleY = 1;
+  std::int16_t OffsetX = 0, OffsetY = 0;
+  std::int16_t LastCol = -1, LastRow = -1;
+  char NullChar = 'X';
+  char BitChar = '\xB2';
+  std::uint16_t NullColor = 0;
+  std::uint16_t HotColor = 0x34;
+  std::uint16_t BitColor = 0x0F;
+  std::uint16_t DemoColor = 0x0E;
+  std::uint16_t ContColor = 0x0D;
+  ShortText ContinueText{"Press a key or move the Mouse to return."};
+  std::uint8_t Clipboard[kMaxGlyphRows] = {};
+  TFont Font{"EDITFONT"};
+  std::int16_t CurrentChar = -1;
+
+ private:
+  // `height` brought into 1..MaxHeight, as the height fields of the dialogs are.
+  int FitHeight(int height) const;
+  // The current glyph's rows handed to `change` (a span of height bytes) and stored
+  // back, then a redraw; nothing without a bitmap.
+  template <class Change>
+  void ChangeGlyph(Change&& change);
+  // The whole bitmap replaced by `height` rows a glyph made by `scale` (old glyphs, old
+  // height, new glyphs, new height); the grid laid out again.
+  template <class Scale>
+  void ReplaceGlyphs(int height, Scale&& scale);
+  // The cells of the preview's closing prompt.
+  void ShowContinuePrompt();
+  // Waits for the event that ends the preview; a system event is left for the
+  // application.
+  void WaitForUser();
+};
+
+}  // namespace velkore

@@ -1,0 +1,401 @@
+// The character editor: its grid, clicks and shifts, the clipboard, loading odd fonts,
+// new and resized fonts, saving, and the preview giving the display back.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "font_edit.h"
+#include "font_fixtures.h"
+#include "event_reference.h"
+#include "font_scaling.h"
+#include "palette.h"
+#include "pc_memory.h"
+#include "sound.h"
+#include "window.h"
+#include "window_fixture.h"
+
+namespace suite_test {
+namespace {
+
+using namespace velkore;
+using window_test::RowText;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// An editor inside a full-screen framed window, as the designer places it, and a host
+// directory for font files (named by absolute host paths).
+class FontEditTest : public window_test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    TextAttr = 0x1F;
+    window = new TWindow(application, "MAIN");
+    window->SetShadow(false);
+    window->SetDesignBounds(window_test::Rect(1, 1, 80, 25));
+    TextAttr = 0x0F;
+    editor = new TFontEdit(window, "EDITOR");
+    editor->SetDesignBounds(window_test::Rect(6, 3, 10, 10));
+    window->Show();
+    directory = std::filesystem::temp_directory_path() /
+                ("font_edit_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(directory);
+    WindowTest::TearDown();
+  }
+
+  ShortText Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(directory / name, std::ios::binary) << bytes;
+    return ShortText((directory / name).string());
+  }
+
+  // The event as the application hands it to the tree.
+  void Dispatch(std::uint16_t what, int x, int y) {
+    TEvent e;
+    e.What = what;
+    e.Mouse = TMouseEventData{0, 0, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0};
+    application->DispatchEvent(e);
+  }
+  void Click(int x, int y) {
+    Dispatch(EventMouseMove, x, y);
+    Dispatch(EventMouseDown, x, y);
+    Dispatch(EventMouseUp, x, y);
+  }
+
+  std::vector<int> Rows() const {
+    std::vector<int> rows;
+    for (int r = 0; r < editor->Font.GetHeight(); ++r) rows.push_back(editor->GetRow(r));
+    return rows;
+  }
+  void SetRows(const std::vector<int>& rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) editor->SetRow(static_cast<int>(r), static_cast<std::uint8_t>(rows[r]));
+  }
+
+  std::string Bitmap() const {
+    return {reinterpret_cast<const char*>(editor->Font.GetBitmap()),
+            static_cast<std::uint16_t>(editor->Font.GetBitmapSize())};
+  }
+
+  // The next event the queue holds (none is EventNone).
+  static TEvent NextEvent() {
+    TEvent e;
+    GetEvent(e);
+    return e;
+  }
+
+  TWindow* window = nullptr;
+  TFontEdit* editor = nullptr;
+  std::filesystem::path directory;
+};
+
+// On 80 x 25 the window leaves 21 rows; the editor's frame sits at column 7 and the
+// 18-row box of a 16-row glyph at row 4, so pixel (r, c) is the cells 8 + 2c, 5 + r.
+constexpr int kGridX = 8, kGridY = 5;
+
+TEST_F(FontEditTest, ASixteenRowGlyphIsSixteenLinesOfSixteenColumnsOnEightyByTwentyFive) {
+  editor->NewFont(16, false, false);
+  EXPECT_EQ(editor->MaxHeight(), 21);
+  EXPECT_EQ(editor->ScaleX, 2);
+  EXPECT_EQ(editor->Bounds.Width, 18);
+  EXPECT_EQ(editor->Bounds.Height, 18);
+  SetRows({0x81, 0x3C});
+  editor->Redraw();
+  EXPECT_EQ(RowText(kGridX - 1, kGridY - 1, 18), "\xDA" + std::string(16, '\xC4') + "\xBF");
+  EXPECT_EQ(RowText(kGridX, kGridY, 16), "\xB2\xB2            \xB2\xB2");
+  EXPECT_EQ(RowText(kGridX, kGridY + 1, 16), "    \xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2    ");
+  EXPECT_EQ(RowText(kGridX, kGridY + 15, 16), std::string(16, ' '));
+  EXPECT_EQ(window_test::AttrAt(kGridX, kGridY), 0x0F);
+}
+
+TEST_F(FontEditTest, WithoutAFontTheEditorIsFilledWithItsEmptyCharacter) {
+  editor->Redraw();
+  EXPECT_EQ(RowText(kGridX, kGridY, 16), std::string(16, 'X'));
+  EXPECT_EQ(window_test::AttrAt(kGridX, kGridY), 0x08);
+}
+
+TEST_F(FontEditTest, AClickTogglesThePixelAndThePointerHighlightsIt) {
+  editor->NewFont(16, false, false);
+  Click(kGridX, kGridY);
+  EXPECT_EQ(editor->GetRow(0), 0x80);
+  EXPECT_EQ(window_test::AttrAt(kGridX, kGridY), 0x34);
+  EXPECT_EQ(window_test::CharAt(kGridX + 1, kGridY), 0xB2);
+  Click(kGridX + 1, kGridY);  // the second column of the same pixel
+  EXPECT_EQ(editor->GetRow(0), 0x00);
+  Click(kGridX + 15, kGridY + 15);
+  EXPECT_EQ(editor->GetRow(15), 0x01);
+  // Moving on puts the old pixel back in the grid's colour; moving about never paints.
+  Dispatch(EventMouseMove, kGridX + 2, kGridY + 3);
+  EXPECT_EQ(window_test::AttrAt(kGridX + 15, kGridY + 15), 0x0F);
+  EXPECT_EQ(window_test::AttrAt(kGridX + 2, kGridY + 3), 0x34);
+  EXPECT_EQ(editor->GetRow(3), 0x00);
+  // Outside the grid (the frame, beyond the last row) nothing changes.
+  Click(kGridX - 1, kGridY);
+  Click(kGridX, kGridY + 16);
+  EXPECT_EQ(Rows(), std::vector<int>({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(FontEditTest, ShiftsRotateTheGlyphInFourDirections) {
+  struct Case {
+    const char* name;
+    void (TFontEdit::*shift)();
+    std::vector<int> before, after;
+  };
+  const Case cases[] = {
+      {"left", &TFontEdit::ShiftLeft, {0x81, 0x40, 0x00}, {0x03, 0x80, 0x00}},
+      {"right", &TFontEdit::ShiftRight, {0x81, 0x02, 0x00}, {0xC0, 0x01, 0x00}},
+      {"up", &TFontEdit::ShiftUp, {1, 2, 3}, {2, 3, 1}},
+      {"down", &TFontEdit::ShiftDown, {1, 2, 3}, {3, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->NewFont(3, false, false);
+    SetRows(c.before);
+    (editor->*c.shift)();
+    EXPECT_EQ(Rows(), c.after);
+  }
+}
+
+TEST_F(FontEditTest, ShiftsTouchOnlyTheCurrentGlyph) {
+  editor->NewFont(16, true, false);
+  const std::string before = Bitmap();
+  editor->ShiftUp();
+  const std::string after = Bitmap();
+  EXPECT_EQ(before.substr(0, 65 * 16), after.substr(0, 65 * 16));
+  EXPECT_EQ(before.substr(66 * 16), after.substr(66 * 16));
+  EXPECT_EQ(after.substr(65 * 16, 15), before.substr(65 * 16 + 1, 15));
+}
+
+TEST_F(FontEditTest, CopyingSixteenRowsAndPastingIntoAnEightRowFontPastesTheFirstEight) {
+  editor->NewFont(16, false, false);
+  SetRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+  editor->CopyGlyph();
+  editor->NewFont(8, false, false);
+  editor->CurrentChar = 'B';
+  editor->PasteGlyph();
+  EXPECT_EQ(Rows(), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8}));
+  // Copying the shorter glyph keeps the clipboard's rows beyond it.
+  editor->CurrentChar = 'C';
+  editor->CopyGlyph();
+  EXPECT_EQ(editor->Clipboard[8], 9);
+}
+
+TEST_F(FontEditTest, WithoutAFontRowsReadZeroAndEditsDoNothing) {
+  editor->SetRow(0, 0xFF);
+  EXPECT_EQ(editor->GetRow(0), 0);
+  editor->ShiftLeft();
+  editor->PasteGlyph();
+  Click(kGridX, kGridY);
+  EXPECT_EQ(editor->Font.GetBitmap(), nullptr);
+  editor->NewFont(16, false, false);
+  editor->CurrentChar = -1;
+  editor->SetRow(0, 0xFF);
+  editor->CurrentChar = 'A';
+  EXPECT_EQ(editor->GetRow(0), 0);
+  EXPECT_EQ(editor->GetRow(-1), 0);
+  EXPECT_EQ(editor->GetRow(16), 0);
+}
+
+TEST_F(FontEditTest, ALoadedFontShowsTheLetterA) {
+  const std::string bitmap = RawFont(8);
+  editor->LoadFont(Write("A.FNT", FontFile(ConvertedFontLines(), 8, 8, bitmap)));
+  EXPECT_EQ(editor->CurrentChar, 'A');
+  EXPECT_EQ(editor->Font.GetHeight(), 8);
+  EXPECT_EQ(editor->GetRow(0), static_cast<std::uint8_t>(bitmap[65 * 8]));
+  EXPECT_EQ(editor->Bounds.Height, 10);
+  EXPECT_EQ(NextEvent().What, EventNone);
+}
+
+TEST_F(FontEditTest, FontsTooTallForTheScreenAreDroppedAndReported) {
+  for (int height : {22, 32, 40}) {
+    SCOPED_TRACE(height);
+    editor->NewFont(16, false, false);
+    editor->LoadFont(Write("TALL.FNT", FontFile(ConvertedFontLines(), 8, height, RawFont(height))));
+    EXPECT_EQ(editor->Font.GetBitmap(), nullptr);
+    EXPECT_EQ(editor->CurrentChar, -1);
+    const TEvent e = NextEvent();
+    EXPECT_EQ(e.What, EventCommand);
+    EXPECT_EQ(e.Message.Command, kCommandFontTooTall);
+    EXPECT_EQ(FromEventReference(e.Message.Info()), editor);
+    editor->Font.Clear();  // another name next time round is not needed: the load failed
+  }
+}
+
+TEST_F(FontEditTest, OddFilesLeaveAnEmptyEditorOrLoadWithoutReachingPastTheBitmap) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  };
+  const std::vector<std::string> huge_metadata(3000, "KEY=value");
+  const std::vector<std::string> long_lines(4, "TITLE=" + std::string(249, 'x'));
+  const Case cases[] = {
+      {"no rows", FontFile(ConvertedFontLines(), 8, 0, ""), false},
+      {"not a font", "This is a text file, not a font.\r\n", false},
+      {"empty", "", false},
+      {"nine dots wide", FontFile(ConvertedFontLines(), 9, 16, RawFont(16)), false},
+      {"bitmap cut short", FontFile(ConvertedFontLines(), 8, 16, RawFont(16).substr(0, 100)), true},
+      {"huge metadata", FontFile(huge_metadata, 8, 16, RawFont(16)), true},
+      {"255-character lines", FontFile(long_lines, 8, 16, RawFont(16)), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->Font.Clear();
+    editor->LoadFont(Write(std::string(c.name) + ".FNT", c.bytes));
+    EXPECT_EQ(editor->Font.GetBitmap() != nullptr, c.loads);
+    EXPECT_EQ(editor->CurrentChar, c.loads ? 'A' : -1);
+    EXPECT_EQ(NextEvent().What, EventNone);
+    if (!c.loads) continue;
+    editor->CurrentChar = 255;
+    for (int r = 0; r < 16; ++r) editor->SetRow(r, 0xFF);
+    editor->Redraw();
+    EXPECT_EQ(editor->GetRow(15), 0xFF);
+  }
+}
+
+TEST_F(FontEditTest, ANewBlankFontIsEmptyAndTitledWithItsSize) {
+  editor->NewFont(16, false, false);
+  EXPECT_EQ(Bitmap(), std::string(256 * 16, '\0'));
+  EXPECT_EQ(editor->Font.GetHeader()->Last->GetName(), ShortText("TITLE=New 8x16 Font"));
+  EXPECT_EQ(editor->Font.GetHeader()->First->GetName(), ShortText("LANGUAGE=en_US"));
+  EXPECT_EQ(editor->CurrentChar, 'A');
+}
+
+TEST_F(FontEditTest, NewFontsCloneTheNearestRomFontAndCutPadOrScaleIt) {
+  TFont rom8("ROM8");
+  rom8.CaptureRomFont(kRomFont8x8);
+  const std::uint8_t* rom14 = machine::FarPointer(RomFontPointer(kRomFont8x14));
+
+  editor->NewFont(14, true, false);
+  EXPECT_EQ(Bitmap(), std::string(reinterpret_cast<const char*>(rom14), 256 * 14));
+
+  std::string padded(256 * 10, '\0'), stretched(256 * 10, '\0');
+  ResizeGlyphs(rom8.GetBitmap(), 8, reinterpret_cast<std::uint8_t*>(padded.data()), 10);
+  StretchGlyphs(rom8.GetBitmap(), 8, reinterpret_cast<std::uint8_t*>(stretched.data()), 10);
+  editor->NewFont(10, true, false);
+  EXPECT_EQ(Bitmap(), padded);
+  editor->NewFont(10, true, true);
+  EXPECT_EQ(Bitmap(), stretched);
+  EXPECT_EQ(editor->Bounds.Height, 12);
+}
+
+TEST_F(FontEditTest, HeightsOutsideWhatTheEditorShowsAreBroughtIntoRange) {
+  struct Case {
+    int asked, made;
+  };
+  for (const Case& c : {Case{0, 1}, Case{-5, 1}, Case{99, 21}, Case{40, 21}, Case{21, 21}}) {
+    SCOPED_TRACE(c.asked);
+    editor->NewFont(c.asked, false, false);
+    EXPECT_EQ(editor->Font.GetHeight(), c.made);
+    editor->NewFont(8, true, false);
+    editor->StretchFont(c.asked);
+    EXPECT_EQ(editor->Font.GetHeight(), c.made);
+    EXPECT_EQ(editor->Font.GetBitmapSize(), 256 * c.made);
+    editor->NewFont(8, true, false);
+    editor->ResizeFont(c.asked);
+    EXPECT_EQ(editor->Font.GetHeight(), c.made);
+  }
+}
+
+TEST_F(FontEditTest, ResizingSixteenToEightByCropOrScale) {
+  editor->NewFont(16, true, false);
+  const std::string rom16 = Bitmap();
+  std::string cropped(256 * 8, '\0'), scaled(256 * 8, '\0');
+  const auto* from = reinterpret_cast<const std::uint8_t*>(rom16.data());
+  ResizeGlyphs(from, 16, reinterpret_cast<std::uint8_t*>(cropped.data()), 8);
+  StretchGlyphs(from, 16, reinterpret_cast<std::uint8_t*>(scaled.data()), 8);
+  editor->ResizeFont(8);
+  EXPECT_EQ(Bitmap(), cropped);
+  editor->NewFont(16, true, false);
+  editor->StretchFont(8);
+  EXPECT_EQ(Bitmap(), scaled);
+  EXPECT_EQ(editor->Bounds.Height, 10);
+}
+
+TEST_F(FontEditTest, SavingWritesTheFontAndAFailedSaveKeepsTheOldFile) {
+  editor->NewFont(8, false, false);
+  SetRows({0x18, 0x24});
+  const ShortText path = Write("OUT.FNT", "old");
+  ASSERT_TRUE(editor->SaveFont(path));
+  const std::string saved = ReadFile(directory / "OUT.FNT");
+  EXPECT_EQ(saved.substr(0, 10), std::string("VELK-FONT", 10));
+  EXPECT_EQ(saved.substr(saved.size() - 256 * 8 + 65 * 8, 2), "\x18\x24");
+
+  chmod((directory / "OUT.FNT").c_str(), 0444);
+  SetRows({0xFF});
+  EXPECT_FALSE(editor->SaveFont(path));
+  EXPECT_EQ(ReadFile(directory / "OUT.FNT"), saved);
+  EXPECT_FALSE(editor->SaveFont(ShortText((directory / "NO" / "SUCH" / "A.FNT").string())));
+}
+
+// The preview, told to wait no time and not to fade: the key that ends it is taken,
+// the screen, palette and mode come back as they were.
+class FontEditDemoTest : public FontEditTest {
+ protected:
+  void SetUp() override {
+    FontEditTest::SetUp();
+    TConfigFile& config = application->ConfigFile;
+    config.SetAutoAdd(true);
+    config.OpenSection("DISPLAY");
+    config.SetValue("USE_FADER", "FALSE");
+    config.SetValue("DELAY", "0");
+    editor->NewFont(8, true, false);
+  }
+  static TEvent Event(std::uint16_t what) {
+    TEvent e;
+    e.What = what;
+    return e;
+  }
+  std::string Dac() const {
+    std::uint8_t dac[768];
+    GetDacBlock(0, 256, dac);
+    return std::string(reinterpret_cast<const char*>(dac), sizeof dac);
+  }
+};
+
+TEST_F(FontEditDemoTest, AKeyEndsThePreviewAndIsNotPassedOn) {
+  const std::string screen = window_test::ScreenCells();
+  const std::string dac = Dac();
+  const std::uint16_t mode = VideoMode;
+  TEvent key = Event(EventKey);
+  key.Keyboard.Key = 'x';
+  PutEvent(key);
+  editor->Demo();
+  EXPECT_EQ(NextEvent().What, EventNone);
+  EXPECT_EQ(window_test::ScreenCells(), screen);
+  EXPECT_EQ(Dac(), dac);
+  EXPECT_EQ(VideoMode, mode);
+  EXPECT_FALSE(editor->Font.GetActive());
+}
+
+TEST_F(FontEditDemoTest, ASystemEventEndsThePreviewAndReachesTheApplicationAfterwards) {
+  TEvent system = Event(EventSystem);
+  system.System.Code = SystemBreak;
+  PutEvent(system);
+  editor->Demo();
+  const TEvent e = NextEvent();
+  EXPECT_EQ(e.What, EventSystem);
+  EXPECT_EQ(e.System.Code, SystemBreak);
+}
+
+TEST_F(FontEditDemoTest, TheStartTuneStillPlayingDoesNotEndThePreview) {
+  PutSystemEvent(kToneEvent, 0);
+  TEvent key = Event(EventKey);
+  key.Keyboard.Key = 'x';
+  PutEvent(key);
+  editor->Demo();
+  EXPECT_EQ(NextEvent().What, EventNone);
+}
+
+}  // namespace
+}  // namespace suite_test

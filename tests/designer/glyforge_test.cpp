@@ -1,0 +1,389 @@
+// GLYFORGE end to end: the program as built, driven by scripted keys and mouse on the
+// headless display, its screens read from the dumps and its files byte for byte.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "font.h"
+#include "font_fixtures.h"
+#include "font_scaling.h"
+#include "machine_fixture.h"
+#include "program_runner.h"
+
+namespace suite_test {
+namespace {
+
+// The grid's first pixel on 80 x 25: the editor's frame is at column 7 and its box is
+// centred in the window, so a glyph of h rows starts at row 13 - h / 2.
+constexpr int kGridColumn = 8;
+int GridTop(int height) {
+  return 12 - (height + 2) / 2 + 2;
+}
+
+// A run of the designer in its own directory: the program directory elsewhere, so a
+// font name on the command line is found only where the user typed it.
+RunRequest DesignerRun(const std::string& script, Files files = {},
+                       std::vector<std::string> args = {}) {
+  files["PROG/GLYFORGE.CFG"] = "[GLYFORGE]\r\nCLEAR=TRUE\r\n";
+  return {.program = "glyforge",
+          .args = std::move(args),
+          .files = std::move(files),
+          .env = {{"VPC_DISPLAY", "headless"},
+                  {"VPC_PROGRAM_DIR", std::string(kWorkDir) + "/PROG"},
+                  {"VPC_MACHINE_STATE", "off"},
+                  {"VPC_SOUND", "off"},
+                  {"VPC_CLOCK_RATE", "20"},
+                  {"VPC_INPUT", script}},
+          .timeout_seconds = 60};
+}
+
+// The screen dump's lines as characters (the dump is UTF-8).
+std::vector<std::u32string> ScreenLines(const std::string& dump) {
+  std::vector<std::u32string> lines(1);
+  for (std::size_t i = 0; i < dump.size();) {
+    const auto lead = static_cast<unsigned char>(dump[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(dump[i + k]) & 0x3F);
+    i += length;
+    if (c == U'\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+// The glyph the editor shows: each pixel two cells, set when they are the shade block.
+std::vector<int> GridRows(const std::string& dump, int height) {
+  const std::vector<std::u32string> lines = ScreenLines(dump);
+  std::vector<int> rows;
+  for (int r = 0; r < height; ++r) {
+    const std::u32string& line = lines.at(GridTop(height) + r - 1);
+    int bits = 0;
+    for (int c = 0; c < 8; ++c) {
+      const std::size_t at = kGridColumn - 1 + 2 * c;
+      if (at < line.size() && line[at] == U'\x2593') bits |= 0x80 >> c;
+    }
+    rows.push_back(bits);
+  }
+  return rows;
+}
+
+std::vector<int> GlyphOf(const std::string& bitmap, int height, int code) {
+  std::vector<int> rows;
+  for (int r = 0; r < height; ++r) rows.push_back(static_cast<unsigned char>(bitmap[code * height + r]));
+  return rows;
+}
+
+// An 8x8 font as BIN2FNT makes it from a raw font.
+std::string ConvertedEightByEight() {
+  const RunResult made = RunProgram({.program = "bin2fnt", .args = {"F8.BIN"}, .files = {{"F8.BIN", RawFont(8)}}});
+  EXPECT_EQ(made.status, 0) << made.out;
+  return made.files.at("F8.FNT");
+}
+
+// The video ROM's font `kind` as the designer copies it: its bitmap and metadata lines.
+struct RomFont {
+  std::string bitmap;
+  std::vector<std::string> lines;
+};
+RomFont CopyOfRomFont(std::uint8_t kind) {
+  PowerOnMachine();
+  velkore::TFont rom("ROM");
+  rom.CaptureRomFont(kind);
+  RomFont font{std::string(reinterpret_cast<const char*>(rom.GetBitmap()), 256 * rom.GetHeight()), {}};
+  for (const velkore::TListItem* line = rom.GetHeader()->First; line != nullptr; line = line->Next)
+    font.lines.emplace_back(line->NameView());
+  return font;
+}
+
+// Glyph `code` of the video ROM's font `kind`, as the machine under the program has it.
+std::vector<int> RomGlyph(std::uint8_t kind, int code) {
+  return GlyphOf(CopyOfRomFont(kind).bitmap, kind == velkore::kRomFont8x16 ? 16 : 14, code);
+}
+
+void PutGlyph(std::string& bitmap, int height, int code, const std::vector<int>& rows) {
+  for (int r = 0; r < height; ++r) bitmap[code * height + r] = static_cast<char>(rows[r]);
+}
+
+// `rows` of 16 made 8 by the scaling or the cut the editor uses.
+std::vector<int> Halved(const std::vector<int>& rows, bool stretch) {
+  std::string from(256 * 16, '\0'), to(256 * 8, '\0');
+  for (int r = 0; r < 16; ++r) from[r] = static_cast<char>(rows[r]);
+  const auto* in = reinterpret_cast<const std::uint8_t*>(from.data());
+  auto* out = reinterpret_cast<std::uint8_t*>(to.data());
+  if (stretch) {
+    velkore::StretchGlyphs(in, 16, out, 8);
+  } else {
+    velkore::ResizeGlyphs(in, 16, out, 8);
+  }
+  return GlyphOf(to, 8, 0);
+}
+
+constexpr const char* kStarted = "wait:5 ";
+// On 80 x 25: the new-font dialog's size field and clone box, the resize dialog's size
+// field and stretch box. A field clicked is given a moment before the typing starts:
+// the line editor drops keys typed before it runs.
+constexpr const char* kNewSizeField = "click:50,9 wait:3 ";
+constexpr const char* kNewCloneBox = "click:26,11 ";
+constexpr const char* kResizeSizeField = "click:50,10 wait:3 ";
+constexpr const char* kResizeStretchBox = "click:26,12 ";
+std::string Backspaces(int count) {
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += "Backspace ";
+  return keys;
+}
+
+// Clears a size field being edited and types the height.
+std::string TypeHeight(int height) {
+  return "End " + Backspaces(2) + "\"" + std::to_string(height) + "\" Enter wait:2 ";
+}
+
+void ExpectShown(const std::string& dump, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) EXPECT_NE(dump.find(text), std::string::npos) << text << "\n" << dump;
+}
+
+TEST(Glyforge, StartsWithAnEmptyEditorAndEndsOnAltQ) {
+  const RunResult run = RunProgram(DesignerRun("wait:5 dump:start.txt Alt+Q"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string& dump = run.files.at("start.txt");
+  ExpectShown(dump, {"Vantorel Font Designer", "Create Font", "Load Font", "Save Font",
+                     "Width: 00", "Height: 00", "Size: -1", "ASCII: \"\"", "VALUE: 0x??h",
+                     "Previous", "Next", "Copy", "Paste", "Help", "Exit",
+                     "│XXXXXXXXXXXXXXXX│"});
+}
+
+TEST(Glyforge, LoadsAnEightByEightFontNamedRelativeToWhereItWasStarted) {
+  const std::string font = ConvertedEightByEight();
+  const RunResult run = RunProgram(DesignerRun("wait:5 dump:loaded.txt Alt+Q", {{"FONTS/F8.FNT", font}}, {"FONTS/F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string& dump = run.files.at("loaded.txt");
+  ExpectShown(dump, {"Width: 08", "Height: 08", "Size: 2048", "ASCII: \"A\"", "VALUE: 0x41h"});
+  EXPECT_EQ(GridRows(dump, 8), GlyphOf(RawFont(8), 8, 'A'));
+}
+
+TEST(Glyforge, EditsGlyphsWithMouseAndKeysAndQuitsWithoutSavingThem) {
+  const std::string font = ConvertedEightByEight();
+  const int top = GridTop(8);
+  const std::string click_first = "click:8," + std::to_string(top);
+  const std::string click_last = "click:23," + std::to_string(top + 7);
+  // Two pixels of "A" toggled, "A" copied to "B", "B" shifted right, then quit.
+  const std::string script = "wait:5 " + click_first + " " + click_last + " wait:2 dump:a.txt Alt+C PgDn wait:2 Alt+V wait:2 dump:b.txt Right wait:2 dump:shifted.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script, {{"F8.FNT", font}}, {"F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<int> a = GlyphOf(RawFont(8), 8, 'A');
+  a[0] ^= 0x80;
+  a[7] ^= 0x01;
+  EXPECT_EQ(GridRows(run.files.at("a.txt"), 8), a);
+  EXPECT_EQ(GridRows(run.files.at("b.txt"), 8), a);
+  ExpectShown(run.files.at("b.txt"), {"ASCII: \"B\"", "VALUE: 0x42h"});
+  std::vector<int> shifted = a;
+  for (int& row : shifted) row = ((row << 7) | (row >> 1)) & 0xFF;
+  EXPECT_EQ(GridRows(run.files.at("shifted.txt"), 8), shifted);
+  // No record of unsaved changes: the program ends without asking, the file untouched.
+  EXPECT_EQ(run.files.at("F8.FNT"), font);
+}
+
+TEST(Glyforge, PreviousOnTheFirstCharacterAndNextOnTheLastChangeNothing) {
+  const std::string font = ConvertedEightByEight();
+  // Each key is given time to be handled: keys typed faster than the program takes them
+  // overflow the keyboard's buffer, as on a PC.
+  std::string script = "wait:5";
+  for (int i = 0; i < 70; ++i) script += " PgUp wait:1";
+  script += " wait:2 dump:first.txt";
+  for (int i = 0; i < 260; ++i) script += " PgDn wait:1";
+  script += " wait:2 dump:last.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script, {{"F8.FNT", font}}, {"F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("first.txt"), {"VALUE: 0x00h"});
+  ExpectShown(run.files.at("last.txt"), {"VALUE: 0xFFh"});
+  EXPECT_EQ(GridRows(run.files.at("last.txt"), 8), GlyphOf(RawFont(8), 8, 255));
+}
+
+TEST(Glyforge, AFontTooTallForTheScreenIsRefusedWithItsMessage) {
+  for (int height : {32, 40}) {
+    SCOPED_TRACE(height);
+    const std::string tall = FontFile(ConvertedFontLines(), 8, height, RawFont(height));
+    const RunResult run = RunProgram(DesignerRun("wait:5 dump:box.txt Esc wait:2 dump:after.txt Alt+Q", {{"TALL.FNT", tall}}, {"TALL.FNT"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectShown(run.files.at("box.txt"), {"Oh, Me So Sorry!", "But, that font is to tall to edit with the current",
+                                          "Maybe change it to FONT=KRV808.FNT"});
+    ExpectShown(run.files.at("after.txt"), {"Height: 00", "Size: -1", "│XXXXXXXXXXXXXXXX│"});
+    EXPECT_EQ(run.files.at("after.txt").find("Sorry"), std::string::npos);
+  }
+}
+
+TEST(Glyforge, FilesThatAreNoUsableFontLeaveTheEditorEmpty) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"text", "Not a font at all\r\n"},
+      {"no_rows", FontFile(ConvertedFontLines(), 8, 0, "")},
+      {"missing", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Files files;
+    if (!c.bytes.empty()) files["ODD.FNT"] = c.bytes;
+    const RunResult run = RunProgram(DesignerRun("wait:5 dump:odd.txt Alt+Q", files, {"ODD.FNT"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectShown(run.files.at("odd.txt"), {"Size: -1", "VALUE: 0x??h", "│XXXXXXXXXXXXXXXX│"});
+  }
+}
+
+TEST(Glyforge, ClonesTheRomEightBySixteenFont) {
+  const RunResult run = RunProgram(DesignerRun(std::string(kStarted) + "c wait:3 dump:dialog.txt Enter wait:3 dump:new.txt Alt+Q"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("dialog.txt"), {"Create New Font", "Font Height (Max. 21):    16",
+                                           "[X] Clone ROM BIOS font.", "[X] Stretch it. (Slow)", "OK"});
+  const std::string& dump = run.files.at("new.txt");
+  ExpectShown(dump, {"Width: 08", "Height: 16", "Size: 4096", "ASCII: \"A\""});
+  EXPECT_EQ(GridRows(dump, 16), RomGlyph(velkore::kRomFont8x16, 'A'));
+}
+
+TEST(Glyforge, StartsABlankFontOfTheHeightTypedAndEditsItWithTheMouse) {
+  const int top = GridTop(8);
+  const std::string script = std::string(kStarted) + "c wait:3 " + kNewSizeField + TypeHeight(8) + kNewCloneBox +
+                             "wait:2 dump:dialog.txt click:39,15 wait:3 dump:blank.txt click:8," + std::to_string(top) +
+                             " click:23," + std::to_string(top + 7) + " wait:2 dump:edited.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("dialog.txt"), {"Font Height (Max. 21):     8", "[ ] Clone ROM BIOS font."});
+  ExpectShown(run.files.at("blank.txt"), {"Height: 08", "Size: 2048"});
+  EXPECT_EQ(GridRows(run.files.at("blank.txt"), 8), std::vector<int>(8, 0));
+  EXPECT_EQ(GridRows(run.files.at("edited.txt"), 8), std::vector<int>({0x80, 0, 0, 0, 0, 0, 0, 0x01}));
+}
+
+TEST(Glyforge, HeightsTypedOutsideOneToTheScreensLimitAreCorrected) {
+  const std::string script = std::string(kStarted) + "c wait:3 " + kNewSizeField + TypeHeight(99) +
+                             "dump:high.txt " + kNewSizeField + TypeHeight(0) + "dump:low.txt Esc wait:2 Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("high.txt"), {"Font Height (Max. 21):    21"});
+  ExpectShown(run.files.at("low.txt"), {"Font Height (Max. 21):     1 "});
+}
+
+TEST(Glyforge, ResizesSixteenToEightByScalingAndByCropping) {
+  const std::string script = std::string(kStarted) + "c wait:3 Enter wait:3 s wait:3 " + kResizeSizeField + TypeHeight(8) +
+                             "Enter wait:3 dump:scaled.txt c wait:3 Enter wait:3 s wait:3 " + kResizeStretchBox +
+                             "wait:2 Enter wait:3 dump:cropped.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<int> a16 = RomGlyph(velkore::kRomFont8x16, 'A');
+  ExpectShown(run.files.at("scaled.txt"), {"Height: 08", "Size: 2048"});
+  EXPECT_EQ(GridRows(run.files.at("scaled.txt"), 8), Halved(a16, true));
+  ExpectShown(run.files.at("cropped.txt"), {"Height: 08", "Size: 2048"});
+  EXPECT_EQ(GridRows(run.files.at("cropped.txt"), 8), Halved(a16, false));
+}
+
+TEST(Glyforge, EditsTheMetadataThroughTheInformationDialog) {
+  // On 80 x 25 the dialog's key field is at row 10 and its value field at row 13.
+  const std::string script = std::string(kStarted) +
+                             "c wait:3 Enter wait:3 i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 dump:before.txt "
+                             "click:30,13 wait:3 End " + Backspaces(7) + "\"Me\" Enter wait:2 Enter wait:3 "
+                             "i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 dump:after.txt Esc wait:2 Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("before.txt"), {"Font Information", "Font Information Fields:", "AUTHOR", "unknown"});
+  ExpectShown(run.files.at("after.txt"), {"AUTHOR", "Me "});
+  EXPECT_EQ(run.files.at("after.txt").find("unknown"), std::string::npos);
+}
+
+TEST(Glyforge, ThePreviewShowsEveryCharacterAndGivesTheScreenBackAsItWas) {
+  // With and without a font of the program's own (the display's font then changes
+  // twice), fading as the settings say by default.
+  for (const bool own_font : {false, true}) {
+    SCOPED_TRACE(own_font ? "own font" : "ROM font");
+    Files files = {{"F8.FNT", ConvertedEightByEight()}};
+    if (own_font) files["PROG/DEFAULT.FNT"] = FontFile(ConvertedFontLines(), 8, 16, RawFont(16));
+    const RunResult run = RunProgram(DesignerRun(
+        "wait:5 dump:before mouse:70,20 wait:2 d wait:40 dump:preview.txt x wait:20 dump:after Alt+Q", files, {"F8.FNT"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string& preview = run.files.at("preview.txt");
+    ExpectShown(preview, {"@ A B C D E F G H I J K L M N O P Q R S T U V W X Y Z [ \\ ] ^ _",
+                          "Press a key or move the Mouse to return."});
+    EXPECT_EQ(preview.find("terminal"), std::string::npos);
+    EXPECT_EQ(run.files.at("after.txt"), run.files.at("before.txt"));
+    EXPECT_TRUE(run.files.at("after.png") == run.files.at("before.png"));
+  }
+}
+
+// On 80 x 25: the file dialogs' name field, and their OK ("Open", "Save As") and
+// Cancel buttons.
+constexpr const char* kFileNameField = "click:20,19 wait:3 ";
+constexpr const char* kFileOk = "click:60,17 wait:3 ";
+constexpr const char* kFileCancel = "click:60,19 wait:3 ";
+
+TEST(Glyforge, MakesANewFontFromTheRomAndSavesItForFnt2Bin) {
+  const int top = GridTop(16);
+  // Clone the 8x16 font; toggle two pixels of A; copy A to B and shift B right; set
+  // the author; save as NEW.FNT.
+  const std::string script =
+      std::string(kStarted) + "c wait:3 Enter wait:3 click:8," + std::to_string(top) + " click:23," +
+      std::to_string(top + 15) + " Alt+C PgDn wait:2 Alt+V wait:2 Right wait:2 " +
+      "i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 click:30,13 wait:3 End " + Backspaces(7) +
+      "\"Me\" Enter wait:2 Enter wait:3 a wait:5 " + kFileNameField + "\"NEW.FNT\" Enter wait:3 " + kFileOk +
+      "dump:saved.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(run.files.count("NEW.FNT")) << run.files.at("saved.txt");
+
+  RomFont rom = CopyOfRomFont(velkore::kRomFont8x16);
+  std::vector<int> a = GlyphOf(rom.bitmap, 16, 'A');
+  a[0] ^= 0x80;
+  a[15] ^= 0x01;
+  std::vector<int> b = a;
+  for (int& row : b) row = ((row << 7) | (row >> 1)) & 0xFF;
+  PutGlyph(rom.bitmap, 16, 'A', a);
+  PutGlyph(rom.bitmap, 16, 'B', b);
+  // The metadata as fields: keys in upper case, fields without a value gone.
+  std::vector<std::string> lines;
+  for (const std::string& line : rom.lines) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == line.size()) continue;
+    std::string key = line.substr(0, equals);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    lines.push_back(key + "=" + (key == "AUTHOR" ? std::string("Me") : line.substr(equals + 1)));
+  }
+  EXPECT_EQ(run.files.at("NEW.FNT"), FontFile(lines, 8, 16, rom.bitmap));
+
+  const RunResult back = RunProgram({.program = "fnt2bin", .args = {"NEW.FNT"}, .files = {{"NEW.FNT", run.files.at("NEW.FNT")}}});
+  EXPECT_EQ(back.status, 0) << back.out;
+  EXPECT_NE(back.out.find("AUTHOR=Me"), std::string::npos) << back.out;
+  EXPECT_NE(back.out.find("Font dimensions: 8x16"), std::string::npos) << back.out;
+  EXPECT_EQ(back.files.at("NEW.BIN"), rom.bitmap);
+}
+
+TEST(Glyforge, LoadingAnotherFontReplacesTheFirstAndCancelKeepsIt) {
+  const Files files = {{"F8.FNT", ConvertedEightByEight()},
+                       {"SECOND.FNT", FontFile(ConvertedFontLines(), 8, 14, RawFont(14))}};
+  const std::string script = "wait:5 l wait:5 " + std::string(kFileNameField) +
+                             "\"second.fnt\" Enter wait:3 " + kFileOk + "dump:second.txt l wait:5 " +
+                             kFileCancel + "dump:cancelled.txt a wait:5 dump:save.txt " + kFileCancel + "Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script, files, {"F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("second.txt"), {"Height: 14", "Size: 3584", "ASCII: \"A\""});
+  EXPECT_EQ(GridRows(run.files.at("second.txt"), 14), GlyphOf(RawFont(14), 14, 'A'));
+  ExpectShown(run.files.at("cancelled.txt"), {"Height: 14"});
+  // The save dialog starts where the font was loaded from, with its name.
+  ExpectShown(run.files.at("save.txt"), {"\\WORK\\ ", "second.fnt"});
+}
+
+TEST(Glyforge, TheCharacterMapChoosesTheCharacterToEdit) {
+  // On 80 x 25 the map's "B" (row 4, column 2 of the grid) is at column 25, row 9.
+  const RunResult run = RunProgram(DesignerRun("wait:5 m wait:5 dump:map.txt click:25,9 wait:3 dump:b.txt Alt+Q",
+                                               {{"F8.FNT", ConvertedEightByEight()}}, {"F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("map.txt"), {"Character Map", "40  @  A  B  C"});
+  ExpectShown(run.files.at("b.txt"), {"ASCII: \"B\"", "VALUE: 0x42h"});
+  EXPECT_EQ(GridRows(run.files.at("b.txt"), 8), GlyphOf(RawFont(8), 8, 'B'));
+}
+
+}  // namespace
+}  // namespace suite_test
