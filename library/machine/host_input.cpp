@@ -41,6 +41,10 @@ struct InputSources {
   bool listening_to_console = false;
   bool console_hung_up = false;  // the terminal went away: no key can come any more
   TerminalInputParser console_parser{false};
+  // Input of the terminal, the window and the script that came while the BIOS buffer
+  // was full; it goes in, in order, as the program takes keys out.
+  std::deque<HostInput> typed_ahead;
+  std::function<bool()> key_room;  // the program's own key queue has room
 };
 
 InputSources& Sources() {
@@ -74,6 +78,34 @@ void Deliver(const HostInput& input) {
     case HostInput::Kind::kDump:
       if (Sources().script) DumpScreen(Sources().script->DumpName(input));
       return;
+  }
+}
+
+// The BIOS buffer holds 15 keys, which a paste or keys typed while the program is busy
+// outrun at once; the host keeps the rest instead of dropping them as a PC would. Only a
+// break jumps the queue, since it is meant to stop the program that is not reading.
+void Accept(const HostInput& input) {
+  InputSources& s = Sources();
+  const bool is_break = input.kind == HostInput::Kind::kKey &&
+                        input.key.kind == keyboard::KeyKind::kCtrlBreak;
+  if (is_break) {
+    Deliver(input);
+  } else {
+    s.typed_ahead.push_back(input);
+  }
+}
+
+bool RoomForAKey() {
+  const auto& room = Sources().key_room;
+  return !keyboard::BufferFull() && (!room || room());
+}
+
+void DeliverTypedAhead() {
+  auto& waiting = Sources().typed_ahead;
+  while (!waiting.empty() && (waiting.front().kind != HostInput::Kind::kKey || RoomForAKey())) {
+    const HostInput next = waiting.front();
+    waiting.pop_front();
+    Deliver(next);
   }
 }
 
@@ -132,7 +164,7 @@ void PumpBytes(TerminalInputParser& parser, const std::string& bytes) {
   const auto now = Clock::now();
   parser.Feed(bytes, now, inputs);
   parser.Tick(now, inputs);
-  for (const HostInput& input : inputs) Deliver(input);
+  for (const HostInput& input : inputs) Accept(input);
 }
 
 // A command-line program's keys: one by one and unechoed; Ctrl-C still ends the program,
@@ -149,13 +181,14 @@ bool TakeFrontEndInput() {
   InputSources& s = Sources();
   std::vector<HostInput> inputs;
   s.front_end_reads = s.front_end && s.front_end(inputs);
-  for (const HostInput& input : inputs) Deliver(input);
+  for (const HostInput& input : inputs) Accept(input);
   return s.front_end_reads;
 }
 
 }  // namespace
 
 void PowerOnInputDevices() {
+  Sources().typed_ahead.clear();
   keyboard::PowerOn();
   std::uint16_t buttons = 0;
   mouse::Reset(buttons);
@@ -164,6 +197,7 @@ void PowerOnInputDevices() {
 void PumpFrontEndInput() {
   ReadSettings();
   if (!Sources().script) TakeFrontEndInput();
+  DeliverTypedAhead();
 }
 
 void PumpInput() {
@@ -171,24 +205,26 @@ void PumpInput() {
   InputSources& s = Sources();
   ServiceInterrupts();
   NoteInputLook();
+  DeliverTypedAhead();
   if (s.script) {
     HostInput input;
-    if (s.script->Next(timer::TickCount(), input)) Deliver(input);
-    return;
-  }
-  if (TakeFrontEndInput()) return;
-  if (!s.stdin_is_terminal) {
+    if (s.script->Next(timer::TickCount(), input)) Accept(input);
+  } else if (TakeFrontEndInput()) {
+    // The terminal or the window is the keyboard; standard input is not read.
+  } else if (!s.stdin_is_terminal) {
     PumpStream();
   } else if (s.listening_to_console && !s.console_hung_up) {
     std::string bytes;
     s.console_hung_up = !ReadAvailable(STDIN_FILENO, bytes);
     PumpBytes(s.console_parser, bytes);
   }
+  DeliverTypedAhead();
 }
 
 bool InputEnded() {
   ReadSettings();
   const InputSources& s = Sources();
+  if (!s.typed_ahead.empty()) return false;
   if (s.script) return s.script->Finished();
   if (s.stdin_is_terminal) return s.console_hung_up;
   return s.stream_ended && s.stream_pending.empty();
@@ -207,9 +243,14 @@ void SetFrontEndInputSource(std::function<bool(std::vector<HostInput>&)> source)
   Sources().front_end = std::move(source);
 }
 
+void SetKeyRoomCheck(std::function<bool()> has_room) {
+  Sources().key_room = std::move(has_room);
+}
+
 bool InputWaiting() {
   ReadSettings();
   InputSources& s = Sources();
+  if (!s.typed_ahead.empty()) return true;
   if (s.script) return s.script->Ready(timer::TickCount());
   // The front-end's own wait wakes for its input.
   if (s.stdin_is_terminal || s.front_end_reads) return false;

@@ -42,6 +42,11 @@ void ListenToConsoleKeys();
 // source answers false while the front-end reads no input of its own.
 void SetFrontEndInputSource(std::function<bool(std::vector<HostInput>&)> source);
 
+// Keys more than the BIOS buffer holds wait on the host until it has room; a program
+// that moves keys on into a queue of its own says here whether that queue has room too.
+// Null (the default) asks the BIOS buffer only.
+void SetKeyRoomCheck(std::function<bool()> has_room);
+
 // True when input is there to be pumped in now, so a halted processor wakes at once.
 bool InputWaiting();
 

@@ -28,13 +28,16 @@ std::uint16_t NextSlot(std::uint16_t offset) {
   return offset == kBufferEnd ? kBufferStart : offset;
 }
 
+bool Full() {
+  return NextSlot(bda::Word(kBufferTail)) == bda::Word(kBufferHead);
+}
+
 // The BIOS keeps the key; a full buffer drops it (the PC beeps).
 void StoreInBuffer(std::uint16_t code) {
+  if (Full()) return;
   const std::uint16_t tail = bda::Word(kBufferTail);
-  const std::uint16_t next = NextSlot(tail);
-  if (next == bda::Word(kBufferHead)) return;
   bda::SetWord(tail, code);
-  bda::SetWord(kBufferTail, next);
+  bda::SetWord(kBufferTail, NextSlot(tail));
 }
 
 void ClearBuffer() {
@@ -122,6 +125,10 @@ void Press(const Keystroke& key) {
 
 void ToggleCapsLock() {
   bda::SetWord(kFlagsField, bda::Word(kFlagsField) ^ kCapsLockOn);
+}
+
+bool BufferFull() {
+  return Full();
 }
 
 bool PeekKeystroke(bool enhanced, std::uint16_t& code) {

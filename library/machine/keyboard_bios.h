@@ -26,6 +26,8 @@ void PowerOn();
 void Press(const Keystroke& key);
 // The Caps Lock key: turns the toggle (flags bit 40h) on or off.
 void ToggleCapsLock();
+// Whether the buffer holds its 15 keys, so that a key pressed now would be dropped.
+bool BufferFull();
 
 // Interrupt 16h. `enhanced`: the AH=10h/11h services, which report the grey keys'
 // E0h character; the standard AH=00h/01h services report 0 in its place.

@@ -277,6 +277,7 @@ void StopEvents() {
   mouse::Reset(buttons);
   IdleHook = nullptr;
   SetPointerHooks({});
+  machine::SetKeyRoomCheck({});
   RestoreVectors();
   EventLayer& layer = Layer();
   layer.posted.Clear();
@@ -559,6 +560,9 @@ void StartEvents() {
   layer.press_ticks.fill(-(std::int64_t{1} << 40));
   SetPointerHooks({PointerInWindow, HideMouse, ShowMouse});
   InstallHooks();
+  // The keyboard hook moves each key on into the queue at once, so the host holds keys
+  // back while the queue is full rather than let the hook drop them.
+  machine::SetKeyRoomCheck([] { return Layer().keyboard.Count() < TEventQueue::kSize; });
   AddExitStep(StopEvents);
 }
 

@@ -408,3 +408,34 @@ TEST_F(EventsTest, WaitInputTextWaitsForAHeldButtonToGoUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paste into the terminal or the window brings more keys at once than the BIOS
+// buffer's 15: the rest wait on the host and come in order as the program takes keys.
+TEST_F(EventsTest, KeysBeyondTheBiosBufferWaitAndComeInOrder) {
+  std::string pasted;
+  std::vector<machine::HostInput> paste;
+  for (int i = 0; i < 40; ++i) {
+    const char c = static_cast<char>('a' + i % 26);
+    pasted += c;
+    paste.push_back(machine::HostInput::Key(Keystroke{static_cast<std::uint16_t>(0x1E00 | c)}));
+  }
+  bool given = false;
+  machine::StopInputScript();  // the keys come from the front-end
+  machine::SetFrontEndInputSource([&](std::vector<machine::HostInput>& inputs) {
+    if (!given) inputs = paste;
+    given = true;
+    return true;
+  });
+  std::string typed;
+  for (int looks = 0; looks < 100 && typed.size() < pasted.size(); ++looks) {
+    for (TEvent e = Next(); e.What == EventKey; e = Next()) {
+      typed += static_cast<char>(e.Keyboard.Key);
+    }
+  }
+  machine::SetFrontEndInputSource({});
+  EXPECT_EQ(typed, pasted);
+}
+
+}  // namespace
