@@ -320,6 +320,8 @@ void TFontDesigner::BeforeShow() {
   if (start_font_loaded_ || start_font_.Empty()) return;
   start_font_loaded_ = true;
   Editor->LoadFont(start_font_);
+  // Save then offers the file the user named, as it does after a load through Load Font.
+  if (Editor->Font.GetBitmap() != nullptr) FilePath = start_font_;
   UpdateButtons();
 }
 

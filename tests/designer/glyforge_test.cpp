@@ -360,10 +360,26 @@ TEST(Glyforge, MakesANewFontFromTheRomAndSavesItForFnt2Bin) {
   EXPECT_EQ(back.files.at("NEW.BIN"), rom.bitmap);
 }
 
+TEST(Glyforge, SavesAFontNamedOnTheCommandLineBackWhereItCameFrom) {
+  const std::string font = ConvertedEightByEight();
+  const std::string script = "wait:5 click:8," + std::to_string(GridTop(8)) + " wait:2 a wait:5 dump:save.txt " +
+                             kFileOk + "Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script, {{"FONTS/F8.FNT", font}}, {"FONTS/F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("save.txt"), {"\\FONTS\\ ", "F8.FNT"});
+  std::string raw = RawFont(8);
+  raw['A' * 8] = static_cast<char>(raw['A' * 8] ^ 0x80);
+  const RunResult back =
+      RunProgram({.program = "fnt2bin", .args = {"F8.FNT"}, .files = {{"F8.FNT", run.files.at("FONTS/F8.FNT")}}});
+  EXPECT_EQ(back.status, 0) << back.out;
+  EXPECT_EQ(back.files.at("F8.BIN"), raw);
+}
+
 TEST(Glyforge, LoadingAnotherFontReplacesTheFirstAndCancelKeepsIt) {
   const Files files = {{"F8.FNT", ConvertedEightByEight()},
                        {"SECOND.FNT", FontFile(ConvertedFontLines(), 8, 14, RawFont(14))}};
-  const std::string script = "wait:5 l wait:5 " + std::string(kFileNameField) +
+  // The load dialog offers the font the program started with; its name is replaced.
+  const std::string script = "wait:5 l wait:5 " + std::string(kFileNameField) + "End " + Backspaces(6) +
                              "\"second.fnt\" Enter wait:3 " + kFileOk + "dump:second.txt l wait:5 " +
                              kFileCancel + "dump:cancelled.txt a wait:5 dump:save.txt " + kFileCancel + "Alt+Q";
   const RunResult run = RunProgram(DesignerRun(script, files, {"F8.FNT"}));
