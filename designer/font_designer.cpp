@@ -280,6 +280,7 @@ void TFontDesigner::Done() {
   TooTallBox = nullptr;
   ResizeDialog = nullptr;
   SaveFailedBox = nullptr;
+  LoadFailedBox = nullptr;
 }
 
 void TFontDesigner::BuildWindow() {
@@ -362,8 +363,24 @@ bool TFontDesigner::ChooseFile(TFileDialog& dialog) {
   return true;
 }
 
+namespace {
+
+// Whether `path` holds a font with rows, read aside so that a file that holds none does
+// not cost the user the font being edited.
+bool HoldsAFont(const ShortText& path) {
+  TFont font("PROBE");
+  font.SetFileName(path);
+  return font.GetBitmap() != nullptr && font.GetHeight() > 0;
+}
+
+}  // namespace
+
 void TFontDesigner::LoadFromDialog() {
-  const bool chosen = ChooseFile(*GetLoadDialog());
+  bool chosen = ChooseFile(*GetLoadDialog());
+  if (chosen && !HoldsAFont(FilePath)) {
+    ShowLoadFailed(FilePath);
+    chosen = false;
+  }
   BeginUpdate();
   if (chosen) {
     Editor->LoadFont(FilePath);
@@ -484,20 +501,17 @@ TMessageBox* TFontDesigner::GetTooTallBox() {
 }
 
 void TFontDesigner::ShowSaveFailed(const ShortText& path) {
-  if (SaveFailedBox == nullptr) {
-    TextAttr = 0x4F;
-    SaveFailedBox = new TMessageBox(this, "DIALOG.SAVEFAILED");
-    SaveFailedBox->SetBackground(4);
-    SaveFailedBox->SetDesignBounds(TRect{1, 1, 60, 9});
-    SaveFailedBox->SetTitle("Font Not Saved");
-    SaveFailedBox->EscapeCloses = true;
-    ApplySettings(*SaveFailedBox);
-  }
   ShortText text(" \rThe font could not be written to\r");
   AppendCapped(text, path);
   AppendCapped(text, "\r \rA file that was there is left as it was.");
-  SaveFailedBox->SetMessage(text);
-  SaveFailedBox->ShowModal();
+  ShowFailure(this, SaveFailedBox, "DIALOG.SAVEFAILED", "Font Not Saved", text);
+}
+
+void TFontDesigner::ShowLoadFailed(const ShortText& path) {
+  ShortText text(" \rThis file holds no font the designer can edit:\r");
+  AppendCapped(text, path);
+  AppendCapped(text, "\r \rThe font being edited is kept.");
+  ShowFailure(this, LoadFailedBox, "DIALOG.LOADFAILED", "Font Not Loaded", text);
 }
 
 void TFontDesigner::SaveTo(const ShortText& path) {

@@ -65,6 +65,7 @@ class TFontDesigner : public TApplication {
   TMessageBox* TooTallBox = nullptr;
   TResizeDialog* ResizeDialog = nullptr;
   TMessageBox* SaveFailedBox = nullptr;
+  TMessageBox* LoadFailedBox = nullptr;
   TControl *WidthLabel = nullptr, *HeightLabel = nullptr, *SizeLabel = nullptr,
            *CodeLabel = nullptr, *AsciiLabel = nullptr;
   TControl *MapButton = nullptr, *DemoButton = nullptr, *InfoButton = nullptr,
@@ -83,6 +84,7 @@ class TFontDesigner : public TApplication {
   // Steps CurrentChar by `step` when it stays within 0 to 255, and shows the new glyph.
   void StepCharacter(int step);
   void ShowSaveFailed(const ShortText& path);
+  void ShowLoadFailed(const ShortText& path);
   void NewFontFromDialog();
   void ResizeFromDialog();
   void EditInfo();

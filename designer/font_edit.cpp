@@ -301,6 +301,8 @@ void TFontEdit::PasteGlyph() {
 
 void TFontEdit::ShowTable(bool blackout) {
   Font.SetActive(true);
+  // Setting the mode with the font shows the cursor again; the table is shown without it.
+  HideCursor();
   if (blackout) {
     const std::uint8_t black[kPaletteBytes] = {};
     SetDacBlock(0, 256, black);
@@ -319,7 +321,8 @@ void TFontEdit::ShowContinuePrompt() {
   NewLine();
   TextAttr = static_cast<std::uint8_t>(ContColor);
   WriteText(Truncate(Center(ContinueText, ScreenColumns() + 1), ScreenColumns()));
-  NewLine();
+  // A prompt as wide as the screen has moved the cursor to the next line already.
+  if (WhereX() != 1) NewLine();
   if (machine::FrontEndDrawsOwnGlyphs()) WriteLine(Center(kTerminalGlyphsNote, ScreenColumns()));
   TextAttr = static_cast<std::uint8_t>(DemoColor);
 }

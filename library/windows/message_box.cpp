@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "application.h"
 #include "text_screen.h"
 #include "windows_memory.h"
 
@@ -104,6 +105,21 @@ void TMessageBox::ApplyTheme(TConfigFile& file) {
   std::int16_t color = static_cast<std::int16_t>(MessageColor);
   file.GetIntegers("MSGCOLOR", &color, 1);
   MessageColor = static_cast<std::uint16_t>(color);
+}
+
+void ShowFailure(TControl* owner, TMessageBox*& box, const ShortText& name, const ShortText& title,
+                 const ShortText& text) {
+  if (box == nullptr) {
+    TextAttr = 0x4F;
+    box = new TMessageBox(owner, name);
+    box->SetBackground(4);
+    box->SetDesignBounds(TRect{1, 1, 60, 9});
+    box->SetTitle(title);
+    box->EscapeCloses = true;
+    if (Application != nullptr) Application->ApplySettings(*box);
+  }
+  box->SetMessage(text);
+  box->ShowModal();
 }
 
 }  // namespace velkore

@@ -40,4 +40,9 @@ class TMessageBox : public TDialog {
   void FreeLines();
 };
 
+// Tells in a red box that a command failed and why. The box is made under `owner` on the
+// first failure, kept in `box` and shown modally each time; Escape closes it.
+void ShowFailure(TControl* owner, TMessageBox*& box, const ShortText& name, const ShortText& title,
+                 const ShortText& text);
+
 }  // namespace velkore

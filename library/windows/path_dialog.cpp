@@ -1,6 +1,5 @@
 #include "path_dialog.h"
 
-#include "application.h"
 #include "dos_services.h"
 #include "error_texts.h"
 #include "event_reference.h"
@@ -197,21 +196,11 @@ void TPathDialog::OpenRow(bool read) {
 }
 
 void TPathDialog::ShowMakeDirFailed(const ShortText& path, std::uint16_t code) {
-  if (MakeDirFailedBox == nullptr) {
-    TextAttr = 0x4F;
-    MakeDirFailedBox = new TMessageBox(this, "DIALOG.MAKEDIRFAILED");
-    MakeDirFailedBox->SetBackground(4);
-    MakeDirFailedBox->SetDesignBounds(Rect(1, 1, 60, 9));
-    MakeDirFailedBox->SetTitle("Directory Not Made");
-    MakeDirFailedBox->EscapeCloses = true;
-    if (Application != nullptr) Application->ApplySettings(*MakeDirFailedBox);
-  }
   ShortText text(" \rThe directory could not be made:\r");
   AppendCapped(text, path);
   AppendCapped(text, "\r \r");
   AppendCapped(text, ErrorText(code));
-  MakeDirFailedBox->SetMessage(text);
-  MakeDirFailedBox->ShowModal();
+  ShowFailure(this, MakeDirFailedBox, "DIALOG.MAKEDIRFAILED", "Directory Not Made", text);
 }
 
 void TPathDialog::HandleEvent(TEvent& e) {

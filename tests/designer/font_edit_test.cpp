@@ -17,6 +17,7 @@
 #include "font_scaling.h"
 #include "palette.h"
 #include "pc_memory.h"
+#include "screen_snapshot.h"
 #include "sound.h"
 #include "window.h"
 #include "window_fixture.h"
@@ -362,6 +363,11 @@ class FontEditDemoTest : public FontEditTest {
     return std::string(reinterpret_cast<const char*>(dac), sizeof dac);
   }
 };
+
+TEST_F(FontEditDemoTest, TheTableIsShownWithoutTheCursor) {
+  editor->ShowTable(false);
+  EXPECT_FALSE(machine::TakeSnapshot().cursor_visible);
+}
 
 TEST_F(FontEditDemoTest, AKeyEndsThePreviewAndIsNotPassedOn) {
   const std::string screen = window_test::ScreenCells();

@@ -391,6 +391,22 @@ TEST(Glyforge, LoadingAnotherFontReplacesTheFirstAndCancelKeepsIt) {
   ExpectShown(run.files.at("save.txt"), {"\\WORK\\ ", "second.fnt"});
 }
 
+TEST(Glyforge, LoadingAFileThatHoldsNoFontKeepsTheFontBeingEdited) {
+  const std::string click = "click:8," + std::to_string(GridTop(8)) + " wait:2 ";
+  const std::string script = "wait:5 " + click + "l wait:5 " + std::string(kFileNameField) + "End " +
+                             Backspaces(6) + "\"junk.fnt\" Enter wait:3 " + kFileOk +
+                             "dump:box.txt Esc wait:2 dump:after.txt Alt+Q";
+  const RunResult run =
+      RunProgram(DesignerRun(script, {{"F8.FNT", ConvertedEightByEight()}, {"JUNK.FNT", "Not a font\r\n"}}, {"F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("box.txt"), {"Font Not Loaded", "This file holds no font the designer can edit:",
+                                        "The font being edited is kept."});
+  std::vector<int> a = GlyphOf(RawFont(8), 8, 'A');
+  a[0] ^= 0x80;
+  ExpectShown(run.files.at("after.txt"), {"Height: 08", "VALUE: 0x41h"});
+  EXPECT_EQ(GridRows(run.files.at("after.txt"), 8), a);
+}
+
 TEST(Glyforge, TheCharacterMapChoosesTheCharacterToEdit) {
   // On 80 x 25 the map's "B" (row 4, column 2 of the grid) is at column 25, row 9.
   const RunResult run = RunProgram(DesignerRun("wait:5 m wait:5 dump:map.txt click:25,9 wait:3 dump:b.txt Alt+Q",
