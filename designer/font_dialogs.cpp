@@ -1,5 +1,6 @@
 #include "font_dialogs.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "event_reference.h"
@@ -8,6 +9,12 @@
 
 namespace velkore {
 namespace {
+
+// "KEY=value" is one metadata line of at most 255 bytes: the value field takes no more
+// than fits beside the key, rather than let OK cut what was typed.
+std::uint16_t ValueRoomBeside(const ShortText& key) {
+  return static_cast<std::uint16_t>(std::max(0, ShortText::kMaxLength - key.Length() - 1));
+}
 
 constexpr std::uint8_t kDialogText = 0x70;
 constexpr std::uint8_t kFieldColor = 0x1E;
@@ -199,6 +206,7 @@ TListItem* TInfoDialog::FindField(const ShortText& key) const {
 
 void TInfoDialog::ShowValueOf(const ShortText& key) {
   const TListItem* field = FindField(key);
+  ValueEdit->MaxLength = ValueRoomBeside(key);
   ValueEdit->SetCaption(field != nullptr && field->First != nullptr ? field->First->GetName() : ShortText());
 }
 
@@ -214,6 +222,7 @@ void TInfoDialog::TakeEditedValue() {
 void TInfoDialog::TakeTypedKey() {
   const ShortText key = Trim(UpperCase(KeyList->GetText()));
   KeyList->SetText(key);
+  ValueEdit->MaxLength = ValueRoomBeside(key);
   const TListItem* field = FindField(key);
   if (field != nullptr && field->First != nullptr) {
     ValueEdit->SetCaption(field->First->GetName());

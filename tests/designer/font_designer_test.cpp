@@ -190,6 +190,8 @@ TEST_F(FontDesignerTest, ValuesOfTwoHundredAndFiftyFiveCharactersStayWithinALine
   SetMetadata({"TITLE=" + value});
   designer->GetInfoDialog();
   TypeKey("title");
+  // The field takes no more than fits in the line beside "TITLE=".
+  EXPECT_EQ(designer->InfoDialog->ValueEdit->MaxLength, 249);
   TypeValue(std::string(255, 'w').c_str());
   designer->ApplyInfo();
   ASSERT_EQ(Metadata().size(), 1u);
