@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ansi_screen_writer.h"
+#include "busy_screen.h"
 #include "screen_snapshot.h"
 #include "text_screen.h"
 #include "video_bios.h"
@@ -18,16 +19,7 @@ using namespace velkore;
 using machine::AnsiScreenWriter;
 using machine::ColorDepth;
 
-// A busy screen: every cell a different character, colours changing every few cells.
-void FillBusyScreen() {
-  machine::video::PowerOn();
-  StartTextScreen();
-  for (int i = 0; i < 80 * 25; ++i) {
-    TextAttr = static_cast<std::uint8_t>(0x10 * (i / 7 % 8) + i / 3 % 16);
-    WriteChar(static_cast<char>(32 + i % 200));
-  }
-  GotoXY(1, 1);
-}
+using bench::FillBusyScreen;
 
 ColorDepth DepthOf(const benchmark::State& state) {
   return state.range(0) == 0 ? ColorDepth::kTrueColor : ColorDepth::kSixteen;
@@ -41,19 +33,7 @@ void ReportBytes(benchmark::State& state, std::size_t bytes, std::int64_t update
 void BM_TerminalOneChangedCell(benchmark::State& state) {
   FillBusyScreen();
   AnsiScreenWriter writer(DepthOf(state));
-  writer.Update(machine::TakeSnapshot());
-  std::size_t bytes = 0;
-  char c = 'a';
-  for (auto _ : state) {
-    state.PauseTiming();
-    GotoXY(40, 12);
-    TextAttr = 0x1E;
-    WriteChar(c = c == 'a' ? 'b' : 'a');
-    GotoXY(1, 1);
-    const machine::ScreenSnapshot screen = machine::TakeSnapshot();
-    state.ResumeTiming();
-    bytes += writer.Update(screen).size();
-  }
+  const std::size_t bytes = bench::BytesForOneChangedCell(state, writer);
   ReportBytes(state, bytes, state.iterations());
 }
 BENCHMARK(BM_TerminalOneChangedCell)->Arg(0)->Arg(1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "busy_screen.h"
 #include "pc_memory.h"
 #include "rom_fonts.h"
 #include "screen_snapshot.h"
@@ -26,19 +27,11 @@ using machine::TerminalPictureWriter;
 
 constexpr int kCellWidth = 9, kCellHeight = 16;
 
-// A busy screen: every cell a different character, colours changing every few cells, in
-// a font of the program's (the ROM's with every glyph's top line set).
+// A busy screen in a font of the program's (the ROM's with every glyph's top line set).
 void FillBusyScreen() {
-  machine::video::PowerOn();
-  StartTextScreen();
   std::vector<std::uint8_t> font(machine::kRomFont8x16.begin(), machine::kRomFont8x16.end());
   for (std::size_t i = 0; i < font.size(); i += 16) font[i] = 0xFF;
-  machine::video::LoadUserFont(font.data(), 16, 256, 0, 0, true);
-  for (int i = 0; i < 80 * 25; ++i) {
-    TextAttr = static_cast<std::uint8_t>(0x10 * (i / 7 % 8) + i / 3 % 16);
-    WriteChar(static_cast<char>(32 + i % 200));
-  }
-  GotoXY(1, 1);
+  bench::FillBusyScreen(font.data());
 }
 
 TerminalPictureWriter SixelWriter() {
@@ -67,20 +60,7 @@ BENCHMARK(BM_SixelFullTextFrame)->Unit(benchmark::kMillisecond);
 void BM_SixelOneChangedCell(benchmark::State& state) {
   FillBusyScreen();
   TerminalPictureWriter writer = SixelWriter();
-  writer.Update(machine::TakeSnapshot());
-  std::size_t bytes = 0;
-  char c = 'a';
-  for (auto _ : state) {
-    state.PauseTiming();
-    GotoXY(40, 12);
-    TextAttr = 0x1E;
-    WriteChar(c = c == 'a' ? 'b' : 'a');
-    GotoXY(1, 1);
-    const machine::ScreenSnapshot screen = machine::TakeSnapshot();
-    state.ResumeTiming();
-    bytes += writer.Update(screen).size();
-  }
-  ReportBytes(state, bytes);
+  ReportBytes(state, bench::BytesForOneChangedCell(state, writer));
 }
 BENCHMARK(BM_SixelOneChangedCell)->Unit(benchmark::kMillisecond);
 
