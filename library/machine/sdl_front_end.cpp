@@ -89,6 +89,12 @@ char KeypadCharacter(SDL_Keycode sym, Uint16 mod) {
   return 0;
 }
 
+// The flags word tells the two Shift keys apart.
+std::uint16_t WithRightShift(std::uint16_t shift, Uint16 mod) {
+  if ((mod & KMOD_SHIFT) != KMOD_RSHIFT || !(shift & keyboard::kLeftShift)) return shift;
+  return static_cast<std::uint16_t>((shift & ~keyboard::kLeftShift) | keyboard::kRightShift);
+}
+
 // The PC keystroke of a key going down; nothing for keys that type nothing alone (the
 // shift keys, Caps Lock, which the caller handles, Pause without Ctrl).
 std::optional<Keystroke> PcKeystroke(const SDL_Keysym& keysym) {
@@ -117,12 +123,95 @@ std::optional<Keystroke> PcKeystroke(const SDL_Keysym& keysym) {
     if (row == kNamedKeys.end()) return std::nullopt;
     key = keyboard::NamedKeystroke(row->key, modifiers);
   }
-  // The flags word tells the two Shift keys apart.
-  if ((keysym.mod & KMOD_SHIFT) == KMOD_RSHIFT && (key.shift & keyboard::kLeftShift)) {
-    key.shift = static_cast<std::uint16_t>((key.shift & ~keyboard::kLeftShift) |
-                                           keyboard::kRightShift);
-  }
+  key.shift = WithRightShift(key.shift, keysym.mod);
   return key;
+}
+
+// Keys whose keycode is a character: they type it, or what the layout makes of it (a dead
+// key's keycode is often the accent alone). Named keys and the keypad's are not among them.
+bool IsCharacterKey(SDL_Keycode sym) {
+  return sym >= 0x20 && sym != SDLK_DELETE && (sym & SDLK_SCANCODE_MASK) == 0;
+}
+
+bool MaybeAltGr(Uint16 mod) {
+  // X11 reports AltGr as right Alt (or the mode key); Windows as Ctrl and right Alt.
+  return (mod & (KMOD_RALT | KMOD_MODE)) != 0 || ((mod & KMOD_CTRL) && (mod & KMOD_ALT));
+}
+
+Uint16 WithoutCtrlAndAlt(Uint16 mod) {
+  return static_cast<Uint16>(mod & ~(KMOD_CTRL | KMOD_ALT | KMOD_MODE));
+}
+
+// What the key types without Ctrl and Alt on the US layout, alone or shifted.
+bool IsPlainCharacterOf(SDL_Keycode sym, char32_t c) {
+  if (c == static_cast<char32_t>(sym)) return true;
+  if (sym >= 0x7F) return false;
+  const auto shifted =
+      keyboard::PlainCharacterKey(static_cast<std::uint8_t>(sym), keyboard::kWithShift);
+  return c == (shifted.code & 0xFFu);
+}
+
+// The code page 437 code SDL's text character is typed as: printable ASCII as itself,
+// others by their glyph; -1 for characters the PC cannot show (never a control code).
+int TypedCode(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
+  return c >= 0x80 ? Cp437HighCodeOf(c) : -1;
+}
+
+// The US layout's unshifted character on the key at SDL's place: the PC's scan codes
+// name places.
+char UsCharacterAt(SDL_Scancode place) {
+  if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z) {
+    return static_cast<char>('a' + (place - SDL_SCANCODE_A));
+  }
+  if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9) {
+    return static_cast<char>('1' + (place - SDL_SCANCODE_1));
+  }
+  switch (place) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_MINUS: return '-';
+    case SDL_SCANCODE_EQUALS: return '=';
+    case SDL_SCANCODE_LEFTBRACKET: return '[';
+    case SDL_SCANCODE_RIGHTBRACKET: return ']';
+    case SDL_SCANCODE_BACKSLASH:
+    case SDL_SCANCODE_NONUSHASH: return '\\';
+    case SDL_SCANCODE_SEMICOLON: return ';';
+    case SDL_SCANCODE_APOSTROPHE: return '\'';
+    case SDL_SCANCODE_GRAVE: return '`';
+    case SDL_SCANCODE_COMMA: return ',';
+    case SDL_SCANCODE_PERIOD: return '.';
+    case SDL_SCANCODE_SLASH: return '/';
+    case SDL_SCANCODE_SPACE: return ' ';
+    default: return 0;
+  }
+}
+
+std::uint8_t ScanOf(const Keystroke& key) {
+  return static_cast<std::uint8_t>(key.code >> 8);
+}
+
+// The PC's scan code of a key that types a character: the US key of its character, as
+// the keys typed without text input have it, else the key at its place (a letter of
+// another alphabet).
+std::uint8_t TypingScan(const SDL_Keysym& keysym) {
+  SDL_Keysym alone = keysym;
+  alone.mod = 0;
+  if (const auto key = PcKeystroke(alone); key && ScanOf(*key) != 0) return ScanOf(*key);
+  const char us = UsCharacterAt(keysym.scancode);
+  return us != 0 ? ScanOf(keyboard::PlainCharacterKey(static_cast<std::uint8_t>(us), 0)) : 0;
+}
+
+// The keystroke of a text's character typed with a key of the PC's scan code, shift keys
+// and Caps Lock.
+std::optional<Keystroke> TypedWithKey(char32_t c, std::uint8_t scan, std::uint16_t shift,
+                                      bool caps_lock) {
+  int code = TypedCode(c);
+  if (code < 0) return std::nullopt;
+  const bool letter = (code | 0x20) >= 'a' && (code | 0x20) <= 'z';
+  // The layout applied Caps Lock already, and the BIOS swaps the case of a key's letter
+  // again while its toggle is on: it gets the case that swaps back to the text's.
+  if (caps_lock && letter && scan != 0) code ^= 0x20;
+  return Keystroke{static_cast<std::uint16_t>(scan << 8 | code), shift};
 }
 
 // SDL numbers the buttons left 1, middle 2, right 3; the driver's bits are left 1,
@@ -318,9 +407,18 @@ bool SdlFrontEnd::TakeInput(std::vector<HostInput>& inputs) {
 void SdlFrontEnd::TakeEvents(std::vector<HostInput>& inputs) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event, inputs);
+  // SDL queues a key's text with the key: none came for it.
+  EmitAltGrCandidate(inputs);
 }
 
 void SdlFrontEnd::Translate(const SDL_Event& event, std::vector<HostInput>& inputs) {
+  if (event.type == SDL_TEXTINPUT) {
+    TextTyped(event.text.text, inputs);
+    return;
+  }
+  // A key's text comes right after it: any other event settles the keys before it.
+  EmitAltGrCandidate(inputs);
+  emitted_.reset();
   switch (event.type) {
     case SDL_QUIT:
       Close(inputs);
@@ -344,18 +442,10 @@ void SdlFrontEnd::Translate(const SDL_Event& event, std::vector<HostInput>& inpu
           return;
       }
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_CAPSLOCK) {
-        inputs.push_back(HostInput{HostInput::Kind::kCapsLock});
-      } else if (const auto key = PcKeystroke(event.key.keysym)) {
-        inputs.push_back(HostInput::Key(*key));
-      }
+      KeyDown(event.key.keysym, inputs);
       return;
     case SDL_KEYUP:
-      // The system-request key reports its release too.
-      if ((event.key.keysym.sym == SDLK_PRINTSCREEN || event.key.keysym.sym == SDLK_SYSREQ) &&
-          (event.key.keysym.mod & KMOD_ALT)) {
-        inputs.push_back(HostInput::Key(Keystroke{0, 0, KeyKind::kSysReqRelease}));
-      }
+      KeyUp(event.key.keysym, inputs);
       return;
     case SDL_MOUSEMOTION:
       ShowHostPointerAt(event.motion.x, event.motion.y);
@@ -378,6 +468,103 @@ void SdlFrontEnd::Translate(const SDL_Event& event, std::vector<HostInput>& inpu
     }
     default:
       return;
+  }
+}
+
+void SdlFrontEnd::KeyDown(const SDL_Keysym& keysym, std::vector<HostInput>& inputs) {
+  if (keysym.sym == SDLK_CAPSLOCK) {
+    inputs.push_back(HostInput{HostInput::Kind::kCapsLock});
+  } else if (SDL_IsTextInputActive() && IsCharacterKey(keysym.sym)) {
+    KeyDownForText(keysym, inputs);
+  } else {
+    Emit(keysym, inputs);
+  }
+}
+
+void SdlFrontEnd::KeyDownForText(const SDL_Keysym& keysym, std::vector<HostInput>& inputs) {
+  const int modifiers = Modifiers(keysym.mod);
+  if ((modifiers & (keyboard::kWithCtrl | keyboard::kWithAlt)) == 0) {
+    // Few: a key whose text and release never came (the keyboard went to another
+    // window) is forgotten in time.
+    constexpr std::size_t kMostAwaitingText = 8;
+    if (awaiting_text_.size() == kMostAwaitingText) awaiting_text_.pop_front();
+    awaiting_text_.push_back(keysym);
+  } else if (MaybeAltGr(keysym.mod)) {
+    alt_gr_candidate_ = keysym;
+  } else {
+    Emit(keysym, inputs);
+  }
+}
+
+void SdlFrontEnd::KeyUp(const SDL_Keysym& keysym, std::vector<HostInput>& inputs) {
+  // A key let go before any text came started a composition (a dead key): the text
+  // comes with the key that ends it.
+  const auto awaiting =
+      std::find_if(awaiting_text_.begin(), awaiting_text_.end(),
+                   [&keysym](const SDL_Keysym& k) { return k.scancode == keysym.scancode; });
+  if (awaiting != awaiting_text_.end()) awaiting_text_.erase(awaiting);
+  // The system-request key reports its release too.
+  if ((keysym.sym == SDLK_PRINTSCREEN || keysym.sym == SDLK_SYSREQ) && (keysym.mod & KMOD_ALT)) {
+    inputs.push_back(HostInput::Key(Keystroke{0, 0, KeyKind::kSysReqRelease}));
+  }
+}
+
+void SdlFrontEnd::Emit(const SDL_Keysym& keysym, std::vector<HostInput>& inputs) {
+  if (const auto key = PcKeystroke(keysym)) {
+    inputs.push_back(HostInput::Key(*key));
+    emitted_ = keysym;
+  }
+}
+
+void SdlFrontEnd::EmitAltGrCandidate(std::vector<HostInput>& inputs) {
+  if (const auto keysym = std::exchange(alt_gr_candidate_, std::nullopt)) Emit(*keysym, inputs);
+}
+
+void SdlFrontEnd::TextTyped(std::string_view text, std::vector<HostInput>& inputs) {
+  if (!SDL_IsTextInputActive() || text.empty()) return;
+  char32_t first = 0;
+  const std::size_t first_length = DecodeUtf8(text, first);
+  const bool one_character = first_length != 0 && first_length == text.size();
+  // An emitted key's own text: the keypad's character, or what the layout types for a
+  // key held with Alt.
+  if (const auto emitted = std::exchange(emitted_, std::nullopt);
+      emitted && one_character &&
+      ((emitted->mod & KMOD_ALT) || IsPlainCharacterOf(emitted->sym, first) ||
+       (PcKeystroke(*emitted)->code & 0xFF) == TypedCode(first))) {
+    return;
+  }
+  std::optional<SDL_Keysym> key = std::exchange(alt_gr_candidate_, std::nullopt);
+  if (key && one_character && IsPlainCharacterOf(key->sym, first)) {
+    Emit(*key, inputs);
+    emitted_.reset();
+    return;
+  }
+  if (!key && !awaiting_text_.empty()) {
+    key = awaiting_text_.front();
+    awaiting_text_.pop_front();
+  }
+  // The first character is the key's; an input method's further ones come as Alt and
+  // the keypad enter them, without a scan code.
+  std::uint8_t scan = 0;
+  std::uint16_t shift = 0;
+  bool caps_lock = false;
+  if (key) {
+    const Uint16 mod = WithoutCtrlAndAlt(key->mod);
+    scan = TypingScan(*key);
+    shift = WithRightShift(keyboard::ShiftFlags(Modifiers(mod)), mod);
+    caps_lock = (mod & KMOD_CAPS) != 0;
+  }
+  while (!text.empty()) {
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(text, c);
+    if (length == 0) return;
+    text.remove_prefix(length);
+    if (const auto typed = TypedWithKey(c, scan, shift, caps_lock)) {
+      inputs.push_back(HostInput::Key(*typed));
+    }
+    scan = 0;
+    shift = 0;
+    caps_lock = false;
   }
 }
 

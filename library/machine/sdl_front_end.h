@@ -10,9 +10,11 @@
 // memory, and only the rectangles that differ from the picture drawn before are scaled
 // and sent to the display.
 //
-// Keys arrive as the PC's keystrokes on the US layout (scan code, character, shift
-// state); Ctrl+Pause and Ctrl+Scroll Lock are Ctrl-Break, Caps Lock turns the BIOS's
-// toggle. The mouse is reported in the driver's virtual screen; the host's pointer is
+// Keys arrive as the PC's keystrokes (scan code, character, shift state). While SDL's
+// text input is on, the characters of plain typing are the text the user's keyboard
+// layout makes (dead keys, AltGr, an input method's strings), in code page 437; without
+// it, they are the US layout's. Ctrl+Pause and Ctrl+Scroll Lock are Ctrl-Break, Caps Lock
+// turns the BIOS's toggle. The mouse is reported in the driver's virtual screen; the host's pointer is
 // hidden over the picture, where the driver draws its own. Closing the window is a
 // hang-up.
 #pragma once
@@ -20,9 +22,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "front_end.h"
 #include "picture_scaling.h"
@@ -64,6 +68,13 @@ class SdlFrontEnd : public FrontEnd {
   PixelRect PictureAreaInWindow() const;
   void TakeEvents(std::vector<HostInput>& inputs);
   void Translate(const SDL_Event& event, std::vector<HostInput>& inputs);
+  void KeyDown(const SDL_Keysym& keysym, std::vector<HostInput>& inputs);
+  void KeyDownForText(const SDL_Keysym& keysym, std::vector<HostInput>& inputs);
+  void KeyUp(const SDL_Keysym& keysym, std::vector<HostInput>& inputs);
+  void Emit(const SDL_Keysym& keysym, std::vector<HostInput>& inputs);
+  void TextTyped(std::string_view text, std::vector<HostInput>& inputs);
+  // A key that might be AltGr's turns out to be its Alt combination after all.
+  void EmitAltGrCandidate(std::vector<HostInput>& inputs);
   void Close(std::vector<HostInput>& inputs);
   HostInput MouseAt(int x, int y) const;
   // Hides the host's pointer while it is over the picture.
@@ -82,6 +93,14 @@ class SdlFrontEnd : public FrontEnd {
   std::vector<HostInput> pending_;  // arrived while waiting, not yet taken
   std::uint16_t buttons_ = 0;       // the mouse buttons held, as the driver numbers them
   bool closed_ = false;             // the close went to the machine once
+
+  // Keys down that type a character alone, waiting for the text the layout makes of them.
+  std::deque<SDL_Keysym> awaiting_text_;
+  // A character key with right Alt or Ctrl+Alt: the layout's AltGr character if text
+  // other than the key's own follows it, else its Alt combination.
+  std::optional<SDL_Keysym> alt_gr_candidate_;
+  // The key emitted last: SDL's text that only repeats it is not typed again.
+  std::optional<SDL_Keysym> emitted_;
 };
 
 }  // namespace velkore::machine

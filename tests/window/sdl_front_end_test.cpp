@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,20 @@ class SdlFrontEndTest : public MachineTest {
     window_->Present(screen);
     std::vector<HostInput> ignored;
     window_->TakeInput(ignored);
+  }
+
+  // SDL's events, pushed one case at a time, and the inputs they give together.
+  struct EventCase {
+    std::vector<SDL_Event> events;
+    std::vector<HostInput> expected;
+  };
+  void ExpectInputs(std::span<const EventCase> cases) {
+    for (const EventCase& c : cases) {
+      for (SDL_Event event : c.events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+      std::vector<HostInput> inputs;
+      EXPECT_TRUE(window_->TakeInput(inputs));
+      EXPECT_EQ(inputs, c.expected) << "case " << &c - cases.data();
+    }
   }
 
   std::unique_ptr<SdlFrontEnd> window_;
@@ -213,12 +228,30 @@ TEST_F(SdlFrontEndTest, BlinkTurnsLeaveTheWholePictureOfOnePhase) {
   EXPECT_GE(std::count(seen.begin(), seen.end(), true), 2);
 }
 
-SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod) {
+// A key of the US layout's place, or `scancode`'s, going down or up.
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod, SDL_Scancode scancode) {
   SDL_Event event{};
-  event.key.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
+  event.key.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode =
+      scancode != SDL_SCANCODE_UNKNOWN ? scancode : SDL_GetScancodeFromKey(sym);
   event.key.keysym.sym = sym;
   event.key.keysym.mod = mod;
+  return event;
+}
+
+SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+  return KeyEvent(SDL_KEYDOWN, sym, mod, scancode);
+}
+
+SDL_Event KeyUp(SDL_Keycode sym, Uint16 mod, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+  return KeyEvent(SDL_KEYUP, sym, mod, scancode);
+}
+
+SDL_Event Text(const char* utf8) {
+  SDL_Event event{};
+  event.text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
   return event;
 }
 
@@ -261,42 +294,113 @@ TEST_F(SdlFrontEndTest, KeysMouseAndCloseArriveAsThePcTakesThem) {
   wheel_input.wheel = -2;
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  struct Case {
-    SDL_Event event;
-    std::vector<HostInput> expected;
-  };
-  const Case cases[] = {
-      {KeyDown(SDLK_a, KMOD_NONE), {Key(0x1E61, 0)}},
-      {KeyDown(SDLK_a, KMOD_LSHIFT), {Key(0x1E41, keyboard::kLeftShift)}},
-      {KeyDown(SDLK_2, KMOD_RSHIFT), {Key(0x0340, keyboard::kRightShift)}},
-      {KeyDown(SDLK_x, KMOD_LALT), {Key(0x2D00, keyboard::kAlt | keyboard::kLeftAlt)}},
-      {KeyDown(SDLK_F1, KMOD_NONE), {Key(0x3B00, 0)}},
-      {KeyDown(SDLK_UP, KMOD_LCTRL), {Key(0x8DE0, keyboard::kCtrl | keyboard::kLeftCtrl)}},
-      {KeyDown(SDLK_KP_5, KMOD_NUM), {Key(0x0635, 0)}},
-      {KeyDown(SDLK_PAUSE, KMOD_LCTRL),
+  const EventCase cases[] = {
+      {{KeyDown(SDLK_a, KMOD_NONE), Text("a")}, {Key(0x1E61, 0)}},
+      {{KeyDown(SDLK_a, KMOD_LSHIFT), Text("A")}, {Key(0x1E41, keyboard::kLeftShift)}},
+      {{KeyDown(SDLK_2, KMOD_RSHIFT), Text("@")}, {Key(0x0340, keyboard::kRightShift)}},
+      // Alt combinations and the keypad go at once; SDL's text after them is theirs.
+      {{KeyDown(SDLK_x, KMOD_LALT), Text("x")}, {Key(0x2D00, keyboard::kAlt | keyboard::kLeftAlt)}},
+      {{KeyDown(SDLK_F1, KMOD_NONE)}, {Key(0x3B00, 0)}},
+      {{KeyDown(SDLK_UP, KMOD_LCTRL)}, {Key(0x8DE0, keyboard::kCtrl | keyboard::kLeftCtrl)}},
+      {{KeyDown(SDLK_KP_5, KMOD_NUM), Text("5")}, {Key(0x0635, 0)}},
+      {{KeyDown(SDLK_PAUSE, KMOD_LCTRL)},
        {Key(0, keyboard::kCtrl | keyboard::kLeftCtrl, keyboard::KeyKind::kCtrlBreak)}},
-      {KeyDown(SDLK_SCROLLLOCK, KMOD_RCTRL),
+      {{KeyDown(SDLK_SCROLLLOCK, KMOD_RCTRL)},
        {Key(0, keyboard::kCtrl | keyboard::kLeftCtrl, keyboard::KeyKind::kCtrlBreak)}},
-      {KeyDown(SDLK_c, KMOD_LCTRL),
+      {{KeyDown(SDLK_c, KMOD_LCTRL)},
        {Key(0x2E03, keyboard::kCtrl | keyboard::kLeftCtrl, keyboard::KeyKind::kCtrlC)}},
-      {KeyDown(SDLK_CAPSLOCK, KMOD_NONE), {HostInput{HostInput::Kind::kCapsLock}}},
-      {KeyDown(SDLK_LSHIFT, KMOD_LSHIFT), {}},
+      {{KeyDown(SDLK_CAPSLOCK, KMOD_NONE)}, {HostInput{HostInput::Kind::kCapsLock}}},
+      {{KeyDown(SDLK_LSHIFT, KMOD_LSHIFT)}, {}},
       // The middle of the picture is the middle of the driver's screen.
-      {mouse(SDL_MOUSEMOTION, 360, 200, 0), {HostInput::Mouse(320, 100, 0)}},
-      {mouse(SDL_MOUSEBUTTONDOWN, 719, 399, SDL_BUTTON_LEFT), {HostInput::Mouse(639, 199, 1)}},
-      {mouse(SDL_MOUSEBUTTONDOWN, 9, 16, SDL_BUTTON_RIGHT), {HostInput::Mouse(8, 8, 3)}},
-      {mouse(SDL_MOUSEBUTTONUP, 9, 16, SDL_BUTTON_LEFT), {HostInput::Mouse(8, 8, 2)}},
-      {wheel, {wheel_input}},
+      {{mouse(SDL_MOUSEMOTION, 360, 200, 0)}, {HostInput::Mouse(320, 100, 0)}},
+      {{mouse(SDL_MOUSEBUTTONDOWN, 719, 399, SDL_BUTTON_LEFT)}, {HostInput::Mouse(639, 199, 1)}},
+      {{mouse(SDL_MOUSEBUTTONDOWN, 9, 16, SDL_BUTTON_RIGHT)}, {HostInput::Mouse(8, 8, 3)}},
+      {{mouse(SDL_MOUSEBUTTONUP, 9, 16, SDL_BUTTON_LEFT)}, {HostInput::Mouse(8, 8, 2)}},
+      {{wheel}, {wheel_input}},
       // A closed window sends its close and the quit: the machine hangs up once.
-      {WindowEvent(SDL_WINDOWEVENT_CLOSE), {HostInput{HostInput::Kind::kClose}}},
-      {quit, {}},
+      {{WindowEvent(SDL_WINDOWEVENT_CLOSE)}, {HostInput{HostInput::Kind::kClose}}},
+      {{quit}, {}},
   };
-  for (const Case& c : cases) {
-    SDL_Event event = c.event;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  SDL_StartTextInput();
+  ExpectInputs(cases);
+}
+
+TEST_F(SdlFrontEndTest, TypedTextIsTheLayoutsCharacterOnItsKey) {
+  constexpr std::uint16_t kAltBits = keyboard::kAlt | keyboard::kLeftAlt;
+  const EventCase cases[] = {
+      // A German layout's Shift+7 and Shift+2, and its right Shift told apart.
+      {{KeyDown(SDLK_7, KMOD_LSHIFT), Text("/")}, {Key(0x082F, keyboard::kLeftShift)}},
+      {{KeyDown(SDLK_2, KMOD_RSHIFT), Text("\"")}, {Key(0x0322, keyboard::kRightShift)}},
+      {{KeyDown(SDLK_SPACE, KMOD_NONE), Text(" ")}, {Key(0x3920, 0)}},
+      // A dead key types nothing; the key after it types the composed character.
+      {{KeyDown(0xB4, KMOD_NONE, SDL_SCANCODE_EQUALS), KeyUp(0xB4, KMOD_NONE, SDL_SCANCODE_EQUALS),
+        KeyDown(SDLK_e, KMOD_NONE), Text("\u00e9")},
+       {Key(0x1282, 0)}},
+      // A key's text is its own even when another key went down before it came.
+      {{KeyDown(SDLK_n, KMOD_LSHIFT), KeyDown(SDLK_o, KMOD_NONE), Text("\u00d1"), Text("o")},
+       {Key(0x31A5, keyboard::kLeftShift), Key(0x186F, 0)}},
+      // AltGr (right Alt, or Ctrl and Alt) types the layout's character without Alt.
+      {{KeyDown(SDLK_q, KMOD_RALT), Text("@")}, {Key(0x1040, 0)}},
+      {{KeyDown(SDLK_7, KMOD_LCTRL | KMOD_RALT), Text("{")}, {Key(0x087B, 0)}},
+      {{KeyDown(SDLK_m, KMOD_MODE), Text("\u00b5")}, {Key(0x32E6, 0)}},
+      // Right Alt whose text is the key's own, or that brings none, is Alt.
+      {{KeyDown(SDLK_x, KMOD_RALT), Text("x")}, {Key(0x2D00, kAltBits)}},
+      {{KeyDown(SDLK_x, KMOD_RALT)}, {Key(0x2D00, kAltBits)}},
+      {{KeyDown(SDLK_x, KMOD_RALT), KeyDown(SDLK_y, KMOD_RALT)},
+       {Key(0x2D00, kAltBits), Key(0x1500, kAltBits)}},
+      // Characters code page 437 lacks are refused, the rest of a text still typed.
+      {{KeyDown(SDLK_e, KMOD_RALT), Text("\u20ac")}, {}},
+      {{KeyDown(SDLK_e, KMOD_NONE), Text("\u20ac")}, {}},
+      {{Text("\u20ac\u00fc")}, {Key(0x0081, 0)}},
+      // An input method's text: the key gets the first character, the rest none.
+      {{KeyDown(SDLK_n, KMOD_NONE), Text("\u00f1a")}, {Key(0x31A4, 0), Key(0x0061, 0)}},
+      {{Text("\u00e4\u00df")}, {Key(0x0084, 0), Key(0x00E1, 0)}},
+      // Keys emitted at once are not typed again by their text.
+      {{KeyDown(SDLK_KP_DIVIDE, KMOD_NONE), Text("/")}, {Key(0x352F, 0)}},
+      {{KeyDown(SDLK_7, KMOD_LALT | KMOD_LSHIFT), Text("/")},
+       {Key(0x7E00, kAltBits | keyboard::kLeftShift)}},
+      // Text after an emitted key that is not its own is typed.
+      {{KeyDown(SDLK_F1, KMOD_NONE), Text("z")}, {Key(0x3B00, 0), Key(0x007A, 0)}},
+  };
+  SDL_StartTextInput();
+  ExpectInputs(cases);
+}
+
+TEST_F(SdlFrontEndTest, WithoutTextInputKeysTypeTheUsLayoutsCharacters) {
+  const EventCase cases[] = {
+      {{KeyDown(SDLK_a, KMOD_NONE)}, {Key(0x1E61, 0)}},
+      {{KeyDown(SDLK_7, KMOD_LSHIFT), Text("/")}, {Key(0x0826, keyboard::kLeftShift)}},
+      {{KeyDown(SDLK_2, KMOD_RSHIFT)}, {Key(0x0340, keyboard::kRightShift)}},
+      {{KeyDown(SDLK_q, KMOD_RALT), Text("@")}, {Key(0x1000, keyboard::kAlt | keyboard::kLeftAlt)}},
+      {{Text("\u00e9")}, {}},
+  };
+  SDL_StopTextInput();
+  ExpectInputs(cases);
+  SDL_StartTextInput();
+}
+
+TEST_F(SdlFrontEndTest, LettersTypedWithCapsLockLeaveTheBiosAsTyped) {
+  keyboard::ToggleCapsLock();
+  SDL_StartTextInput();
+  const struct {
+    SDL_Event key, text;
+    std::uint16_t read;
+  } cases[] = {
+      {KeyDown(SDLK_a, KMOD_CAPS), Text("A"), 0x1E41},
+      {KeyDown(SDLK_a, KMOD_CAPS | KMOD_LSHIFT), Text("a"), 0x1E61},
+      {KeyDown(SDLK_7, KMOD_CAPS | KMOD_LSHIFT), Text("/"), 0x082F},
+      // A letter no US key types: its key is the one at its place.
+      {KeyDown(0xF6, KMOD_CAPS, SDL_SCANCODE_SEMICOLON), Text("\u00d6"), 0x2799},
+  };
+  for (const auto& c : cases) {
+    SDL_Event key = c.key, text = c.text;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
     std::vector<HostInput> inputs;
-    EXPECT_TRUE(window_->TakeInput(inputs));
-    EXPECT_EQ(inputs, c.expected) << "event " << &c - cases;
+    window_->TakeInput(inputs);
+    ASSERT_EQ(inputs.size(), 1u);
+    keyboard::Press(inputs[0].key);
+    EXPECT_EQ(keyboard::ReadKeystroke(true), c.read) << "case " << &c - cases;
   }
 }
 
