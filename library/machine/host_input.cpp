@@ -100,9 +100,15 @@ bool RoomForAKey() {
   return !keyboard::BufferFull() && (!room || room());
 }
 
+// Whether the oldest input waiting can go in now: anything but a key always can.
+bool TypedAheadCanGo() {
+  const auto& waiting = Sources().typed_ahead;
+  return !waiting.empty() && (waiting.front().kind != HostInput::Kind::kKey || RoomForAKey());
+}
+
 void DeliverTypedAhead() {
   auto& waiting = Sources().typed_ahead;
-  while (!waiting.empty() && (waiting.front().kind != HostInput::Kind::kKey || RoomForAKey())) {
+  while (TypedAheadCanGo()) {
     const HostInput next = waiting.front();
     waiting.pop_front();
     Deliver(next);
@@ -250,7 +256,8 @@ void SetKeyRoomCheck(std::function<bool()> has_room) {
 bool InputWaiting() {
   ReadSettings();
   InputSources& s = Sources();
-  if (!s.typed_ahead.empty()) return true;
+  // Keys held back for a full buffer wake nobody: only the program taking keys makes room.
+  if (TypedAheadCanGo()) return true;
   if (s.script) return s.script->Ready(timer::TickCount());
   // The front-end's own wait wakes for its input.
   if (s.stdin_is_terminal || s.front_end_reads) return false;

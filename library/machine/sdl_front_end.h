@@ -14,9 +14,9 @@
 // text input is on, the characters of plain typing are the text the user's keyboard
 // layout makes (dead keys, AltGr, an input method's strings), in code page 437; without
 // it, they are the US layout's. Ctrl+Pause and Ctrl+Scroll Lock are Ctrl-Break, Caps Lock
-// turns the BIOS's toggle. The mouse is reported in the driver's virtual screen; the host's pointer is
-// hidden over the picture, where the driver draws its own. Closing the window is a
-// hang-up.
+// turns the BIOS's toggle. The mouse is reported in the driver's virtual screen; the
+// host's pointer is hidden over the picture, where the driver draws its own. Closing the
+// window is a hang-up.
 #pragma once
 
 #include <SDL.h>
