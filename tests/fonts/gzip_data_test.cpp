@@ -20,6 +20,13 @@ TEST(GzipDataTest, CompressedBytesComeBackWhole) {
   EXPECT_EQ(content, kContent);
 }
 
+TEST(GzipDataTest, MembersOneAfterAnotherComeBackJoined) {
+  const std::string joined = Gzip(kContent) + Gzip("second");
+  std::string content, error;
+  ASSERT_TRUE(Gunzip(AsBytes(joined), 1 << 20, content, error)) << error;
+  EXPECT_EQ(content, kContent + "second");
+}
+
 TEST(GzipDataTest, DamagedCutOrOversizedStreamsAreRefused) {
   const std::string compressed = Gzip(kContent);
   std::string damaged = compressed;
@@ -33,6 +40,9 @@ TEST(GzipDataTest, DamagedCutOrOversizedStreamsAreRefused) {
        {Case{compressed.substr(0, compressed.size() / 2), 1 << 20,
              "The compressed file is cut short."},
         Case{damaged, 1 << 20, "The compressed file is damaged."},
+        Case{compressed + "trailing", 1 << 20, "The compressed file has data after its end."},
+        Case{compressed + Gzip(kContent).substr(0, 20), 1 << 20,
+             "The compressed file is cut short."},
         Case{compressed, kContent.size() - 1, "The uncompressed file is larger than 0 MiB."},
         Case{Gzip(std::string(3 << 20, '\0')), 2 << 20,
              "The uncompressed file is larger than 2 MiB."}}) {

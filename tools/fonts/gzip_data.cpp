@@ -27,21 +27,30 @@ bool Gunzip(std::span<const std::uint8_t> bytes, std::size_t limit, std::string&
   stream.next_in = const_cast<Bytef*>(bytes.data());
   stream.avail_in = static_cast<uInt>(bytes.size());
   int status = Z_OK;
-  while (status == Z_OK && out.size() <= limit) {
-    const std::size_t done = out.size();
-    out.resize(done + kChunk);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data() + done);
-    stream.avail_out = kChunk;
-    status = inflate(&stream, Z_NO_FLUSH);
-    out.resize(done + kChunk - stream.avail_out);
+  for (;;) {
+    while (status == Z_OK && out.size() <= limit) {
+      const std::size_t done = out.size();
+      out.resize(done + kChunk);
+      stream.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+      stream.avail_out = kChunk;
+      status = inflate(&stream, Z_NO_FLUSH);
+      out.resize(done + kChunk - stream.avail_out);
+    }
+    // gzip files may hold members one after another (as "cat a.gz b.gz" makes them):
+    // their contents follow each other.
+    if (status != Z_STREAM_END || !IsGzip({stream.next_in, stream.avail_in})) break;
+    inflateReset(&stream);
+    status = Z_OK;
   }
+  const uInt left = stream.avail_in;
   inflateEnd(&stream);
   if (out.size() > limit) {
     error =
         "The uncompressed file is larger than " + std::to_string(limit / (1024 * 1024)) + " MiB.";
   } else if (status != Z_STREAM_END) {
-    error = stream.avail_in == 0 ? "The compressed file is cut short."
-                                 : "The compressed file is damaged.";
+    error = left == 0 ? "The compressed file is cut short." : "The compressed file is damaged.";
+  } else if (left != 0) {
+    error = "The compressed file has data after its end.";
   } else {
     return true;
   }
