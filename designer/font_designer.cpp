@@ -7,6 +7,7 @@
 #include "dos_services.h"
 #include "draw_line.h"
 #include "format_text.h"
+#include "list_view.h"
 #include "text_screen.h"
 
 namespace velkore {
@@ -20,12 +21,6 @@ constexpr std::uint16_t kCommandOpenFile = 0x0303;
 constexpr std::uint16_t kCommandSaveFile = 0x0304;
 constexpr std::uint16_t kCommandSaveFileAs = 0x0305;
 constexpr std::uint16_t kCommandInfoOnFile = 0x0307;
-constexpr std::uint16_t kCommandLeft = 0x0110;
-constexpr std::uint16_t kCommandRight = 0x0111;
-constexpr std::uint16_t kCommandUp = 0x0112;
-constexpr std::uint16_t kCommandDown = 0x0113;
-constexpr std::uint16_t kCommandPageUp = 0x0118;
-constexpr std::uint16_t kCommandPageDown = 0x0119;
 
 constexpr const char* kTitle = "Vantorel Font Designer";
 
@@ -151,14 +146,6 @@ const ControlRow kControls[] = {
      0, 0, false, nullptr,
      {"5;\"%0\" Button: Opens the Help Window.", "The default keyboard shortcut is \"Alt+H\"."}},
 };
-
-// The buttons that need a font, as UpdateButtons sets them.
-constexpr TControl* TFontDesigner::*kFontButtons[] = {
-    &TFontDesigner::SaveButton, &TFontDesigner::MapButton,   &TFontDesigner::DemoButton,
-    &TFontDesigner::InfoButton, &TFontDesigner::SizeButton,  &TFontDesigner::PrevButton,
-    &TFontDesigner::NextButton, &TFontDesigner::UpButton,    &TFontDesigner::DownButton,
-    &TFontDesigner::LeftButton, &TFontDesigner::RightButton, &TFontDesigner::CopyButton,
-    &TFontDesigner::PasteButton};
 
 constexpr const char* kTooTallLines[] = {
     " ",
@@ -398,9 +385,7 @@ void TFontDesigner::ChooseCharacter() {
   const std::int16_t code = GetCharMap()->ShowModal();
   BeginUpdate();
   if (code >= 0 && code <= 255) Editor->CurrentChar = code;
-  Editor->Redraw();
-  AsciiLabel->Redraw();
-  CodeLabel->Redraw();
+  ShowCurrentCharacter();
   EndUpdate();
 }
 
@@ -521,7 +506,9 @@ void TFontDesigner::SaveTo(const ShortText& path) {
 void TFontDesigner::UpdateButtons() {
   const bool has_font = Editor->Font.GetBitmap() != nullptr;
   BeginUpdate();
-  for (TControl* TFontDesigner::*button : kFontButtons) (this->*button)->SetEnabled(has_font);
+  for (const ControlRow& row : kControls) {
+    if (row.needs_font) (this->*row.field)->SetEnabled(has_font);
+  }
   EndUpdate();
 }
 
@@ -530,10 +517,14 @@ void TFontDesigner::StepCharacter(int step) {
   if (Editor->CurrentChar < 0 || next < 0 || next > 255) return;
   Editor->CurrentChar = static_cast<std::int16_t>(next);
   BeginUpdate();
+  ShowCurrentCharacter();
+  EndUpdate();
+}
+
+void TFontDesigner::ShowCurrentCharacter() {
   Editor->Redraw();
   AsciiLabel->Redraw();
   CodeLabel->Redraw();
-  EndUpdate();
 }
 
 void TFontDesigner::HandleEvent(TEvent& e) {

@@ -83,6 +83,8 @@ class TFontDesigner : public TApplication {
   void BuildWindow();
   // Steps CurrentChar by `step` when it stays within 0 to 255, and shows the new glyph.
   void StepCharacter(int step);
+  // Draws the glyph of CurrentChar and its labels again.
+  void ShowCurrentCharacter();
   void ShowSaveFailed(const ShortText& path);
   void ShowLoadFailed(const ShortText& path);
   void NewFontFromDialog();

@@ -5,6 +5,7 @@
 
 #include "event_reference.h"
 #include "format_text.h"
+#include "list_view.h"
 #include "text_screen.h"
 
 namespace velkore {
@@ -22,7 +23,6 @@ constexpr std::uint8_t kButtonColor = 0x2E;
 constexpr std::uint16_t kAnchorsLeftTop = kAnchorLeft | kAnchorTop;
 constexpr std::uint16_t kAnchorsAcross = kAnchorLeft | kAnchorRight | kAnchorTop;
 constexpr std::uint16_t kAnchorsLeftBottom = kAnchorLeft | kAnchorBottom;
-constexpr std::uint16_t kCommandEnter = 0x0105;
 
 TRect Rect(int x, int y, int width, int height) {
   return TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
@@ -98,13 +98,8 @@ TButton* MakeOkButton(TDialog& dialog, int width, int height, const char* help) 
 // An edited height brought into 1 to the editor's largest, shown corrected, and the
 // edit reported again as the dialog's, so what follows sees the corrected value.
 bool FitSizeField(TEvent& e, TDialog& dialog, TEdit& field, const TFontEdit& editor) {
-  if (e.What != EventCommand || e.Message.Command != kCommandEdit ||
-      FromEventReference(e.Message.Info()) != &field)
-    return false;
-  int height = StrToInt(Trim(field.GetCaption()));
-  if (height <= 0) height = 1;
-  if (editor.MaxHeight() < height) height = editor.MaxHeight();
-  field.SetCaption(IntStr(height));
+  if (e.What != EventCommand || e.Message.Command != kCommandEdit || !SentBy(e, &field)) return false;
+  field.SetCaption(IntStr(editor.FitHeight(StrToInt(Trim(field.GetCaption())))));
   ClearEvent(e);
   PutCommand(kCommandEdit, &dialog);
   return true;
@@ -152,8 +147,7 @@ ShortText TNewFontDialog::ClassName(const ShortText& query) const {
 void TNewFontDialog::HandleEvent(TEvent& e) {
   if (FitSizeField(e, *this, *SizeEdit, Editor)) return;
   // Stretching applies only to a copied font.
-  if (e.What == EventCommand && e.Message.Command == kCommandCheckbox &&
-      FromEventReference(e.Message.Info()) == CloneBox)
+  if (e.What == EventCommand && e.Message.Command == kCommandCheckbox && SentBy(e, CloneBox))
     StretchBox->SetEnabled(CloneBox->IsChecked());
   TDialog::HandleEvent(e);
 }

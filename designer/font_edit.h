@@ -87,9 +87,10 @@ class TFontEdit : public TBox {
   TFont Font{"EDITFONT"};
   std::int16_t CurrentChar = -1;
 
- private:
-  // `height` brought into 1..MaxHeight, as the height fields of the dialogs are.
+  // `height` brought into 1..MaxHeight, for the operations and the dialogs' height fields.
   int FitHeight(int height) const;
+
+ private:
   // The current glyph's rows handed to `change` (a span of height bytes) and stored
   // back, then a redraw; nothing without a bitmap.
   template <class Change>

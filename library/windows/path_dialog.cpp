@@ -2,7 +2,6 @@
 
 #include "dos_services.h"
 #include "error_texts.h"
-#include "event_reference.h"
 #include "list_view.h"
 #include "text_screen.h"
 
@@ -47,8 +46,7 @@ bool SomethingAt(const ShortText& path) {
 }
 
 bool CommandFrom(const TEvent& e, std::uint16_t a, std::uint16_t b, const void* sender) {
-  return e.What == EventCommand && (e.Message.Command == a || e.Message.Command == b) &&
-         FromEventReference(e.Message.Info()) == sender;
+  return e.What == EventCommand && (e.Message.Command == a || e.Message.Command == b) && SentBy(e, sender);
 }
 
 TControl* CreatedIn(std::uint8_t attr, TControl* owner) {
