@@ -284,7 +284,7 @@ void TFontDesigner::BuildWindow() {
   MainWindow->SetShadow(false);
   MainWindow->SetClosable(true);
   MainWindow->SetQuitOnClose(true);
-  MainWindow->SetDesignBounds(TRect{1, 1, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
+  MainWindow->SetDesignBounds(MakeRect(1, 1, width, height));
 
   TextAttr = 0x0F;
   Editor = new TFontEdit(MainWindow, "EDITOR");

@@ -24,11 +24,6 @@ constexpr std::uint16_t kAnchorsLeftTop = kAnchorLeft | kAnchorTop;
 constexpr std::uint16_t kAnchorsAcross = kAnchorLeft | kAnchorRight | kAnchorTop;
 constexpr std::uint16_t kAnchorsLeftBottom = kAnchorLeft | kAnchorBottom;
 
-TRect Rect(int x, int y, int width, int height) {
-  return TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-               static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
-}
-
 void Place(TControl& control, std::uint16_t anchors, const TRect& bounds) {
   control.SetAnchors(anchors);
   control.SetDesignBounds(bounds);
@@ -55,7 +50,8 @@ TLabel* MakeLabel(TDialog& dialog, const char* name, const char* caption, const 
 // The controls both size dialogs share, made in their order; `width` and `height` are the
 // dialog's design width and height.
 TLabel* MakeSizeLabel(TDialog& dialog) {
-  TLabel* label = MakeLabel(dialog, "SIZE.LABEL", "0[Z2]; Font Height (Max. %0):", Rect(3, 2, 24, 1));
+  TLabel* label =
+      MakeLabel(dialog, "SIZE.LABEL", "0[Z2]; Font Height (Max. %0):", MakeRect(3, 2, 24, 1));
   label->CaptionFilter = ShowMaxHeight;
   label->SetAnchors(kAnchorsLeftTop);
   return label;
@@ -66,7 +62,7 @@ TEdit* MakeSizeEdit(TDialog& dialog, int width, const char* help) {
   auto* edit = new TEdit(&dialog, "SIZE.EDIT");
   edit->Caption = "16";
   SetHelpLines(*edit, {help});
-  Place(*edit, kAnchorsAcross, Rect(width - 12, 2, 6, 1));
+  Place(*edit, kAnchorsAcross, MakeRect(width - 12, 2, 6, 1));
   return edit;
 }
 
@@ -77,7 +73,7 @@ TCheckBox* MakeCheckBox(TDialog& dialog, const char* name, const char* caption, 
   box->Caption = caption;
   box->State = 1;
   SetHelpLines(*box, help);
-  Place(*box, kAnchorsAcross, Rect(4, y, width - 8, 1));
+  Place(*box, kAnchorsAcross, MakeRect(4, y, width - 8, 1));
   return box;
 }
 
@@ -91,14 +87,15 @@ TButton* MakeOkButton(TDialog& dialog, int width, int height, const char* help) 
   button->SetTriggerCommand(kCommandEnter);
   dialog.EscapeCloses = true;
   SetHelpLines(*button, {help});
-  Place(*button, kAnchorsLeftBottom, Rect((width - 2) / 2 - 5, height - 4, 10, 1));
+  Place(*button, kAnchorsLeftBottom, MakeRect((width - 2) / 2 - 5, height - 4, 10, 1));
   return button;
 }
 
 // An edited height brought into 1 to the editor's largest, shown corrected, and the
 // edit reported again as the dialog's, so what follows sees the corrected value.
 bool FitSizeField(TEvent& e, TDialog& dialog, TEdit& field, const TFontEdit& editor) {
-  if (e.What != EventCommand || e.Message.Command != kCommandEdit || !SentBy(e, &field)) return false;
+  if (e.What != EventCommand || e.Message.Command != kCommandEdit || !SentBy(e, &field))
+    return false;
   field.SetCaption(IntStr(editor.FitHeight(StrToInt(Trim(field.GetCaption())))));
   ClearEvent(e);
   PutCommand(kCommandEdit, &dialog);
@@ -116,22 +113,23 @@ void AddField(TListItem& items, const ShortText& key, const ShortText& value) {
 TNewFontDialog::TNewFontDialog(TControl* owner, const ShortText& name, const TFontEdit& editor)
     : TDialog(owner, name), Editor(editor) {
   constexpr int kWidth = 40, kHeight = 12;
-  SetDesignBounds(Rect(1, 1, kWidth, kHeight));
+  SetDesignBounds(MakeRect(1, 1, kWidth, kHeight));
   SetTitle("Create New Font");
   SetHelpLines(*this, {"Create New Font Dialog.", "",
                        "With this dialog you can start a new font. (Any changes to an unsaved",
                        "font will be lost)"});
   SizeLabel = MakeSizeLabel(*this);
-  SizeEdit = MakeSizeEdit(*this, kWidth, "\"Edit\" field. Enter the desired height of the new font.");
+  SizeEdit =
+      MakeSizeEdit(*this, kWidth, "\"Edit\" field. Enter the desired height of the new font.");
   CloneBox = MakeCheckBox(*this, "CLONE", "Clone ROM BIOS font.", 4, kWidth,
                           {"\"Clone\" Checkbox. When checked, the new font will be based on",
                            "a ROM BIOS font of the specified or smaller size. If it is not,",
                            "it will be a blank font."});
-  StretchBox = MakeCheckBox(*this, "STRETCH", "Stretch it. (Slow)", 5, kWidth,
-                            {"\"Stretch\" Checkbox. Is only available when Cloning the ROM font.",
-                             "When checked, the new font will be stretched or shrunk to match",
-                             "the requested size. This is slow and make take minute or so to",
-                             "complete."});
+  StretchBox =
+      MakeCheckBox(*this, "STRETCH", "Stretch it. (Slow)", 5, kWidth,
+                   {"\"Stretch\" Checkbox. Is only available when Cloning the ROM font.",
+                    "When checked, the new font will be stretched or shrunk to match",
+                    "the requested size. This is slow and make take minute or so to", "complete."});
   OkButton = MakeOkButton(*this, kWidth, kHeight,
                           "5;\"%0\" Button. To accept the settings and create the new font.");
 }
@@ -155,25 +153,25 @@ void TNewFontDialog::HandleEvent(TEvent& e) {
 TInfoDialog::TInfoDialog(TControl* owner, const ShortText& name) : TDialog(owner, name) {
   constexpr int kWidth = 50, kHeight = 14;
   Items.SetAutoDispose(false);
-  SetDesignBounds(Rect(1, 1, kWidth, kHeight));
+  SetDesignBounds(MakeRect(1, 1, kWidth, kHeight));
   SetTitle("Font Information");
   SetHelpLines(*this, {"Font Information Dialog.", "",
                        "With this dialog you can view and modify font metadata for the current",
                        "font. Please note that blank fields are automatically removed."});
-  MakeLabel(*this, "KEYS.LABEL", "Font Information Fields:", Rect(3, 3, kWidth - 8, 1));
+  MakeLabel(*this, "KEYS.LABEL", "Font Information Fields:", MakeRect(3, 3, kWidth - 8, 1));
   TextAttr = kFieldColor;
   KeyList = new TDropList(this, "KEYS.DROPLIST");
   SetHelpLines(*KeyList, {"\"Fields\" Dropdown list. Use to select any of the fonts metadata",
                           "fields to be modified. Also, manually entering text will automatically",
                           "add that field to the fonts metadata."});
-  KeyList->SetDesignBounds(Rect(3, 4, kWidth - 8, 10));
-  MakeLabel(*this, "VALUES.LABEL", "Field Value:", Rect(3, 6, kWidth - 8, 1));
+  KeyList->SetDesignBounds(MakeRect(3, 4, kWidth - 8, 10));
+  MakeLabel(*this, "VALUES.LABEL", "Field Value:", MakeRect(3, 6, kWidth - 8, 1));
   TextAttr = kFieldColor;
   ValueEdit = new TEdit(this, "VALUES.EDIT");
-  SetHelpLines(*ValueEdit, {"\"Value\" Edit. Use to select modify the selected fields metadata.",
-                            "If left blank, it will cause the field to be automatically",
-                            "removed."});
-  ValueEdit->SetDesignBounds(Rect(3, 7, kWidth - 8, 1));
+  SetHelpLines(*ValueEdit,
+               {"\"Value\" Edit. Use to select modify the selected fields metadata.",
+                "If left blank, it will cause the field to be automatically", "removed."});
+  ValueEdit->SetDesignBounds(MakeRect(3, 7, kWidth - 8, 1));
   MakeOkButton(*this, kWidth, kHeight,
                "5;\"%0\" Button. To accept the changes and modify fonts metadata.");
 }
@@ -201,7 +199,8 @@ TListItem* TInfoDialog::FindField(const ShortText& key) const {
 void TInfoDialog::ShowValueOf(const ShortText& key) {
   const TListItem* field = FindField(key);
   ValueEdit->MaxLength = ValueRoomBeside(key);
-  ValueEdit->SetCaption(field != nullptr && field->First != nullptr ? field->First->GetName() : ShortText());
+  ValueEdit->SetCaption(field != nullptr && field->First != nullptr ? field->First->GetName()
+                                                                    : ShortText());
 }
 
 void TInfoDialog::TakeEditedValue() {
@@ -248,16 +247,17 @@ void TInfoDialog::HandleEvent(TEvent& e) {
 TResizeDialog::TResizeDialog(TControl* owner, const ShortText& name, const TFontEdit& editor)
     : TDialog(owner, name), Editor(editor) {
   constexpr int kWidth = 40, kHeight = 11;
-  SetDesignBounds(Rect(1, 1, kWidth, kHeight));
+  SetDesignBounds(MakeRect(1, 1, kWidth, kHeight));
   SetTitle("Resize Font");
-  SetHelpLines(*this, {"Resize Font Dialog.", "", "With this dialog you can resize the current font."});
+  SetHelpLines(*this,
+               {"Resize Font Dialog.", "", "With this dialog you can resize the current font."});
   SizeLabel = MakeSizeLabel(*this);
   SizeEdit = MakeSizeEdit(*this, kWidth, "\"Edit\" field. Enter the desired height of the font.");
-  StretchBox = MakeCheckBox(*this, "STRETCH", "Stretch it. (Slow)", 4, kWidth,
-                            {"\"Stretch\" Checkbox.",
-                             "When checked, the current font will be stretched or shrunk to match",
-                             "the requested size. This is slow and make take minute or so to",
-                             "complete."});
+  StretchBox =
+      MakeCheckBox(*this, "STRETCH", "Stretch it. (Slow)", 4, kWidth,
+                   {"\"Stretch\" Checkbox.",
+                    "When checked, the current font will be stretched or shrunk to match",
+                    "the requested size. This is slow and make take minute or so to", "complete."});
   OkButton = MakeOkButton(*this, kWidth, kHeight,
                           "5;\"%0\" Button. To accept the settings and resize the current font.");
 }

@@ -34,7 +34,7 @@ struct InputSources {
   bool stdin_is_terminal = isatty(STDIN_FILENO) != 0;
   std::optional<InputScript> script;
   std::function<bool(std::vector<HostInput>&)> front_end;
-  bool front_end_reads = false;  // the front-end gave input of its own when last asked
+  bool front_end_reads = false;             // the front-end gave input of its own when last asked
   TerminalInputParser stream_parser{true};  // standard input as a plain byte stream
   std::deque<HostInput> stream_pending;
   bool stream_ended = false;
@@ -86,8 +86,8 @@ void Deliver(const HostInput& input) {
 // break jumps the queue, since it is meant to stop the program that is not reading.
 void Accept(const HostInput& input) {
   InputSources& s = Sources();
-  const bool is_break = input.kind == HostInput::Kind::kKey &&
-                        input.key.kind == keyboard::KeyKind::kCtrlBreak;
+  const bool is_break =
+      input.kind == HostInput::Kind::kKey && input.key.kind == keyboard::KeyKind::kCtrlBreak;
   if (is_break) {
     Deliver(input);
   } else {

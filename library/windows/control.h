@@ -24,6 +24,12 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
+// A rectangle from values worked out in int, as layout arithmetic gives them.
+inline TRect MakeRect(int x, int y, int width, int height) {
+  return TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+               static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+}
+
 // Anchors: the parent edges a control keeps its distance to, and docking.
 inline constexpr std::uint16_t kAnchorLeft = 0x0001;
 inline constexpr std::uint16_t kAnchorRight = 0x0002;

@@ -13,8 +13,7 @@ namespace {
 // Layout runs at every drawing: a child is placed again only when its place changed,
 // which would hide and show it.
 void Place(TControl& child, int x, int y, int width, int height) {
-  const TRect rect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                   static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+  const TRect rect = MakeRect(x, y, width, height);
   if (!(rect == child.DesignBounds)) child.SetDesignBounds(rect);
 }
 

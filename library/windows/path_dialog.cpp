@@ -22,11 +22,6 @@ ShortText DriveName(int drive) {
   return name;
 }
 
-TRect Rect(int x, int y, int width, int height) {
-  return TRect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-               static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
-}
-
 }  // namespace
 
 void AddPathListHelp(TControl& dialog) {
@@ -46,7 +41,8 @@ bool SomethingAt(const ShortText& path) {
 }
 
 bool CommandFrom(const TEvent& e, std::uint16_t a, std::uint16_t b, const void* sender) {
-  return e.What == EventCommand && (e.Message.Command == a || e.Message.Command == b) && SentBy(e, sender);
+  return e.What == EventCommand && (e.Message.Command == a || e.Message.Command == b) &&
+         SentBy(e, sender);
 }
 
 TControl* CreatedIn(std::uint8_t attr, TControl* owner) {
@@ -74,11 +70,11 @@ TPathDialog::TPathDialog(TControl* owner, const ShortText& name) : TDialog(owner
                                                          &PathList, &DirList})
     part->SetAutoDispose(false);
   SetTitle("Select Directory");
-  SetDesignBounds(Rect(1, 1, 42, ScreenRows() - 2));
+  SetDesignBounds(MakeRect(1, 1, 42, ScreenRows() - 2));
   Style = 0;
   SetMargins(TMargins{});
   SetAnchors(kAnchorTop | kAnchorBottom);
-  TRect r = Rect(Width() - 15, Height() - 3, 12, 1);
+  TRect r = MakeRect(Width() - 15, Height() - 3, 12, 1);
   const auto place = [&r](TButton& button, std::uint16_t anchors, const char* caption,
                           std::uint16_t command) {
     button.SetDesignBounds(r);
@@ -92,9 +88,9 @@ TPathDialog::TPathDialog(TControl* owner, const ShortText& name) : TDialog(owner
   r.Y = 3;
   place(MakeDirButton, kAnchorRight | kAnchorTop, "Make Dir", kCommandMakeDir);
   MakeDirButton.SetEnabled(false);
-  PathList.SetDesignBounds(Rect(3, 3, r.X - 5, 10));
+  PathList.SetDesignBounds(MakeRect(3, 3, r.X - 5, 10));
   PathList.SetAnchors(kAnchorLeft | kAnchorRight | kAnchorTop);
-  DirList.SetDesignBounds(Rect(3, 5, PathList.Width(), Height() - 7));
+  DirList.SetDesignBounds(MakeRect(3, 5, PathList.Width(), Height() - 7));
   DirList.SetAnchors(kAnchorLeft | kAnchorRight | kAnchorTop | kAnchorBottom);
   DirList.Filter = ShortText();
   SetHelpLines(*this, {"This is a standard directory selection dialog box.", ""});
