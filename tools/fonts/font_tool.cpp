@@ -50,7 +50,12 @@ bool ReadToolFont(int argc, char** argv, const FontReading& reading, ToolFont& f
     exit_code = kToolSuccess;
     return false;
   }
-  font.path = argv[1];
+  return ReadToolFontFile(argv[1], reading, font, exit_code);
+}
+
+bool ReadToolFontFile(const std::string& path, const FontReading& reading, ToolFont& font,
+                      int& exit_code) {
+  font.path = path;
   FontFileReader reader;
   if (!reader.Open(font.path)) {
     exit_code = ReportReadFailure(FontReadError::Open);

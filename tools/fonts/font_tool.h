@@ -72,6 +72,9 @@ struct ToolFont {
 // the tool goes on; otherwise the tool has said why and ends with `exit_code`.
 bool ReadToolFont(int argc, char** argv, const FontReading& reading, ToolFont& font,
                   int& exit_code);
+// The same read of the font file at `path`, for a tool that has its name already.
+bool ReadToolFontFile(const std::string& path, const FontReading& reading, ToolFont& font,
+                      int& exit_code);
 
 // Writes the font file `font.path` step by step, saying which step failed as BIN2FNT
 // words it, and answers the exit code. With `print_dimensions` the "Font dimensions" and

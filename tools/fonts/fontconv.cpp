@@ -186,8 +186,7 @@ bool ReadForeignFont(const Options& options, Format format, ToolFont& font, int&
 
 bool ReadFont(const Options& options, Format format, ToolFont& font, int& exit_code) {
   if (format != Format::kFontFile) return ReadForeignFont(options, format, font, exit_code);
-  char* arguments[] = {nullptr, const_cast<char*>(options.input.c_str())};
-  return ReadToolFont(2, arguments, {.usage = "", .print_lines = false}, font, exit_code);
+  return ReadToolFontFile(options.input, {.usage = "", .print_lines = false}, font, exit_code);
 }
 
 // Says which metadata lines the output has no place for.
