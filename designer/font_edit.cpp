@@ -72,20 +72,21 @@ void TFontEdit::Done() {
   TBox::Done();
 }
 
-std::uint8_t TFontEdit::GetRow(int row) const {
+std::uint8_t* TFontEdit::RowByte(int row) const {
   const int height = Font.GetHeight();
-  if (!Editing() || row < 0 || row >= height) return 0;
+  if (!Editing() || row < 0 || row >= height) return nullptr;
   const int at = row + height * CurrentChar;
-  if (at >= static_cast<std::uint16_t>(Font.GetBitmapSize())) return 0;
-  return Font.GetBitmap()[at];
+  if (at >= static_cast<std::uint16_t>(Font.GetBitmapSize())) return nullptr;
+  return Font.GetBitmap() + at;
+}
+
+std::uint8_t TFontEdit::GetRow(int row) const {
+  const std::uint8_t* byte = RowByte(row);
+  return byte != nullptr ? *byte : 0;
 }
 
 void TFontEdit::SetRow(int row, std::uint8_t value) {
-  const int height = Font.GetHeight();
-  if (!Editing() || row < 0 || row >= height) return;
-  const int at = row + height * CurrentChar;
-  if (at >= static_cast<std::uint16_t>(Font.GetBitmapSize())) return;
-  Font.GetBitmap()[at] = value;
+  if (std::uint8_t* byte = RowByte(row)) *byte = value;
 }
 
 int TFontEdit::MaxHeight() const {

@@ -91,6 +91,9 @@ class TFontEdit : public TBox {
   int FitHeight(int height) const;
 
  private:
+  // The current glyph's byte for `row`, or null when it lies outside the bitmap or
+  // nothing is being edited.
+  std::uint8_t* RowByte(int row) const;
   // The current glyph's rows handed to `change` (a span of height bytes) and stored
   // back, then a redraw; nothing without a bitmap.
   template <class Change>
