@@ -181,10 +181,9 @@ void ShowFontValue(TControl& label, ShortText& text) {
   } else if (name == ShortText("HEIGHT")) {
     text = FormatText(text, {std::int32_t{font.GetHeight()}});
   } else if (name == ShortText("SIZE")) {
-    // The size is unsigned in the font; a bitmap longer than 32,767 bytes is no error.
-    const std::int32_t size = font.GetBitmap() == nullptr
-                                  ? -1
-                                  : std::int32_t{static_cast<std::uint16_t>(font.GetBitmapSize())};
+    // The real size: GetBitmapSize's 16 signed bits would show a bitmap of 32 KiB or
+    // more (a file with data behind its glyphs) as a wrong or negative number.
+    const std::int32_t size = font.GetBitmap() == nullptr ? -1 : static_cast<std::int32_t>(font.BitmapLength());
     text = FormatText(text, {size});
   } else if (name == ShortText("CODE")) {
     const ShortText code = editor.CurrentChar < 0 ? ShortText("??") : HexByte(static_cast<std::uint8_t>(editor.CurrentChar));

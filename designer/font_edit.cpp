@@ -76,7 +76,7 @@ std::uint8_t* TFontEdit::RowByte(int row) const {
   const int height = Font.GetHeight();
   if (!Editing() || row < 0 || row >= height) return nullptr;
   const int at = row + height * CurrentChar;
-  if (at >= static_cast<std::uint16_t>(Font.GetBitmapSize())) return nullptr;
+  if (static_cast<std::uint32_t>(at) >= Font.BitmapLength()) return nullptr;
   return Font.GetBitmap() + at;
 }
 

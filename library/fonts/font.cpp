@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,7 +81,7 @@ void TFont::Done() {
   TPersistent::Done();
 }
 
-bool TFont::AllocateBitmap(std::uint16_t size) {
+bool TFont::AllocateBitmap(std::uint32_t size) {
   bitmap_ = static_cast<std::uint8_t*>(machine::HeapAllocate(std::max<std::size_t>(size, 1)));
   if (bitmap_ == nullptr) return false;
   std::memset(bitmap_, 0, std::max<std::size_t>(size, 1));
@@ -111,13 +112,18 @@ bool TFont::ReadFontFile() {
   file.ReadByte(height_);
   if (file.LastError() != 0) return false;
 
-  // Every byte left is bitmap (16 bits of the count kept); a cut bitmap is padded with
-  // empty rows up to 256 glyphs, so each glyph has all its rows.
+  // Every byte left is bitmap, however many (the original kept 16 bits of the count,
+  // so a file with more than 64 KiB behind its height lost its glyphs, and saving it
+  // cut the file); a cut bitmap is padded with empty rows up to 256 glyphs, so each
+  // glyph has all its rows.
   const std::int32_t size = file.FileSize();
-  if (file.LastError() != 0) return false;
-  const auto read = static_cast<std::uint16_t>(size - file.FilePos());
-  const auto whole = static_cast<std::uint16_t>(std::max<std::size_t>(read, fonts::BitmapBytes(height_)));
-  if (!MemoryAvailable(whole) || !AllocateBitmap(whole)) return false;
+  if (file.LastError() != 0 || size < file.FilePos()) return false;
+  const auto read = static_cast<std::uint32_t>(size - file.FilePos());
+  const auto whole = std::max<std::uint32_t>(read, static_cast<std::uint32_t>(fonts::BitmapBytes(height_)));
+  constexpr auto kLargest = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+  if (whole > kLargest || !MemoryAvailable(static_cast<std::int32_t>(whole)) || !AllocateBitmap(whole)) {
+    return false;
+  }
   file.ReadChecked(bitmap_, read);
   return file.LastError() == 0;
 }
@@ -165,9 +171,9 @@ bool TFont::ReplaceBitmap(std::uint8_t height, const std::uint8_t* glyphs) {
   const bool active = active_;
   if (active) SetActive(false);
   std::uint8_t* old = bitmap_;
-  const std::uint16_t old_size = bitmap_size_;
-  const auto size = static_cast<std::uint16_t>(fonts::BitmapBytes(height));
-  if (!MemoryAvailable(size) || !AllocateBitmap(size)) {
+  const std::uint32_t old_size = bitmap_size_;
+  const auto size = static_cast<std::uint32_t>(fonts::BitmapBytes(height));
+  if (!MemoryAvailable(static_cast<std::int32_t>(size)) || !AllocateBitmap(size)) {
     bitmap_ = old;
     bitmap_size_ = old_size;
     return false;
@@ -252,8 +258,8 @@ void TFont::NewBlank(std::uint8_t height) {
   AddHeaderLine("LANGUAGE=en_US");
   AddDefaultMetadata();
   AddHeaderLine(ShortText());
-  const auto size = static_cast<std::uint16_t>(fonts::BitmapBytes(height));
-  if (!MemoryAvailable(size) || !AllocateBitmap(size)) Clear();
+  const auto size = static_cast<std::uint32_t>(fonts::BitmapBytes(height));
+  if (!MemoryAvailable(static_cast<std::int32_t>(size)) || !AllocateBitmap(size)) Clear();
 }
 
 void TFont::CaptureRomFont(std::uint8_t kind) {

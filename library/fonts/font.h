@@ -46,7 +46,8 @@ class TFont : public TPersistent {
   virtual std::uint16_t GetHeight() const;
   virtual std::uint16_t GetWidth() const;
   virtual TListItem* GetHeader();
-  // -1 for an empty font.
+  // -1 for an empty font. A bitmap of 32,768 bytes or more reads as a negative or
+  // wrapped value here, as it did for the 16-bit callers; BitmapLength tells it whole.
   virtual std::int16_t GetBitmapSize() const;
   virtual void Clear();
   virtual void CaptureRomFont(std::uint8_t kind);
@@ -54,19 +55,23 @@ class TFont : public TPersistent {
 
   // The bitmap, null when empty.
   std::uint8_t* GetBitmap() const { return bitmap_; }
+  // The bitmap's size in bytes, 0 when empty: every byte after the height of the file
+  // it came from, however many (a file may carry data behind its glyphs), so that
+  // saving it again loses nothing.
+  std::uint32_t BitmapLength() const { return bitmap_size_; }
   // Takes 256 glyphs of `height` rows from `glyphs` in place of the bitmap (a font
   // resized as a whole); false, the font unchanged, when it is empty or memory is short.
   bool ReplaceBitmap(std::uint8_t height, const std::uint8_t* glyphs);
 
  private:
   // An accounted heap block of `size` bytes, zero-filled; false when memory is short.
-  bool AllocateBitmap(std::uint16_t size);
+  bool AllocateBitmap(std::uint32_t size);
   void AddHeaderLine(const ShortText& line);
   void AddDefaultMetadata();
   bool ReadFontFile();
 
   std::uint8_t* bitmap_ = nullptr;
-  std::uint16_t bitmap_size_ = 0;
+  std::uint32_t bitmap_size_ = 0;
   ShortText file_name_;
   bool active_ = false;
   std::uint8_t width_ = 0;

@@ -85,7 +85,7 @@ class FontEditTest : public window_test::WindowTest {
 
   std::string Bitmap() const {
     return {reinterpret_cast<const char*>(editor->Font.GetBitmap()),
-            static_cast<std::uint16_t>(editor->Font.GetBitmapSize())};
+            editor->Font.BitmapLength()};
   }
 
   // The next event the queue holds (none is EventNone).

@@ -38,7 +38,7 @@ class FontObjectTest : public TempDriveTest {
   }
 
   std::string Bitmap() const {
-    return {reinterpret_cast<const char*>(font_.GetBitmap()), std::size_t(font_.GetBitmapSize())};
+    return {reinterpret_cast<const char*>(font_.GetBitmap()), font_.BitmapLength()};
   }
 
   TFont font_{"EDITFONT"};
@@ -93,7 +93,7 @@ TEST_F(FontObjectTest, ReaderTakesWhatFollowsTheHeight) {
     const char* name;
     std::string file;
     int height;
-    int bitmap_size;
+    std::uint32_t bitmap_size;
     std::string bitmap_start;
   };
   const std::string raw16 = RawFont(16);
@@ -113,9 +113,25 @@ TEST_F(FontObjectTest, ReaderTakesWhatFollowsTheHeight) {
     font_.SetFileName("C.FNT");
     EXPECT_EQ(font_.GetFileName(), ShortText("C.FNT"));
     EXPECT_EQ(font_.GetHeight(), c.height);
-    ASSERT_EQ(font_.GetBitmapSize(), c.bitmap_size);
+    ASSERT_EQ(font_.BitmapLength(), c.bitmap_size);
     EXPECT_EQ(Bitmap(), c.bitmap_start);
   }
+}
+
+// A font file can carry much behind its glyphs (an appended resource block): all of it
+// is bitmap, none of it wraps away, and saving writes the file back whole.
+TEST_F(FontObjectTest, MoreThanSixtyFourKibibytesBehindTheHeightLoadAndSaveWhole) {
+  std::string trailer(70000, '\0');
+  for (std::size_t i = 0; i < trailer.size(); ++i) trailer[i] = static_cast<char>(i * 7);
+  const std::string file = FontFile(ConvertedFontLines(), 8, 16, RawFont(16) + trailer);
+  MakeFile("BIG.FNT", file);
+  font_.SetFileName("BIG.FNT");
+  ASSERT_EQ(font_.BitmapLength(), 4096u + 70000u);
+  EXPECT_EQ(Bitmap(), RawFont(16) + trailer);
+  // The 16-bit signed size keeps what 16 bits can hold.
+  EXPECT_EQ(font_.GetBitmapSize(), static_cast<std::int16_t>(4096 + 70000));
+  ASSERT_TRUE(font_.SaveToFile("AGAIN.FNT"));
+  EXPECT_EQ(ReadHostFile("AGAIN.FNT"), file);
 }
 
 TEST_F(FontObjectTest, FailedLoadsLeaveTheFontEmpty) {
