@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "accounted_heap.h"
+#include "dos_services.h"
 #include "file_object.h"
 #include "font_format.h"
 #include "palette.h"
@@ -95,7 +96,9 @@ bool TFont::ReadFontFile() {
   TFile file;
   file.Assign(file_name_);
   file.ResetReadOnly();
-  if (file.LastError() != 0) return false;
+  // A device (a FIFO, a terminal) holds no font file and may keep a reader waiting for
+  // ever.
+  if (file.LastError() != 0 || IsDevice(file)) return false;
 
   std::array<std::uint8_t, kFontMagic.size()> magic{};
   file.ReadChecked(magic.data(), magic.size());
@@ -143,6 +146,11 @@ bool TFont::SaveToFile(const ShortText& name) {
   file.Assign(name);
   file.RewriteReplacing();
   if (file.LastError() != 0) return false;
+  // Nor is a device a place to keep a font: what went there could not be read back.
+  if (IsDevice(file)) {
+    file.Close();
+    return false;
+  }
   bool ok = true;
   const auto step = [&] { ok = file.LastError() == 0 && ok; };
   file.WriteChecked(kFontMagic.data(), kFontMagic.size());

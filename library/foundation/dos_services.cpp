@@ -322,6 +322,10 @@ void CommitFile(const TFile& file) {
   DosError = (file.Flags() & TAbstractFile::kOpen) ? dos::CommitFile(file.Handle()) : dos::kInvalidHandle;
 }
 
+bool IsDevice(const TFile& file) {
+  return (file.Flags() & TAbstractFile::kOpen) && dos::IsDevice(file.Handle());
+}
+
 bool SameFile(const ShortText& a, const ShortText& b) { return dos::SameHostFile(a.View(), b.View()); }
 
 bool StaysInside(const ShortText& dir, const ShortText& path) {

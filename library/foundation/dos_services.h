@@ -97,6 +97,9 @@ void SetFileTime(const TFile& file, std::uint32_t packed);
 // Puts what was written to the open file on the disk (DOS function 68h); DosError is not
 // 0 when some of it did not fit.
 void CommitFile(const TFile& file);
+// Whether the open file is a device rather than a file on a disk (DOS function 4400h,
+// bit 7): a terminal, a FIFO or another stream that may wait for data without end.
+bool IsDevice(const TFile& file);
 // Whether both paths reach the same existing file, however they are spelled or linked.
 bool SameFile(const ShortText& a, const ShortText& b);
 // Whether the file `path` names, links followed, lies inside the directory `dir` ("" is

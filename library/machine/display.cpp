@@ -237,6 +237,8 @@ void StartDisplay(DisplayUse use) {
   }
   PowerOnDisplay();
   UseFrontEnd(ChooseFrontEnd(use));
+  // The screen's owner reads keys, not signals: a FIFO the user names must not hang it.
+  if (use == DisplayUse::kFullScreen) dos::NeverWaitToOpen();
 }
 
 void UseFrontEnd(std::unique_ptr<FrontEnd> front_end) {

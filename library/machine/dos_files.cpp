@@ -61,6 +61,17 @@ DosCode Adopt(int fd, const std::string& host, Handle& handle, const std::string
   return kTooManyOpenFiles;
 }
 
+bool g_open_without_waiting = false;
+
+// open(2), but where opening must not wait (a FIFO without a writer or reader), as
+// NeverWaitToOpen asks; the descriptor then blocks again, so reads and writes wait for
+// their data as they always do.
+int OpenHostFile(const std::string& host, int flags, mode_t permissions = 0) {
+  const int fd = open(host.c_str(), flags | O_CLOEXEC | (g_open_without_waiting ? O_NONBLOCK : 0), permissions);
+  if (fd >= 0 && g_open_without_waiting) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 bool IsDirectory(const std::string& host) {
   struct stat info;
   return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -96,7 +107,7 @@ DosCode OpenHost(std::string_view path, int flags, std::uint8_t attributes, Hand
   if (IsDirectory(target.host)) return kAccessDenied;
   if ((flags & O_ACCMODE) != O_RDONLY && RefusesWriting(target.host)) return kAccessDenied;
   const mode_t permissions = (attributes & kAttrReadOnly) ? 0444 : 0666;
-  const int fd = open(target.host.c_str(), flags | O_CLOEXEC, permissions);
+  const int fd = OpenHostFile(target.host, flags, permissions);
   if (fd >= 0 && (flags & O_CREAT)) NoteEntryAdded(target.host);
   if (fd < 0) {
     return errno == EEXIST && (flags & O_EXCL) ? kFileExists : CodeForHostError(errno, target.host);
@@ -146,7 +157,7 @@ DosCode CreateBeside(const std::string& host, Handle& handle) {
 // A character device or a FIFO (or a link to one: /dev/stdout, /proc/self/fd/1) takes
 // the bytes as they come; a regular file put in its place would destroy the node.
 DosCode OpenToWriteThrough(const std::string& host, Handle& handle) {
-  const int fd = open(host.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = OpenHostFile(host, O_WRONLY);
   if (fd < 0) return CodeForHostError(errno, host);
   return Adopt(fd, host, handle);
 }
@@ -484,6 +495,13 @@ std::int64_t UnpackDosTime(std::uint32_t packed) {
 }
 
 int StandardOutputError() { return g_standard_output_error; }
+
+void NeverWaitToOpen() { g_open_without_waiting = true; }
+
+bool IsDevice(Handle handle) {
+  const OpenFileEntry* entry = Entry(handle);
+  return entry != nullptr && !entry->disk;
+}
 
 void HoldStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {

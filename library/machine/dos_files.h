@@ -89,6 +89,16 @@ std::int64_t UnpackDosTime(std::uint32_t packed);
 // read-only descriptor), or 0 while everything written to handle 1 arrived.
 int StandardOutputError();
 
+// From now on opening a file never waits: a FIFO without a writer opens at once (and
+// reads as empty), one without a reader is refused. A full-screen program, whose
+// terminal sends it keys rather than signals, asks for this, so that no file the user
+// names can freeze it; a command-line program waits at the open as `cat` does.
+void NeverWaitToOpen();
+
+// Whether the open handle is a device (the DOS device information's bit 7): a
+// terminal, a FIFO or pipe, a character device, rather than a file on a disk.
+bool IsDevice(Handle handle);
+
 // Keeps descriptors 0 to 2 taken: one the program was started without is opened on
 // /dev/null for reading, so no file the program opens lands there and a write to it
 // fails instead of vanishing.
