@@ -340,35 +340,42 @@ TSaveDialog* TFontDesigner::GetSaveDialog() {
   return SaveDialog;
 }
 
-bool TFontDesigner::ChooseFile(TFileDialog& dialog) {
+bool TFontDesigner::ChooseFile(TFileDialog& dialog, ShortText& chosen) {
   const int slash = LastPos("\\", FilePath);
   dialog.SetDirectory(FilePath.Sub(1, slash));
   dialog.SetFileName(FilePath.Sub(slash + 1, ShortText::kMaxLength));
   if (dialog.ShowModal() != kResultOk) return false;
-  FilePath = dialog.GetFileName();
+  // "\" between all the parts: a name typed with "/" (which the file layer takes as
+  // well) would otherwise show two kinds of separator and split wrongly into directory
+  // and name when offered again.
+  chosen = ReplaceText(dialog.GetFileName(), "/", "\\", true);
   return true;
 }
 
 namespace {
 
-// Whether `path` holds a font with rows, read aside so that a file that holds none does
-// not cost the user the font being edited.
-bool HoldsAFont(const ShortText& path) {
+enum class FontCheck { kUsable, kNoFont, kTooTall };
+
+// What `path` holds, read aside, so that a file the editor cannot take costs the user
+// neither the font being edited nor the name it is saved under.
+FontCheck CheckFont(const ShortText& path, int max_height) {
   TFont font("PROBE");
   font.SetFileName(path);
-  return font.GetBitmap() != nullptr && font.GetHeight() > 0;
+  if (font.GetBitmap() == nullptr || font.GetHeight() == 0) return FontCheck::kNoFont;
+  return font.GetHeight() > max_height ? FontCheck::kTooTall : FontCheck::kUsable;
 }
 
 }  // namespace
 
 void TFontDesigner::LoadFromDialog() {
-  bool chosen = ChooseFile(*GetLoadDialog());
-  if (chosen && !HoldsAFont(FilePath)) {
-    ShowLoadFailed(FilePath);
-    chosen = false;
-  }
+  ShortText chosen;
+  const bool picked = ChooseFile(*GetLoadDialog(), chosen);
+  const FontCheck check = picked ? CheckFont(chosen, Editor->MaxHeight()) : FontCheck::kNoFont;
+  if (picked && check == FontCheck::kNoFont) ShowLoadFailed(chosen);
+  if (picked && check == FontCheck::kTooTall) GetTooTallBox()->ShowModal();
   BeginUpdate();
-  if (chosen) {
+  if (picked && check == FontCheck::kUsable) {
+    FilePath = chosen;
     Editor->LoadFont(FilePath);
     UpdateButtons();
   }
@@ -377,7 +384,10 @@ void TFontDesigner::LoadFromDialog() {
 }
 
 void TFontDesigner::SaveFromDialog() {
-  if (ChooseFile(*GetSaveDialog())) SaveTo(FilePath);
+  ShortText chosen;
+  if (!ChooseFile(*GetSaveDialog(), chosen)) return;
+  FilePath = chosen;
+  SaveTo(FilePath);
 }
 
 void TFontDesigner::ChooseCharacter() {

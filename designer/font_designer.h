@@ -94,8 +94,9 @@ class TFontDesigner : public TApplication {
   void LoadFromDialog();
   void SaveFromDialog();
   // The file dialog started in FilePath's directory with its name; true on OK, with
-  // FilePath then the file chosen.
-  bool ChooseFile(TFileDialog& dialog);
+  // `chosen` then the file chosen. FilePath stays as it was: a file that is refused
+  // must not become the name the font is next saved under.
+  bool ChooseFile(TFileDialog& dialog, ShortText& chosen);
   // The filters and settings every font file dialog gets.
   void PrepareFileDialog(TFileDialog& dialog, const ShortText& title);
 

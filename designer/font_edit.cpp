@@ -328,7 +328,7 @@ void TFontEdit::ShowContinuePrompt() {
   TextAttr = static_cast<std::uint8_t>(DemoColor);
 }
 
-void TFontEdit::WaitForUser() {
+std::uint16_t TFontEdit::WaitForUser() {
   for (;;) {
     TEvent e;
     ClearEvent(e);
@@ -339,7 +339,7 @@ void TFontEdit::WaitForUser() {
       continue;
     }
     if (e.What & kSystemEventBits) PutEvent(e);
-    return;
+    return e.What;
   }
 }
 
@@ -355,6 +355,10 @@ void TFontEdit::Demo() {
   fade = fade && app.AppPalette != nullptr;
   const int delay_ms = std::clamp<int>(StrToInt(config.GetValue("DELAY", "1000")), 0, 0xFFFF);
 
+  // Each mode change resets the mouse driver, which puts the pointer in the screen's
+  // middle; where the user has not moved it, it goes back to where it was.
+  int pointer_column = 0, pointer_row = 0, buttons = 0;
+  MouseState(pointer_column, pointer_row, buttons);
   PlatformState state;
   SavePlatformState(state);
   std::uint8_t* screen = AllocateOrHalt(ScreenBytes());
@@ -373,7 +377,7 @@ void TFontEdit::Demo() {
   Delay(static_cast<std::uint16_t>(delay_ms));
   ShowContinuePrompt();
 
-  WaitForUser();
+  const bool mouse_ended = (WaitForUser() & EventMouse) != 0;
 
   if (fade) FadeOut(0, 256, app.AppPalette);
   TextAttr = 0x07;
@@ -390,6 +394,7 @@ void TFontEdit::Demo() {
   CopyToScreen();
   SetDrawTarget(nullptr);
   FreeBlock(screen);
+  if (MousePresent && !mouse_ended) SetMousePos(pointer_column, pointer_row);
   if (fade) {
     FadeIn(0, 256, app.AppPalette);
   } else if (app.AppPalette != nullptr) {

@@ -104,9 +104,9 @@ class TFontEdit : public TBox {
   void ReplaceGlyphs(int height, Scale&& scale);
   // The cells of the preview's closing prompt.
   void ShowContinuePrompt();
-  // Waits for the event that ends the preview; a system event is left for the
-  // application.
-  void WaitForUser();
+  // Waits for the event that ends the preview and gives its kind; a system event is
+  // left for the application.
+  std::uint16_t WaitForUser();
 };
 
 }  // namespace velkore

@@ -10,6 +10,9 @@ namespace velkore {
 
 inline constexpr std::uint16_t kCommandQuit = 0x0006;
 inline constexpr std::uint16_t kCommandHelp = 0x0007;
+// What the key map makes of Enter and Ctrl+Enter.
+inline constexpr std::uint16_t kCommandEnter = 0x0105;
+inline constexpr std::uint16_t kCommandReturn = 0x0106;
 
 inline constexpr int kCommandNameCount = 78;
 

@@ -11,14 +11,13 @@
 
 #include <cstdint>
 
+#include "command_names.h"
 #include "control.h"
 #include "scroll_bar.h"
 
 namespace velkore {
 
 // The commands of the key map that move through a view.
-inline constexpr std::uint16_t kCommandEnter = 0x0105;
-inline constexpr std::uint16_t kCommandReturn = 0x0106;
 inline constexpr std::uint16_t kCommandLeft = 0x0110;
 inline constexpr std::uint16_t kCommandRight = 0x0111;
 inline constexpr std::uint16_t kCommandUp = 0x0112;

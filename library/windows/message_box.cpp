@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "application.h"
+#include "command_names.h"
+#include "window.h"
 #include "text_screen.h"
 #include "windows_memory.h"
 
@@ -87,6 +89,16 @@ void TMessageBox::Draw() {
     GotoXY(1, row);
     WriteText(Truncate(text, WindowWidth()));
   }
+}
+
+void TMessageBox::HandleEvent(TEvent& e) {
+  if (e.What == EventCommand && EscapeCloses &&
+      (e.Message.Command == kCommandEnter || e.Message.Command == kCommandReturn)) {
+    ClearEvent(e);
+    CloseWindow();
+    return;
+  }
+  TDialog::HandleEvent(e);
 }
 
 void TMessageBox::ApplyLanguage(TConfigFile& file) {

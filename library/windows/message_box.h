@@ -19,6 +19,9 @@ class TMessageBox : public TDialog {
   ShortText ClassName(const ShortText& query) const override;
   void Done() override;
   void Draw() override;
+  // A box of lines has no button to press: Enter acknowledges it as Escape does, when
+  // Escape closes it.
+  void HandleEvent(TEvent& e) override;
   void ApplyLanguage(TConfigFile& file) override;
   void ApplyTheme(TConfigFile& file) override;
 
@@ -41,7 +44,7 @@ class TMessageBox : public TDialog {
 };
 
 // Tells in a red box that a command failed and why. The box is made under `owner` on the
-// first failure, kept in `box` and shown modally each time; Escape closes it.
+// first failure, kept in `box` and shown modally each time; Escape or Enter closes it.
 void ShowFailure(TControl* owner, TMessageBox*& box, const ShortText& name, const ShortText& title,
                  const ShortText& text);
 

@@ -57,10 +57,10 @@ class TWindow : public TBox {
   // The window's colours from `attr`, its close button's and title's from the window's
   // background; what the constructor does with the creator's text attribute.
   void TakeColors(std::uint8_t attr, std::uint8_t title_foreground);
-
- private:
   // Hides the window for Close or Escape, asking for the program's end when it should.
   void CloseWindow();
+
+ private:
   // The close characters on the top frame line around the button.
   void DrawCloseJoints();
 };

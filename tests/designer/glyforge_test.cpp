@@ -2,6 +2,8 @@
 // headless display, its screens read from the dumps and its files byte for byte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <string>
 #include <vector>
@@ -297,13 +299,14 @@ TEST(Glyforge, EditsTheMetadataThroughTheInformationDialog) {
 
 TEST(Glyforge, ThePreviewShowsEveryCharacterAndGivesTheScreenBackAsItWas) {
   // With and without a font of the program's own (the display's font then changes
-  // twice), fading as the settings say by default.
+  // twice), fading as the settings say by default. The pointer rests on the Demo
+  // button: pointer and hover highlight come back where they were.
   for (const bool own_font : {false, true}) {
     SCOPED_TRACE(own_font ? "own font" : "ROM font");
     Files files = {{"F8.FNT", ConvertedEightByEight()}};
     if (own_font) files["PROG/DEFAULT.FNT"] = FontFile(ConvertedFontLines(), 8, 16, RawFont(16));
     const RunResult run = RunProgram(DesignerRun(
-        "wait:5 dump:before mouse:70,20 wait:2 d wait:40 dump:preview.txt x wait:20 dump:after Alt+Q", files, {"F8.FNT"}));
+        "wait:5 mouse:48,20 wait:2 dump:before d wait:40 dump:preview.txt x wait:20 dump:after Alt+Q", files, {"F8.FNT"}));
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string& preview = run.files.at("preview.txt");
     ExpectShown(preview, {"@ A B C D E F G H I J K L M N O P Q R S T U V W X Y Z [ \\ ] ^ _",
@@ -405,6 +408,106 @@ TEST(Glyforge, LoadingAFileThatHoldsNoFontKeepsTheFontBeingEdited) {
   a[0] ^= 0x80;
   ExpectShown(run.files.at("after.txt"), {"Height: 08", "VALUE: 0x41h"});
   EXPECT_EQ(GridRows(run.files.at("after.txt"), 8), a);
+}
+
+// Typed into a file dialog's name field over the 6 characters of "F8.FNT".
+std::string TypeFileName(const std::string& name) {
+  return std::string(kFileNameField) + "End " + Backspaces(6) + "\"" + name + "\" Enter wait:3 ";
+}
+
+// A font loaded from the command line with its first pixel of "A" toggled: the user's
+// unsaved work, which no refused file may cost them.
+std::string EditedEightByEight() {
+  std::string raw = RawFont(8);
+  raw['A' * 8] = static_cast<char>(raw['A' * 8] ^ 0x80);
+  return FontFile(ConvertedFontLines(), 8, 8, raw);
+}
+const std::string kEditFirstPixel = "wait:5 click:8," + std::to_string(GridTop(8)) + " wait:2 ";
+
+// Whatever the refused file, the font being edited stays, and Save As offers the file
+// it came from, not the refused one, and writes the edits there.
+TEST(Glyforge, ARefusedLoadKeepsTheFontAndTheNameItIsSavedUnder) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // a FIFO when empty
+    const char* box;
+  };
+  const Case cases[] = {
+      {"junk.fnt", "Not a font\r\n", "Font Not Loaded"},
+      {"tall.fnt", FontFile(ConvertedFontLines(), 8, 32, RawFont(32)), "Oh, Me So Sorry!"},
+      {"pipe.fnt", "", "Font Not Loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string upper = c.name;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    Files files = {{"F8.FNT", ConvertedEightByEight()}};
+    if (!c.bytes.empty()) files[upper] = c.bytes;
+    RunRequest run_request = DesignerRun(kEditFirstPixel + "l wait:5 " + TypeFileName(c.name) + kFileOk +
+                                             "dump:box.txt Enter wait:2 dump:after.txt a wait:5 dump:save.txt " +
+                                             kFileOk + "Alt+Q",
+                                         files, {"F8.FNT"});
+    if (c.bytes.empty()) {
+      run_request.prepare = [&upper](const std::string& work) { ASSERT_EQ(mkfifo((work + "/" + upper).c_str(), 0644), 0); };
+    }
+    const RunResult run = RunProgram(run_request);
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectShown(run.files.at("box.txt"), {c.box});
+    // Enter closed the box; the font is as the user left it.
+    EXPECT_EQ(run.files.at("after.txt").find(c.box), std::string::npos);
+    ExpectShown(run.files.at("after.txt"), {"Height: 08", "VALUE: 0x41h"});
+    ExpectShown(run.files.at("save.txt"), {"F8.FNT"});
+    EXPECT_EQ(run.files.at("F8.FNT"), EditedEightByEight());
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(run.files.at(upper), c.bytes);
+    }
+  }
+}
+
+// A FIFO never freezes the designer: named on the command line it is a failed load,
+// chosen in Save As it is a failed save, and the user goes on.
+TEST(Glyforge, AFifoIsRefusedWithoutWaitingForAWriterOrReader) {
+  const auto make_fifo = [](const std::string& work) { ASSERT_EQ(mkfifo((work + "/PIPE.FNT").c_str(), 0644), 0); };
+  RunRequest started = DesignerRun("wait:5 dump:start.txt Alt+Q", {}, {"PIPE.FNT"});
+  started.prepare = make_fifo;
+  const RunResult start = RunProgram(started);
+  EXPECT_EQ(start.status, 0) << start.err;
+  ExpectShown(start.files.at("start.txt"), {"Size: -1", "│XXXXXXXXXXXXXXXX│"});
+
+  RunRequest saving = DesignerRun(kEditFirstPixel + "a wait:5 " + TypeFileName("pipe.fnt") + kFileOk +
+                                      "dump:box.txt Esc wait:2 dump:after.txt Alt+Q",
+                                  {{"F8.FNT", ConvertedEightByEight()}}, {"F8.FNT"});
+  saving.prepare = make_fifo;
+  const RunResult save = RunProgram(saving);
+  EXPECT_EQ(save.status, 0) << save.err;
+  ExpectShown(save.files.at("box.txt"), {"Font Not Saved"});
+  ExpectShown(save.files.at("after.txt"), {"Height: 08", "VALUE: 0x41h"});
+}
+
+// A bitmap with more than 64 KiB behind it (a resource block appended to the font)
+// loads with its glyphs and its real size, and saving it back cuts nothing.
+TEST(Glyforge, AFontFollowedByMoreThanSixtyFourKibibytesLoadsAndSavesWhole) {
+  std::string trailer(70000, '\0');
+  for (std::size_t i = 0; i < trailer.size(); ++i) trailer[i] = static_cast<char>(i * 13);
+  const std::string raw = RawFont(8);
+  std::string edited = raw;
+  edited['A' * 8] = static_cast<char>(edited['A' * 8] ^ 0x80);
+  const RunResult run = RunProgram(
+      DesignerRun("wait:5 dump:loaded.txt" + kEditFirstPixel.substr(6) + "a wait:5 " + kFileOk + "Alt+Q",
+                  {{"BIG.FNT", FontFile(ConvertedFontLines(), 8, 8, raw + trailer)}}, {"BIG.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("loaded.txt"), {"Height: 08", "Size: 72048"});
+  EXPECT_EQ(GridRows(run.files.at("loaded.txt"), 8), GlyphOf(raw, 8, 'A'));
+  EXPECT_EQ(run.files.at("BIG.FNT"), FontFile(ConvertedFontLines(), 8, 8, edited + trailer));
+}
+
+TEST(Glyforge, ASaveThatFailsNamesThePathWithOneKindOfSeparator) {
+  const RunResult run = RunProgram(DesignerRun(kEditFirstPixel + "a wait:5 " + TypeFileName("nodir/x.fnt") +
+                                                   kFileOk + "dump:box.txt Enter wait:2 Alt+Q",
+                                               {{"F8.FNT", ConvertedEightByEight()}}, {"F8.FNT"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("box.txt"), {"Font Not Saved", "\\WORK\\nodir\\x.fnt"});
+  EXPECT_EQ(run.files.at("box.txt").find('/'), std::string::npos);
 }
 
 TEST(Glyforge, TheCharacterMapChoosesTheCharacterToEdit) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +73,11 @@ class TempDir {
       chdir(work.c_str()) != 0) {
     _exit(127);
   }
+  if (request.file_size_limit > 0) {
+    const rlimit limit{static_cast<rlim_t>(request.file_size_limit), static_cast<rlim_t>(request.file_size_limit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+  }
+  if (request.unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(127);
   const std::string program =
       request.program.front() == '/' ? request.program : std::string(SUITE_BIN_DIR) + "/" + request.program;
   std::vector<std::string> args{program};
@@ -104,6 +110,16 @@ int WaitWithTimeout(pid_t child, int timeout_seconds) {
   }
   if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
   return 128 + WTERMSIG(wait_status);
+}
+
+// An unprivileged run's user must reach the work directory and its own output files,
+// and owns what was given, as a user owns the files in their directory.
+void GiveToNobody(const fs::path& root, const fs::path& work) {
+  fs::permissions(root, fs::perms::others_exec, fs::perm_options::add);
+  if (chown(work.c_str(), kNobody, kNobody) != 0) throw std::runtime_error("chown failed");
+  for (const auto& entry : fs::recursive_directory_iterator(work)) {
+    if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) throw std::runtime_error("chown failed");
+  }
 }
 
 std::string WithWorkDir(std::string text, const fs::path& work) {
@@ -151,6 +167,8 @@ RunResult RunProgram(const RunRequest& request) {
     SetFixedTime(work / name);
   }
   WriteWholeFile(root.path() / "stdin", request.input);
+  if (request.unprivileged && geteuid() == 0) GiveToNobody(root.path(), work);
+  if (request.prepare) request.prepare(work.string());
 
   std::fflush(nullptr);
   const pid_t child = fork();

@@ -39,7 +39,19 @@ struct RunRequest {
   Environment env{};  // added to a minimal environment (PATH, TZ=UTC)
   std::string input{};
   int timeout_seconds = 20;
+  // Called with the work directory's host path once the files are in place, before the
+  // program starts: for what a file map cannot say (FIFOs, links, permissions).
+  std::function<void(const std::string& work)> prepare{};
+  // The largest file the program may write (`ulimit -f`, in bytes); 0 for no limit.
+  long file_size_limit = 0;
+  // Runs the program as a user without privileges ("nobody") when the test runs as the
+  // superuser, who would pass every permission check; the work directory is then made
+  // that user's.
+  bool unprivileged = false;
 };
+
+// The user an unprivileged run becomes.
+inline constexpr unsigned kNobody = 65534;
 
 struct RunResult {
   std::string out;
