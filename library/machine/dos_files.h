@@ -69,7 +69,10 @@ DosCode RemoveDirectory(std::string_view path);                              // 
 // content goes to a fresh file beside the one `path` names (following symbolic links, so
 // a link goes on pointing at the file it named), which takes its place only when
 // committed, with the old file's permissions. Until then, and after abandoning, the old
-// file is untouched.
+// file is untouched. A file with other hard links, or one the process may write in a
+// directory it may not, is instead written over in place when committed (room reserved
+// first, the old content put back if the writing fails; only the process ending during
+// that write can leave it cut).
 DosCode CreateReplacement(std::string_view path, Handle& handle);
 // Makes the replacement the file, and closes the handle.
 DosCode CommitReplacement(Handle handle);

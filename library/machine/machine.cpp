@@ -1,5 +1,6 @@
 #include "machine.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,10 @@
 namespace velkore::machine {
 
 void StartMachine(int argc, char** argv) {
+  // A file-size limit (ulimit -f) is a full disk to a DOS program: the write past it
+  // fails with EFBIG and is reported as one, where the signal would end the program
+  // with its work unsaved and a replacement left half-written beside its file.
+  signal(SIGXFSZ, SIG_IGN);
   dos::HoldStandardDescriptors();
   dos::InitDrives();
   dos::RecordCommandLine(argc, argv);

@@ -1,4 +1,5 @@
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,6 +236,33 @@ INSTANTIATE_TEST_SUITE_P(
                             .made = {{"ERR", "confward: standard output: No space left on device\n"}}},
                 "exec > /dev/full 2> ERR")),
     CaseName());
+
+// A file size limit (ulimit -f) is a full disk to the program itself, with no shell's
+// help: the write fails as on a full disk, and the old file stays whole.
+TEST(ConfwardWrite, BeyondTheFileSizeLimitKeepsTheOldFile) {
+  const std::string old = "[S]\r\nA=" + kLongLine + "B=" + kLongLine + "C=" + kLongLine;
+  const RunResult result = RunProgram({.program = "confward",
+                                       .args = {"A.CFG", "/S", "A", "/K", "X", "/D", "1", "/W"},
+                                       .files = {{"A.CFG", old}},
+                                       .file_size_limit = 512});
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.out, Fatal(101, "Disk write error"));
+  EXPECT_EQ(result.files, (Files{{"A.CFG", old}}));
+}
+
+// Settings the user may write, in a directory they may not, are written over in place.
+TEST(ConfwardWrite, WritesASettingsFileInADirectoryTheUserMayNotWrite) {
+  const RunResult result = RunProgram(
+      {.program = "confward",
+       .args = {"SUB/A.CFG", "/S", "A", "/K", "X", "/D", "1", "/W"},
+       .files = {{"SUB/A.CFG", "[S]\r\nB=2\r\n"}},
+       .prepare =
+           [](const std::string& work) { ASSERT_EQ(chmod((work + "/SUB").c_str(), 0555), 0); },
+       .unprivileged = true});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.files, (Files{{"SUB/A.CFG", "[A]\r\n\tX=1\r\n\r\n[S]\r\n\tB=2\r\n"}}));
+}
 
 // A drive setting the machine cannot follow is said on standard error; the rest of the
 // setting still counts.

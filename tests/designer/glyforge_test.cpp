@@ -510,6 +510,49 @@ TEST(Glyforge, ASaveThatFailsNamesThePathWithOneKindOfSeparator) {
   EXPECT_EQ(run.files.at("box.txt").find('/'), std::string::npos);
 }
 
+// The names of a run's files, to see that nothing was left beside them.
+std::vector<std::string> NamesOf(const Files& files) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) names.push_back(name);
+  return names;
+}
+
+// A file size limit (ulimit -f) is a full disk: the save fails with its box, the font on
+// the disk stays as it was, no replacement is left beside it, and the designer goes on.
+TEST(Glyforge, ASaveBeyondTheFileSizeLimitKeepsTheOldFont) {
+  const std::string font = FontFile(ConvertedFontLines(), 8, 16, RawFont(16));
+  RunRequest request =
+      DesignerRun("wait:5 click:8," + std::to_string(GridTop(16)) + " wait:2 a wait:5 " + kFileOk +
+                      "dump:box.txt Enter wait:2 Alt+Q",
+                  {{"F16.FNT", font}}, {"F16.FNT"});
+  // Below the font's size, above that of the screen dump.
+  request.file_size_limit = static_cast<long>(font.size()) - 300;
+  const RunResult run = RunProgram(request);
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("box.txt"),
+              {"Font Not Saved", "A file that was there is left as it was."});
+  EXPECT_EQ(run.files.at("F16.FNT"), font);
+  EXPECT_EQ(NamesOf(run.files),
+            (std::vector<std::string>{"F16.FNT", "PROG/GLYFORGE.CFG", "box.txt"}));
+}
+
+// A font the user may write, in a directory they may not, is saved over in place.
+TEST(Glyforge, SavesAFontInADirectoryTheUserMayNotWrite) {
+  RunRequest request = DesignerRun(kEditFirstPixel + "a wait:5 " + kFileOk + "dump:saved.txt Alt+Q",
+                                   {{"FONTS/F8.FNT", ConvertedEightByEight()}}, {"FONTS/F8.FNT"});
+  request.unprivileged = true;
+  request.prepare = [](const std::string& work) {
+    ASSERT_EQ(chmod((work + "/FONTS").c_str(), 0555), 0);
+  };
+  const RunResult run = RunProgram(request);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.files.at("saved.txt").find("Font Not Saved"), std::string::npos)
+      << run.files.at("saved.txt");
+  EXPECT_EQ(run.files.at("FONTS/F8.FNT"), EditedEightByEight());
+  EXPECT_EQ(NamesOf(run.files),
+            (std::vector<std::string>{"FONTS/F8.FNT", "PROG/GLYFORGE.CFG", "saved.txt"}));
+}
+
 TEST(Glyforge, TheCharacterMapChoosesTheCharacterToEdit) {
   // On 80 x 25 the map's "B" (row 4, column 2 of the grid) is at column 25, row 9.
   const RunResult run = RunProgram(DesignerRun("wait:5 m wait:5 dump:map.txt click:25,9 wait:3 dump:b.txt Alt+Q",

@@ -1,14 +1,20 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "accounted_heap.h"
 #include "dos_drives.h"
 #include "dos_files.h"
+#include "program_runner.h"
 #include "temp_drive.h"
 
 namespace suite_test {
@@ -16,6 +22,7 @@ namespace {
 
 using namespace velkore::machine;
 using namespace velkore::machine::dos;
+namespace fs = std::filesystem;
 
 class DosFiles : public TempDriveTest {
  protected:
@@ -173,6 +180,116 @@ TEST_F(DosFiles, ReplacingAHardLinkedFileKeepsTheLinks) {
   EXPECT_EQ(std::filesystem::hard_link_count(root_ / "A.CFG"), 2u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), {}), 2)
       << "no replacement is left beside them";
+}
+
+// Runs `work` in a forked child, as a user without privileges when the test runs as
+// root (who may write in any directory); the child's answer (0 to 255), -1 for none.
+int InUnprivilegedChild(const std::function<int()>& work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(255);
+    _exit(work());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Directories the unprivileged child meets: LOCKED it may not write (a file in it is
+// then rewritten in place), LINKED it may; their files it may write.
+class InPlaceReplacement : public DosFiles {
+ protected:
+  void SetUp() override {
+    DosFiles::SetUp();
+    fs::create_directory(root_ / "LOCKED");
+    fs::create_directory(root_ / "LINKED");
+    fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(root_ / "LINKED", fs::perms::all);
+  }
+  void TearDown() override {
+    fs::permissions(root_ / "LOCKED", fs::perms::owner_all, fs::perm_options::add);
+    DosFiles::TearDown();
+  }
+  void MakeWritableFile(const std::string& relative, const std::string& bytes) {
+    MakeFile(relative, bytes);
+    fs::permissions(root_ / relative, fs::perms(0666));
+  }
+  void Lock() { fs::permissions(root_ / "LOCKED", fs::perms(0555)); }
+  static std::vector<std::string> Entries(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(InPlaceReplacement, AFileInADirectoryTheProcessMayNotWriteIsRewrittenInPlace) {
+  MakeWritableFile("LOCKED/A.CFG", "the old content, longer than the new");
+  Lock();
+  struct stat before {};
+  ASSERT_EQ(stat((root_ / "LOCKED/A.CFG").c_str(), &before), 0);
+  EXPECT_EQ(InUnprivilegedChild([] { return WriteReplacing("LOCKED\\A.CFG", "new"); }), kSuccess);
+  EXPECT_EQ(ReadHostFile("LOCKED/A.CFG"), "new");
+  struct stat after {};
+  ASSERT_EQ(stat((root_ / "LOCKED/A.CFG").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(Entries(root_ / "LOCKED"), std::vector<std::string>{"A.CFG"});
+  // Only a file that is there can be written in place.
+  EXPECT_EQ(InUnprivilegedChild([] { return WriteReplacing("LOCKED\\NEW.CFG", "new"); }),
+            kAccessDenied);
+  EXPECT_EQ(Entries(root_ / "LOCKED"), std::vector<std::string>{"A.CFG"});
+}
+
+// `count` bytes of a pattern of `step`, so old and new content differ at every byte.
+std::string Pattern(std::size_t count, int step) {
+  std::string bytes(count, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * step + 1);
+  return bytes;
+}
+
+TEST_F(InPlaceReplacement, AnInPlaceWriteThatFailsLeavesTheOldBytes) {
+  // The new content goes to the replacement whole (64 KiB or more is not gathered), then
+  // a file size limit makes the disk full for the write in place: the old size is
+  // reserved already and the copy breaks off half-way; a larger size is not reserved.
+  constexpr std::size_t kNewSize = 100000;
+  constexpr rlim_t kLimit = 50000;
+  const struct {
+    const char* file;  // in LINKED with a second link
+    std::size_t old_size;
+  } cases[] = {{"LOCKED/SAME.BIN", kNewSize},
+               {"LOCKED/GROWS.BIN", 1000},
+               {"LINKED/SAME.BIN", kNewSize},
+               {"LINKED/GROWS.BIN", 1000}};
+  for (const auto& c : cases) {
+    MakeWritableFile(c.file, Pattern(c.old_size, 7));
+    if (std::string_view(c.file).starts_with("LINKED")) {
+      fs::create_hard_link(root_ / c.file, root_ / (std::string(c.file) + ".LNK"));
+    }
+  }
+  Lock();
+  const std::vector<std::string> locked = Entries(root_ / "LOCKED"),
+                                 linked = Entries(root_ / "LINKED");
+  const std::string replacement = Pattern(kNewSize, 13);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const int code = InUnprivilegedChild([&] {
+      Handle handle = 0;
+      if (CreateReplacement(c.file, handle) != kSuccess) return 1;
+      std::uint32_t done = 0;
+      WriteFile(handle, replacement.data(), kNewSize, done);
+      const DiskFullAfter full(kLimit);
+      return int{CommitReplacement(handle)};
+    });
+    EXPECT_EQ(code, kWriteFault);
+    EXPECT_TRUE(ReadHostFile(c.file) == Pattern(c.old_size, 7))
+        << ReadHostFile(c.file).size() << " bytes";
+  }
+  EXPECT_EQ(Entries(root_ / "LOCKED"), locked) << "no replacement is left";
+  EXPECT_EQ(Entries(root_ / "LINKED"), linked) << "no replacement is left";
 }
 
 TEST_F(DosFiles, RenameDeleteAndDirectories) {

@@ -187,6 +187,26 @@ INSTANTIATE_TEST_SUITE_P(
                     .env = {{"NLSPATH", "NLS"}}}),
     CaseName());
 
+// A file size limit (ulimit -f) is a full disk: the import that meets it fails with the
+// disk's error, and the container keeps the entries imported before it, readable.
+TEST(ReskeepImport, BeyondTheFileSizeLimitKeepsTheEarlierEntries) {
+  const std::string first(1000, 'a');
+  const RunResult import = RunProgram(
+      {.program = "reskeep",
+       .args = {"/A", "/F", "GAME.EXE", "/I", "A.FNT", "/I", "B.FNT"},
+       .files = {{"GAME.EXE", kHost}, {"A.FNT", first}, {"B.FNT", std::string(5000, 'b')}},
+       .file_size_limit = 4096});
+  EXPECT_EQ(import.status, 160);
+  EXPECT_EQ(import.out, Finished("import", "A.FNT") + "Error (#160), B.FNT\n");
+  EXPECT_TRUE(import.files.at("GAME.EXE") ==
+              WithBlock(kHost, FileEntry("A.FNT", first, kGivenDosTime)));
+  const RunResult list = RunProgram({.program = "reskeep",
+                                     .args = {"/F", "GAME.EXE", "/L"},
+                                     .files = {{"GAME.EXE", import.files.at("GAME.EXE")}}});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out, "FILE: A.FNT, 1000 byte(s)\n1 file(s) 1000 bytes(s)\n");
+}
+
 // On a terminal the progress line is written over in place: each percentage erases the
 // one before with backspaces.
 TEST(ReskeepProgress, IsRewrittenInPlaceOnATerminal) {

@@ -113,9 +113,11 @@ int WaitWithTimeout(pid_t child, int timeout_seconds) {
 }
 
 // An unprivileged run's user must reach the work directory and its own output files,
-// and owns what was given, as a user owns the files in their directory.
+// and owns what was given, as a user owns the files in their directory. The directory
+// above is also theirs to read, as a user's home usually is: a name a program expands to
+// a full DOS path in upper case is found again by reading each directory on the way.
 void GiveToNobody(const fs::path& root, const fs::path& work) {
-  fs::permissions(root, fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(root, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
   if (chown(work.c_str(), kNobody, kNobody) != 0) throw std::runtime_error("chown failed");
   for (const auto& entry : fs::recursive_directory_iterator(work)) {
     if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) throw std::runtime_error("chown failed");
