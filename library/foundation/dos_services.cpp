@@ -1,7 +1,10 @@
 #include "dos_services.h"
 
+#include <chrono>
+
 #include "dos_drives.h"
 #include "dos_files.h"
+#include "file_hold.h"
 #include "host_identity.h"
 #include "dos_system.h"
 #include "exit_chain.h"
@@ -320,6 +323,11 @@ void SetFileTime(const TFile& file, std::uint32_t packed) {
 
 void CommitFile(const TFile& file) {
   DosError = (file.Flags() & TAbstractFile::kOpen) ? dos::CommitFile(file.Handle()) : dos::kInvalidHandle;
+}
+
+bool HoldFile(const ShortText& path, int seconds) {
+  DosError = dos::HoldFile(path.View(), std::chrono::seconds(seconds));
+  return DosError == 0;
 }
 
 bool IsDevice(const TFile& file) {

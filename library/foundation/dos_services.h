@@ -100,6 +100,11 @@ void CommitFile(const TFile& file);
 // Whether the open file is a device rather than a file on a disk (DOS function 4400h,
 // bit 7): a terminal, a FIFO or another stream that may wait for data without end.
 bool IsDevice(const TFile& file);
+// Waits up to `seconds` until no other program holds the file `path` names, then holds
+// it for this one until it ends, so that a file read, changed and written back loses no
+// update another program made meanwhile (file_hold.h). False, with DosError set, when
+// the wait was in vain or the file could not be looked at.
+bool HoldFile(const ShortText& path, int seconds);
 // Whether both paths reach the same existing file, however they are spelled or linked.
 bool SameFile(const ShortText& a, const ShortText& b);
 // Whether the file `path` names, links followed, lies inside the directory `dir` ("" is

@@ -1,22 +1,20 @@
 #include "dos_files.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cerrno>
 #include <ctime>
 #include <string>
 #include <memory>
-#include <vector>
 
 #include "disk_file.h"
 #include "dos_drives.h"
 #include "host_directory_cache.h"
+#include "host_replacement.h"
 #include "program_home.h"
 
 namespace velkore::machine::dos {
@@ -29,9 +27,9 @@ constexpr int kHandleCount = 255;
 // pointer); streams (the standard handles, devices, pipes) are read and written directly.
 struct OpenFileEntry {
   int fd = -1;
-  std::string host;      // empty for a replacement gathered in a file without a name
-  std::string replaces;  // for a replacement: the host file it is to become
+  std::string host;
   std::unique_ptr<DiskFile> disk;
+  std::unique_ptr<HostReplacement> replacement;  // for a replacement, where it stands
 };
 
 std::array<OpenFileEntry, kHandleCount> g_handles = [] {
@@ -45,7 +43,8 @@ OpenFileEntry* Entry(Handle handle) {
   return &g_handles[handle];
 }
 
-DosCode Adopt(int fd, const std::string& host, Handle& handle, const std::string& replaces = {}) {
+DosCode Adopt(int fd, const std::string& host, Handle& handle,
+              std::unique_ptr<HostReplacement> replacement = nullptr) {
   struct stat info;
   std::unique_ptr<DiskFile> disk;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -53,12 +52,16 @@ DosCode Adopt(int fd, const std::string& host, Handle& handle, const std::string
   }
   for (Handle h = kFirstProgramHandle; h < kHandleCount; ++h) {
     if (g_handles[h].fd < 0) {
-      g_handles[h] = {fd, host, replaces, std::move(disk)};
+      g_handles[h] = {fd, host, std::move(disk), std::move(replacement)};
       handle = h;
       return kSuccess;
     }
   }
-  close(fd);
+  if (replacement) {
+    DropReplacement(*replacement);
+  } else {
+    close(fd);
+  }
   return kTooManyOpenFiles;
 }
 
@@ -141,45 +144,14 @@ DosCode OpenFile(std::string_view path, std::uint8_t mode, Handle& handle) {
 
 namespace {
 
-// Whether `host` is a regular file this process may write, and read: its content is
-// then rewritten in place, the old kept to put back should the writing fail.
-bool MayRewriteInPlace(const std::string& host) {
-  struct stat info;
-  return stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         access(host.c_str(), R_OK | W_OK) == 0;
-}
-
-// A file without a name, for a replacement that cannot wait beside its target: nothing
-// is left behind whatever becomes of the program. memfd_create came with Linux 3.17
-// (and a sandbox may refuse it); an unnamed file in the temporary directory serves too.
-int OpenUnnamed() {
-  const int fd = memfd_create("replacement", MFD_CLOEXEC);
-  if (fd >= 0) return fd;
-  const char* directory = std::getenv("TMPDIR");
-  return open(directory != nullptr && *directory != '\0' ? directory : "/tmp",
-              O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-}
-
-// The replacement of a regular file: a fresh file beside its link-resolved name. A
-// directory that takes no new file does not stop the user saving a file in it they may
-// write: the content is then gathered in a file without a name, to be written in place.
+// The replacement of a regular file, beside its link-resolved name (host_replacement.h).
 DosCode CreateBeside(const std::string& host, Handle& handle) {
-  char* real = realpath(host.c_str(), nullptr);
-  const std::string replaces = real != nullptr ? real : host;
-  std::free(real);
-  const auto slash = replaces.find_last_of('/');
-  std::string temp = replaces.substr(0, slash + 1) + "." + replaces.substr(slash + 1) + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    const int refused = errno;
-    const bool in_place = (refused == EACCES || refused == EPERM) && MayRewriteInPlace(replaces);
-    const int unnamed = in_place ? OpenUnnamed() : -1;
-    return unnamed >= 0 ? Adopt(unnamed, {}, handle, replaces)
-                        : CodeForHostError(refused, replaces);
-  }
-  const DosCode code = Adopt(fd, temp, handle, replaces);
-  if (code != kSuccess) unlink(temp.c_str());
-  return code;
+  auto replacement = std::make_unique<HostReplacement>();
+  const DosCode code = BeginReplacement(host, *replacement);
+  if (code != kSuccess) return code;
+  const int fd = replacement->fd;
+  const std::string target = replacement->target;
+  return Adopt(fd, target, handle, std::move(replacement));
 }
 
 // A character device or a FIFO (or a link to one: /dev/stdout, /proc/self/fd/1) takes
@@ -188,82 +160,6 @@ DosCode OpenToWriteThrough(const std::string& host, Handle& handle) {
   const int fd = OpenHostFile(host, O_WRONLY);
   if (fd < 0) return CodeForHostError(errno, host);
   return Adopt(fd, host, handle);
-}
-
-// The new file takes the old one's permissions (and owner, where the process may give
-// it), or those a newly created file gets.
-void TakePermissions(int fd, const struct stat* old) {
-  if (old != nullptr) {
-    fchmod(fd, old->st_mode & 07777);
-    // Keeping the old owner needs privileges; without them the file stays the program's.
-    if (fchown(fd, old->st_uid, old->st_gid) != 0) errno = 0;
-    return;
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-}
-
-// Writes all `count` bytes at `offset`.
-bool WriteAt(int fd, const char* bytes, std::size_t count, off_t offset) {
-  return WriteWhole(count, [&](std::size_t done) {
-           return pwrite(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
-         }).error == 0;
-}
-
-// The whole content of `fd`; false when it cannot all be read.
-bool ReadWhole(int fd, std::vector<char>& bytes) {
-  struct stat info;
-  if (fstat(fd, &info) != 0) return false;
-  bytes.resize(static_cast<std::size_t>(info.st_size));
-  for (std::size_t at = 0; at < bytes.size();) {
-    const ssize_t got = pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    at += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-// Copies the first `size` bytes of `from` over the start of `to`.
-bool CopyContent(int from, int to, off_t size) {
-  std::vector<char> chunk(65536);
-  for (off_t at = 0; at < size;) {
-    const ssize_t got = pread(from, chunk.data(), chunk.size(), at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || !WriteAt(to, chunk.data(), static_cast<std::size_t>(got), at)) return false;
-    at += got;
-  }
-  return true;
-}
-
-// Rewrites `target` in place with the content of `from`: the file keeps its inode, so
-// other hard links go on seeing it and its directory gains no entry. Room for the whole
-// content is reserved first, so a full disk refuses before a byte changes; a file system
-// that cannot reserve is refused too, as a full disk would then be found half-way. Should
-// the writing fail all the same, the old content, kept in memory, goes back.
-DosCode CopyInPlace(int from, const std::string& target) {
-  const off_t size = lseek(from, 0, SEEK_END);
-  if (size < 0) return kWriteFault;
-  const int to = open(target.c_str(), O_RDWR | O_CLOEXEC);
-  if (to < 0) return CodeForHostError(errno, target);
-  std::vector<char> old;
-  const bool kept = ReadWhole(to, old);
-  const bool reserved = kept && (size == 0 || posix_fallocate(to, 0, size) == 0);
-  const bool copied = reserved && CopyContent(from, to, size) && ftruncate(to, size) == 0 &&
-                      (fsync(to) == 0 || errno == EINVAL);
-  // A copy cut short has overwritten part of the old content; a reservation or copy cut
-  // short may have grown the file.
-  if (reserved && !copied) WriteAt(to, old.data(), old.size(), 0);
-  if (kept && !copied && ftruncate(to, static_cast<off_t>(old.size())) != 0) errno = 0;
-  return close(to) == 0 && copied ? kSuccess : kWriteFault;
-}
-
-// Closes a replacement's file and removes it from beside its target; one without a name
-// goes with its descriptor.
-void DropReplacement(int fd, const std::string& host) {
-  close(fd);
-  if (!host.empty()) unlink(host.c_str());
 }
 
 }  // namespace
@@ -283,36 +179,21 @@ DosCode CreateReplacement(std::string_view path, Handle& handle) {
 DosCode CommitReplacement(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
-  if (entry->replaces.empty()) return CloseFile(handle);  // written through
+  if (!entry->replacement) return CloseFile(handle);  // written through
   const bool flushed = entry->disk->Flush();
-  const OpenFileEntry file{entry->fd, entry->host, entry->replaces, nullptr};
+  const std::unique_ptr<HostReplacement> replacement = std::move(entry->replacement);
   *entry = {};
-  const auto discard = [&file](DosCode code) {
-    DropReplacement(file.fd, file.host);
-    return code;
-  };
-  if (!flushed) return discard(kWriteFault);
-  struct stat old;
-  const bool exists = stat(file.replaces.c_str(), &old) == 0;
-  const bool in_place = file.host.empty() || (exists && old.st_nlink > 1);
-  if (in_place) return discard(CopyInPlace(file.fd, file.replaces));
-  TakePermissions(file.fd, exists ? &old : nullptr);
-  const bool written = fsync(file.fd) == 0 || errno == EINVAL;
-  const bool closed = close(file.fd) == 0;
-  if (!written || !closed || rename(file.host.c_str(), file.replaces.c_str()) != 0) {
-    const DosCode code = written && closed ? CodeForHostError(errno, file.replaces) : kWriteFault;
-    unlink(file.host.c_str());
-    return code;
-  }
-  return kSuccess;
+  if (flushed) return FinishReplacement(*replacement);
+  DropReplacement(*replacement);
+  return kWriteFault;
 }
 
 DosCode AbandonReplacement(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
   // What went through to a device or FIFO cannot be taken back.
-  if (entry->replaces.empty()) return CloseFile(handle);
-  DropReplacement(entry->fd, entry->host);
+  if (!entry->replacement) return CloseFile(handle);
+  DropReplacement(*entry->replacement);
   *entry = {};
   return kSuccess;
 }
@@ -320,7 +201,7 @@ DosCode AbandonReplacement(Handle handle) {
 DosCode CloseFile(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
-  if (!entry->replaces.empty()) return AbandonReplacement(handle);
+  if (entry->replacement) return AbandonReplacement(handle);
   if (handle < kFirstProgramHandle) return kSuccess;
   const bool flushed = !entry->disk || entry->disk->Flush();
   const int result = close(entry->fd);
@@ -573,12 +454,8 @@ void HoldStandardDescriptors() {
 
 void CloseAllFiles() {
   for (Handle h = kFirstProgramHandle; h < kHandleCount; ++h) {
-    if (g_handles[h].fd < 0) continue;
-    if (g_handles[h].replaces.empty()) {
-      CloseFile(h);
-    } else {
-      AbandonReplacement(h);
-    }
+    // A replacement not committed is abandoned.
+    if (g_handles[h].fd >= 0) CloseFile(h);
   }
 }
 

@@ -68,6 +68,18 @@ void DestroyObjects() {
   Halt(code);
 }
 
+// How long a file another program is changing is waited for.
+constexpr int kHoldSeconds = 5;
+
+// Holds the settings file from reading it to writing it back, after another CONFWARD
+// (or any program that asks) has finished with it, so no update of theirs is written
+// over; ends with `code` when they take longer than the wait.
+void Hold(const ShortText& name, int code) {
+  if (HoldFile(name, kHoldSeconds)) return;
+  Print(Joined("File in use by another program: ", name));
+  Fail(code);
+}
+
 void ResetSelection() {
   PendingOption = nullptr;
   SwitchState = true;
@@ -232,6 +244,7 @@ void Read(const ShortText& value) {
   }
   Config->FileName = name;
   Report(Joined("Reading ", name));
+  Hold(name, 100);
   const bool had_sections = Config->Root.First != nullptr;
   if (!Config->Load()) Fail(100);
   Config->FileName = remembered;
@@ -349,6 +362,7 @@ void CarryOut(Option option, const ShortText& value) {
     case Option::kWrite:
       if (Config->FileName.Empty()) Config->FileName = "NONAME.CFG";
       Report(Joined("Writing ", Config->FileName));
+      Hold(Config->FileName, 101);
       if (!Config->Write()) Fail(101);
       break;
     case Option::kOutput:
