@@ -77,7 +77,8 @@ void FillSearchRec(dos::DosCode code, SearchRec& rec) {
     rec.Name = ShortText();
     rec.FullSize = 0;
     rec.NameCut = false;
-    DosError = dos::kNoMoreFiles;
+    // Running out of handles is no empty directory: the caller must not go on as if it were.
+    DosError = code == dos::kTooManyOpenFiles ? code : dos::kNoMoreFiles;
     return;
   }
   DosError = 0;
@@ -335,9 +336,5 @@ bool IsDevice(const TFile& file) {
 }
 
 bool SameFile(const ShortText& a, const ShortText& b) { return dos::SameHostFile(a.View(), b.View()); }
-
-bool StaysInside(const ShortText& dir, const ShortText& path) {
-  return dos::StaysInside(dir.Empty() ? std::string_view(".") : dir.View(), path.View());
-}
 
 }  // namespace velkore

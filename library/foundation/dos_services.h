@@ -107,8 +107,5 @@ bool IsDevice(const TFile& file);
 bool HoldFile(const ShortText& path, int seconds);
 // Whether both paths reach the same existing file, however they are spelled or linked.
 bool SameFile(const ShortText& a, const ShortText& b);
-// Whether the file `path` names, links followed, lies inside the directory `dir` ("" is
-// the current directory).
-bool StaysInside(const ShortText& dir, const ShortText& path);
 
 }  // namespace velkore

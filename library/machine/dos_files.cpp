@@ -459,4 +459,8 @@ void CloseAllFiles() {
   }
 }
 
+DosCode AdoptDescriptor(int fd, const std::string& host, Handle& handle) {
+  return Adopt(fd, host, handle);
+}
+
 }  // namespace velkore::machine::dos

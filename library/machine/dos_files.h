@@ -111,4 +111,9 @@ void HoldStandardDescriptors();
 // exit chain calls it as DOS does at exit.
 void CloseAllFiles();
 
+// For the machine's own units that open host files their own way (contained_files.h):
+// makes the descriptor `fd`, opened for `host`, a DOS handle, which owns it from then
+// on. kTooManyOpenFiles, with the descriptor closed, when every handle is taken.
+DosCode AdoptDescriptor(int fd, const std::string& host, Handle& handle);
+
 }  // namespace velkore::machine::dos

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "dos_drives.h"
@@ -90,8 +91,9 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // Adds the entries of `directory` whose names differ from those already there in more
-// than the case of their letters: the first directory's file wins.
-void AddEntries(const std::string& directory, std::vector<HostEntry>& entries) {
+// than the case of their letters: the first directory's file wins. False when the
+// directory could not be read for want of a descriptor.
+bool AddEntries(const std::string& directory, std::vector<HostEntry>& entries) {
   const std::size_t known = entries.size();
   std::error_code error;
   for (const auto& item : fs::directory_iterator(directory, error)) {
@@ -102,6 +104,7 @@ void AddEntries(const std::string& directory, std::vector<HostEntry>& entries) {
       entries.push_back({std::move(name), directory});
     }
   }
+  return error.value() != EMFILE && error.value() != ENFILE;
 }
 
 }  // namespace
@@ -138,9 +141,9 @@ DosCode FindFirstFile(std::string_view path, std::uint8_t attributes, SearchStat
     std::vector<HostEntry> entries;
     if (listed) {
       if (!target.is_root) entries = {{".", target.host}, {"..", target.host}};
-      AddEntries(target.host, entries);
+      if (!AddEntries(target.host, entries)) return kTooManyOpenFiles;
     }
-    if (!installed.empty()) AddEntries(installed, entries);
+    if (!installed.empty() && !AddEntries(installed, entries)) return kTooManyOpenFiles;
     std::sort(entries.begin(), entries.end());
     for (const auto& [name, in] : entries) {
       std::string dos_name = DosNameOfHost(name);

@@ -40,7 +40,8 @@ struct SearchState {
 };
 
 // 4Eh: on success `state.found` holds the first entry. Fails with kFileNotFound or
-// kNoMoreFiles when nothing matches, kPathNotFound when the directory does not exist.
+// kNoMoreFiles when nothing matches, kPathNotFound when the directory does not exist,
+// kTooManyOpenFiles when no descriptor was left to read it with (never "nothing here").
 DosCode FindFirstFile(std::string_view path, std::uint8_t attributes, SearchState& state);
 // 4Fh: the next entry, or kNoMoreFiles.
 DosCode FindNextFile(SearchState& state);

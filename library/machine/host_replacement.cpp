@@ -1,7 +1,6 @@
 #include "host_replacement.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,28 +10,11 @@
 #include <vector>
 
 #include "dos_drives.h"
+#include "ending_signals.h"
 #include "host_write.h"
 
 namespace velkore::machine::dos {
 namespace {
-
-// While a replacement has a name of its own, the signals that end a program wait: the
-// name goes (renamed or removed) before one of them can end it. Counted, as several
-// replacements may be open at once.
-int g_signals_held = 0;
-sigset_t g_mask_before{};
-
-void HoldEndingSignals() {
-  if (g_signals_held++ > 0) return;
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal_number);
-  sigprocmask(SIG_BLOCK, &ending, &g_mask_before);
-}
-
-void ReleaseEndingSignals() {
-  if (g_signals_held > 0 && --g_signals_held == 0) sigprocmask(SIG_SETMASK, &g_mask_before, nullptr);
-}
 
 std::string DirectoryOf(const std::string& path) {
   return path.substr(0, path.find_last_of('/') + 1);
@@ -65,13 +47,13 @@ int OpenUnnamedElsewhere() {
 // A new file under a hidden name beside `target`, the ending signals held from before it
 // exists; -1 (signals as they were) when it cannot be made.
 int CreateNamedBeside(const std::string& target, std::string& named) {
-  HoldEndingSignals();
+  ending_signals::Hold();
   named = HiddenName(target, "XXXXXX");
   const int fd = mkostemp(named.data(), O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     named.clear();
-    ReleaseEndingSignals();
+    ending_signals::Release();
     errno = error;
   }
   return fd;
@@ -152,14 +134,14 @@ DosCode CopyInPlace(int from, const std::string& target) {
 // copied to a new named file instead. The ending signals are held while it has the name.
 bool NameBeside(HostReplacement& r) {
   const std::string descriptor = "/proc/self/fd/" + std::to_string(r.fd);
-  HoldEndingSignals();
+  ending_signals::Hold();
   for (int attempt = 0; attempt < 100; ++attempt) {
     r.named = HiddenName(r.target, std::to_string(getpid()) + "." + std::to_string(attempt));
     if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, r.named.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     if (errno != EEXIST) break;
   }
   r.named.clear();
-  ReleaseEndingSignals();
+  ending_signals::Release();
   const off_t size = lseek(r.fd, 0, SEEK_END);
   std::string named;
   const int copy = size < 0 ? -1 : CreateNamedBeside(r.target, named);
@@ -215,7 +197,7 @@ DosCode FinishReplacement(HostReplacement& r) {
     return code;
   }
   r.named.clear();
-  ReleaseEndingSignals();
+  ending_signals::Release();
   return kSuccess;
 }
 
@@ -225,7 +207,7 @@ void DropReplacement(HostReplacement& r) {
   if (r.named.empty()) return;
   unlink(r.named.c_str());
   r.named.clear();
-  ReleaseEndingSignals();
+  ending_signals::Release();
 }
 
 }  // namespace velkore::machine::dos

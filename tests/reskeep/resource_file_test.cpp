@@ -368,10 +368,12 @@ TEST_F(ResourceBlock, ExtractionFollowsNoLinkOutOfTheTarget) {
   }
   EXPECT_TRUE(fs::is_empty(root_ / "OUTSIDE"));
 
-  MakeFile("GOOD.BIN", WithBlock("host", FileEntry("SHORTCUT\\OK.TXT", "inside")));
-  auto container = Open("GOOD.BIN", true, true);
-  EXPECT_TRUE(container->ExportAll("OUT", kQuiet)) << "a link that stays inside is followed";
-  EXPECT_EQ(ReadHostFile("OUT/INNER/OK.TXT"), "inside");
+  // Whether a link leads back inside could change the moment after it was looked at.
+  MakeFile("INSIDE.BIN", WithBlock("host", FileEntry("SHORTCUT\\OK.TXT", "inside")));
+  auto container = Open("INSIDE.BIN", true, true);
+  EXPECT_FALSE(container->ExportAll("OUT", kQuiet)) << "even a link that stays inside is refused";
+  EXPECT_EQ(container->GetStatus(), 5);
+  EXPECT_TRUE(fs::is_empty(root_ / "OUT/INNER"));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace velkore::reskeep {
 namespace {
 
 // The built-in table, in its order; there is no HELP.20. LOOP, the refusal of an
-// instruction file that would run itself, comes last.
+// instruction file that would run itself, and RESTORED, a container put back after an
+// import that was killed, come last.
 constexpr std::string_view kBuiltIn[] = {
     "LANGUAGE=Built-in",
     "PROG.NAME=RESKEEP",
@@ -22,6 +23,7 @@ constexpr std::string_view kBuiltIn[] = {
     "ERROR.2=file \"$\" not found",
     "ERROR.3=path \"$\" not found",
     "ERROR.5=access to \"$\" denied",
+    "ERROR.8=not enough memory",
     "IMPORT=import: $",
     "EXPORT=export: $",
     "PERCENT=$%",
@@ -55,6 +57,7 @@ constexpr std::string_view kBuiltIn[] = {
     "HELP.21=",
     "HELP.22=   $?              Display help and exit",
     "LOOP=instruction file \"$\" would run itself",
+    "RESTORED=\"$\" put back as it was before an import that was cut off",
 };
 
 constexpr std::uint32_t kLargestLanguageFile = 65533;

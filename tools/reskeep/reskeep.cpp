@@ -6,7 +6,9 @@
 
 #include "display.h"
 #include "dos_services.h"
+#include "ending_signals.h"
 #include "exit_chain.h"
+#include "import_record.h"
 #include "message_catalogue.h"
 #include "resource_file.h"
 #include "runtime_start.h"
@@ -127,6 +129,12 @@ int OpenContainer(const ShortText& name) {
     Print(ErrorMessage(2, name));
     Halt(2);
   }
+  std::uint16_t status = 0;
+  switch (RestoreAfterKilledImport(name, status)) {
+    case Restoring::kNothingToDo: break;
+    case Restoring::kRestored: Print(FormatMessage("RESTORED", name)); break;
+    case Restoring::kFailed: Print(ErrorMessage(status, name)); return status;
+  }
   Container = new TResourceFile(name, new TFile());
   Container->ReadOnly = !(AllowCreate || AllowModify || AllowAppend);
   Container->IgnorePaths = StripPaths;
@@ -141,6 +149,56 @@ int Outcome(bool done, const ShortText& arg) {
   if (done) return 0;
   Print(ErrorMessage(Container->GetStatus(), arg));
   return Container->GetStatus();
+}
+
+// Records the open container's length and trailer beside it (import_record.h); 0 or
+// the status of the write that failed.
+std::uint16_t RecordContainer(std::int32_t& length) {
+  TAbstractFile& file = *Container->GetFileObject();
+  length = file.FileSize();
+  unsigned char trailer[kTrailerSize];
+  if (!file.Failed() && Container->HasBlock) {
+    file.Seek(length - kTrailerSize);
+    if (!file.Failed()) file.ReadChecked(trailer, kTrailerSize);
+  }
+  if (file.Failed()) return file.LastError();
+  return KeepImportRecord(Container->FileName, length, Container->HasBlock ? trailer : nullptr);
+}
+
+// Whether a container whose import failed was left in order: readable (the entries
+// before the failure behind their trailer) or untouched at `length` bytes.
+bool LeftInOrder(const ShortText& name, std::int32_t length) {
+  TResourceFile check(name, new TFile());
+  if (check.OpenBlock()) return true;
+  TFile file;
+  file.Assign(name);
+  file.ResetReadOnly();
+  const std::int32_t size = file.FileSize();
+  return !file.Failed() && size == length;
+}
+
+// Adds the files matching `pattern`; the exit code.
+int Import(const ShortText& pattern) {
+  if (Container->ReadOnly) return Outcome(Container->ImportFiles("", pattern, ProgressLine("IMPORT")), pattern);
+  // Held until the record is gone: a signal to stop ends the program only then.
+  const machine::ending_signals::Held held;
+  std::int32_t length = 0;
+  if (const std::uint16_t status = RecordContainer(length); status != 0) {
+    Print(ErrorMessage(status, ImportRecordName(Container->FileName)));
+    return status;
+  }
+  const ShortText name = Container->FileName;
+  const bool imported = Container->ImportFiles("", pattern, ProgressLine("IMPORT"));
+  if (imported || LeftInOrder(name, length)) {
+    if (const std::uint16_t status = DropImportRecord(name); status != 0) {
+      Print(ErrorMessage(status, ImportRecordName(name)));
+      return status;
+    }
+  }
+  // An import a signal cut back is no failure to report: the signal ends the program as
+  // soon as the hold is let go.
+  if (!imported && machine::ending_signals::Pending()) return 0;
+  return Outcome(imported, pattern);
 }
 
 int ProcessCommands(int count, const Words& word);
@@ -214,10 +272,7 @@ int RunOption(char option, const ShortText& text, int& i, int count, const Words
       return Outcome(Container->ExportMatching("", pattern, ProgressLine("EXPORT")), pattern);
     }
     case 'X': return Outcome(Container->ExportAll("", ProgressLine("EXPORT")), "X");
-    case 'I': {
-      const ShortText pattern = value();
-      return Outcome(Container->ImportFiles("", pattern, ProgressLine("IMPORT")), pattern);
-    }
+    case 'I': return Import(value());
     case 'K': return Outcome(Container->RemoveAll(), "K");
     case 'G': return RunInstructions(value());
     case 'D': {
@@ -258,6 +313,11 @@ int ProcessCommands(int count, const Words& word) {
 int main(int argc, char** argv) {
   using namespace velkore;
   StartRuntime(argc, argv);
+  // Running out of memory ends the program from wherever it happens; it is told as
+  // every other failure is, once the container is closed.
+  AddExitStep([] {
+    if (ExitCode == kExitOutOfMemory) reskeep::Print(reskeep::ErrorMessage(kExitOutOfMemory, ""));
+  });
   // Every way out closes the container, so a pending trailer is written.
   AddExitStep(reskeep::CloseContainer);
   reskeep::LoadLanguage("");

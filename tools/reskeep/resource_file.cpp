@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "contained_files.h"
+#include "ending_signals.h"
+
 namespace velkore {
 namespace {
 
@@ -12,6 +15,9 @@ constexpr std::uint16_t kNoBlock = 103;
 constexpr std::uint16_t kAccessDenied = 5;
 constexpr std::uint16_t kDamaged = 13;
 constexpr std::uint16_t kNoMoreEntries = 18;
+// A copy stopped by a signal that ends the program (SIGTERM, SIGINT, ...). Nobody is told
+// this code: the signal ends the program as soon as the files are in order again.
+constexpr std::uint16_t kStopped = 0xFFFF;
 // The block's positions are 32-bit signed: no byte of a container may lie beyond this.
 constexpr std::int64_t kLastAddressable = std::numeric_limits<std::int32_t>::max();
 
@@ -294,18 +300,20 @@ bool TResourceFile::FindEntry(const ShortText& pattern, ResourceEntry& entry) {
   return found;
 }
 
-bool TResourceFile::CopyData(TAbstractFile& from, TAbstractFile& to, std::uint32_t size,
+bool TResourceFile::CopyData(TAbstractFile& from, const WriteOut& to, std::uint32_t size,
                              const ShortText& name, const ResourceProgress& progress,
                              std::uint32_t& last_piece, bool& go_on) {
   std::uint32_t copied = 0;
   int last_percent = 0;
   last_piece = 0;
   while (copied < size) {
+    if (machine::ending_signals::Pending()) {
+      Status = kStopped;
+      return false;
+    }
     const std::uint32_t piece = std::min(kCopyBufferSize, size - copied);
     from.ReadChecked(Buffer, piece);
-    if (from.Failed()) return false;
-    to.WriteChecked(Buffer, piece);
-    if (to.Failed()) return false;
+    if (from.Failed() || !to(Buffer, piece)) return false;
     copied += piece;
     last_piece = piece;
     const int percent = static_cast<int>(std::uint64_t(copied) * 100 / size);
@@ -369,8 +377,12 @@ bool TResourceFile::AppendFile(const ShortText& source, const ShortText& name,
     header[15] = static_cast<unsigned char>(name.Length());
     std::copy(name.View().begin(), name.View().end(), header + 16);
     FileObject->WriteChecked(header, 17 + name.Length());
+    const WriteOut to_container = [this](const void* bytes, std::uint32_t count) {
+      FileObject->WriteChecked(bytes, count);
+      return !FileObject->Failed();
+    };
     if (!FileObject->Failed() &&
-        CopyData(*input, *FileObject, found.Size, name, progress, last_piece, go_on) &&
+        CopyData(*input, to_container, found.Size, name, progress, last_piece, go_on) &&
         WriteTrailer()) {
       CommitWrites();
     }
@@ -411,6 +423,9 @@ bool TResourceFile::ImportFiles(const ShortText& dir, const ShortText& pattern,
     Status = kAccessDenied;
     return false;
   }
+  // A signal to stop cuts the entry being added back, as a full disk does, and only then
+  // ends the program.
+  const machine::ending_signals::Held held;
   const ShortText directory = DirOf(pattern);
   bool go_on = true;
   while (DosError == 0 && go_on && Status == 0) {
@@ -446,9 +461,8 @@ bool TResourceFile::ExportEntry(const ShortText& dir, const ResourceEntry& entry
   }
   ShortText target = dir.Empty() ? ShortText() : AddSlash(dir);
   AppendCapped(target, name);
-  // Nothing is written outside the target directory (a directory link in the name would
-  // lead there), nor over the open container.
-  if (!StaysInside(dir, target) || SameFile(target, FileName)) {
+  // Not over the open container either, whatever name leads there.
+  if (SameFile(target, FileName)) {
     Status = kAccessDenied;
     return false;
   }
@@ -456,27 +470,33 @@ bool TResourceFile::ExportEntry(const ShortText& dir, const ResourceEntry& entry
   if (IoFailed()) return false;
 
   bool go_on = progress(target, 0, 0);
-  const ShortText directory = DirOf(target);
-  if (!directory.Empty() && !DirExists(StripTrailingSlash(directory))) {
-    Status = MakeDirTree(StripTrailingSlash(directory));
-    if (Status != 0) return false;
-  }
-  TFile output;
-  output.Assign(target);
-  output.Rewrite();
+  // Another user who may write in the target directory could turn a part of the name
+  // into a link to somewhere else at any moment: the file and its directories are made
+  // below the target without following one, and written beside the name, which they
+  // take only when complete, so a full disk or a stop leaves the old file.
+  const machine::ending_signals::Held held;
+  machine::dos::Handle output = 0;
+  Status = machine::dos::CreateContained(dir.View(), name.View(), output);
+  if (Status != 0) return false;
+  std::uint16_t output_error = 0;
+  const WriteOut to_output = [&output_error, output](const void* bytes, std::uint32_t count) {
+    std::uint32_t done = 0;
+    output_error = machine::dos::WriteFile(output, bytes, count, done);
+    if (output_error == 0 && done < count) output_error = kDiskWriteError;
+    return output_error == 0;
+  };
   std::uint32_t last_piece = 0;
-  if (output.Failed() ||
-      !CopyData(*FileObject, output, entry.DataSize, target, progress, last_piece, go_on)) {
-    const std::uint16_t container_error = FileObject->LastError();
-    const std::uint16_t output_error = output.LastError();
-    Status = container_error != 0 ? container_error : output_error;
+  if (!CopyData(*FileObject, to_output, entry.DataSize, target, progress, last_piece, go_on)) {
+    machine::dos::AbandonContained(output);
+    if (Status == 0) Status = FileObject->LastError();
+    if (Status == 0) Status = output_error;
     return false;
   }
-  SetFileTime(output, entry.Time);
-  output.Close();
-  Status = output.LastError();
+  machine::dos::SetFileTime(output, entry.Time);
+  const std::uint16_t committed = machine::dos::CommitContained(output, entry.Attributes);
+  // The disk's refusal reads as the file objects report it, like a short write.
+  Status = committed == machine::dos::kWriteFault ? kDiskWriteError : committed;
   if (Status != 0) return false;
-  SetFileAttr(output, entry.Attributes);
   go_on = progress(target, 100, last_piece) && go_on;
   return go_on;
 }

@@ -103,10 +103,13 @@ class TResourceFile : public TObject {
   // Appends one found file as an entry; false on an error (in Status).
   bool AppendFile(const ShortText& source, const ShortText& name, const SearchRec& found,
                   const ResourceProgress& progress, bool& go_on);
-  // Copies `size` bytes between open files through Buffer, telling `progress` of every
-  // new percentage; false on an error, which is left in the files. `go_on` turns false
-  // when progress answered false.
-  bool CopyData(TAbstractFile& from, TAbstractFile& to, std::uint32_t size,
+  // Takes `count` bytes; false when they did not all go out.
+  using WriteOut = std::function<bool(const void* bytes, std::uint32_t count)>;
+  // Copies `size` bytes from an open file to `to` through Buffer, telling `progress` of
+  // every new percentage; false on an error, which is left in the files, or when a held
+  // signal to stop has arrived (Status then says so). `go_on` turns false when progress
+  // answered false.
+  bool CopyData(TAbstractFile& from, const WriteOut& to, std::uint32_t size,
                 const ShortText& name, const ResourceProgress& progress, std::uint32_t& last_piece,
                 bool& go_on);
   // Puts a trailer behind the entries completed before an append failed at `entry_start`.
