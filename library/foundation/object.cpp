@@ -9,6 +9,7 @@
 #include "accounted_heap.h"
 #include "event_reference.h"
 #include "exit_chain.h"
+#include "machine.h"
 
 namespace velkore {
 
@@ -76,6 +77,9 @@ std::int32_t LargestBlockNow() { return AsHeapSize(machine::HeapLargestBlock());
 void StartHeapAccounting() {
   Heap.StartFreeMemory = Heap.LowestFreeMemory = FreeMemoryNow();
   Heap.StartLargestBlock = Heap.LowestLargestBlock = LargestBlockNow();
+  // Memory the host refuses is as short as the accounted heap's: the same code 8, through
+  // the exit chain (so the fatal error report says it).
+  machine::SetOutOfMemoryExit([] { Halt(kExitOutOfMemory); });
 }
 
 bool MemoryAvailable(std::int32_t size) {

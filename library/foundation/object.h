@@ -32,7 +32,8 @@ struct HeapAccounting {
 
 extern HeapAccounting Heap;
 
-// Records the free memory at start-up as the starting values and the low-water marks.
+// Records the free memory at start-up as the starting values and the low-water marks, and
+// makes an allocation the host refuses end the program with exit code 8.
 void StartHeapAccounting();
 // Lowers the low-water marks to the current values when these are smaller; true when the
 // largest free block is strictly larger than size.

@@ -1,17 +1,19 @@
 #include "text_output.h"
 
-#include "dos_files.h"
+#include "display.h"
 
 namespace velkore {
 namespace {
 
-void WriteToDos(std::string_view text) {
-  std::uint32_t done = 0;
-  machine::dos::WriteFile(machine::dos::kStdOut, text.data(), static_cast<std::uint32_t>(text.size()),
-                          done);
+// The machine's console stream, as the text screen's echo: names and lines from files
+// show on a terminal as their code page 437 glyphs and cannot drive it, a pipe gets the
+// bytes unchanged. Each write goes out at once, as through DOS's handle.
+void WriteToConsole(std::string_view text) {
+  machine::console::Write(text);
+  machine::console::Flush();
 }
 
-TextDevice g_device = WriteToDos;
+TextDevice g_device = WriteToConsole;
 
 }  // namespace
 
@@ -24,6 +26,6 @@ void WriteOutputLine(std::string_view text) {
   g_device("\n");
 }
 
-void SetTextDevice(TextDevice device) { g_device = device != nullptr ? device : WriteToDos; }
+void SetTextDevice(TextDevice device) { g_device = device != nullptr ? device : WriteToConsole; }
 
 }  // namespace velkore

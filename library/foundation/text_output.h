@@ -1,5 +1,5 @@
-// Standard output as the library writes it: plain bytes through DOS handle 1, with the
-// host's line end, until a text device (the text screen) takes it over.
+// Standard output as the library writes it: the machine's console stream (display.h),
+// with the host's line end, until a text device (the text screen) takes it over.
 #pragma once
 
 #include <string_view>
@@ -12,7 +12,7 @@ void WriteOutput(std::string_view text);
 // The text and a line end.
 void WriteOutputLine(std::string_view text = {});
 
-// Sends all later output to `device`; nullptr puts DOS standard output back.
+// Sends all later output to `device`; nullptr puts the console stream back.
 void SetTextDevice(TextDevice device);
 
 }  // namespace velkore

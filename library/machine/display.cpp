@@ -158,7 +158,8 @@ void WriteStdout(std::string_view bytes) {
 }
 
 struct ConsoleState {
-  bool sgr = false;  // standard output is a terminal that takes colours
+  bool terminal = false;  // standard output is a terminal: text shows as glyphs there
+  bool sgr = false;       // a terminal that takes colours
   bool at_line_start = true;
   int attribute = -1;  // the colours in force on the terminal, -1 for its defaults
   int wanted = 0x07;   // the colours the next characters should have
@@ -167,7 +168,8 @@ struct ConsoleState {
 ConsoleState& Console() {
   static ConsoleState state = [] {
     ConsoleState s;
-    s.sgr = isatty(STDOUT_FILENO) && Setting("TERM") != "dumb";
+    s.terminal = isatty(STDOUT_FILENO) != 0;
+    s.sgr = s.terminal && Setting("TERM") != "dumb";
     return s;
   }();
   return state;
@@ -324,7 +326,8 @@ namespace console {
 void Write(std::string_view bytes) {
   if (bytes.empty()) return;
   ApplyWantedAttribute();
-  if (Console().sgr) {
+  // Even a terminal without colours obeys BEL and some escapes.
+  if (Console().terminal) {
     Emit(TerminalText(bytes));
   } else {
     Emit(bytes);  // a pipe or a file gets the bytes as they are
@@ -386,6 +389,14 @@ int TerminalRows() {
   winsize size{};
   if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_row;
+}
+
+void ErrorLine(std::string_view text) {
+  Flush();
+  const std::string line =
+      (isatty(STDERR_FILENO) ? TerminalText(text) : std::string(text)) + "\n";
+  std::uint32_t done = 0;
+  dos::WriteFile(dos::kStdErr, line.data(), static_cast<std::uint32_t>(line.size()), done);
 }
 
 }  // namespace console

@@ -81,6 +81,9 @@ bool IsTerminal();
 // The rows of the terminal standard output is, 0 when it is no terminal (a pipe, a
 // file) or does not say: where a program pages its output, and whether it should.
 int TerminalRows();
+// A line on standard error, after what waits for standard output: shown in code page 437
+// as Write shows text when standard error is a terminal, the bytes as they are elsewhere.
+void ErrorLine(std::string_view text);
 }  // namespace console
 
 }  // namespace velkore::machine

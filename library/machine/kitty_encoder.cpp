@@ -3,9 +3,10 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <new>
 #include <string_view>
 #include <vector>
+
+#include "machine.h"
 
 namespace velkore::machine {
 namespace {
@@ -53,7 +54,7 @@ std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::uint8_t> packed(size);
   // With room for the worst case, only memory can run out.
   if (compress2(packed.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 1) != Z_OK) {
-    throw std::bad_alloc();
+    OutOfMemory();
   }
   packed.resize(size);
   return packed;

@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "accounted_heap.h"
+#include "display.h"
 #include "dos_drives.h"
 #include "display_state.h"
 #include "dos_files.h"
@@ -18,12 +21,35 @@
 #include "video_bios.h"
 
 namespace velkore::machine {
+namespace {
+
+// DOS's code for insufficient memory.
+constexpr int kOutOfMemoryExit = 8;
+
+// Memory held back from the start and given up when the host refuses an allocation, so
+// the program's way out (its message, the exit chain) has room to run in.
+constexpr std::size_t kOutOfMemoryReserve = 1 << 20;
+void* g_reserve = nullptr;
+
+[[noreturn]] void SayOutOfMemory() {
+  const std::string report = std::string(program_invocation_short_name) + ": out of memory\n";
+  if (write(STDERR_FILENO, report.data(), report.size()) < 0) errno = 0;  // nowhere left to tell
+  PowerOff(kOutOfMemoryExit);
+}
+
+void (*g_out_of_memory_exit)() = SayOutOfMemory;
+
+}  // namespace
 
 void StartMachine(int argc, char** argv) {
   // A file-size limit (ulimit -f) is a full disk to a DOS program: the write past it
   // fails with EFBIG and is reported as one, where the signal would end the program
   // with its work unsaved and a replacement left half-written beside its file.
   signal(SIGXFSZ, SIG_IGN);
+  if (g_reserve == nullptr) g_reserve = std::malloc(kOutOfMemoryReserve);
+  // An allocation the host refuses ends the program its own way, never with an exception
+  // nobody catches and an abort.
+  std::set_new_handler(OutOfMemory);
   dos::HoldStandardDescriptors();
   dos::InitDrives();
   dos::RecordCommandLine(argc, argv);
@@ -46,17 +72,9 @@ namespace {
 // (the library's code for a write that did not go through) instead.
 constexpr int kLostOutputExit = 160;
 
-// The error that first cut standard output short, written through DOS handle 1 or
-// through the C library's stream (the font tools print that way), or 0.
-int LostOutputError() {
-  if (const int error = dos::StandardOutputError(); error != 0) return error;
-  errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return errno != 0 ? errno : EIO;
-  return 0;
-}
-
 int ReportLostOutput(int exit_code) {
-  const int error = LostOutputError();
+  // Every program writes standard output through DOS handle 1 (the console stream too).
+  const int error = dos::StandardOutputError();
   if (error == 0) return exit_code;
   const std::string report =
       std::string(program_invocation_short_name) + ": standard output: " + std::strerror(error) + "\n";
@@ -66,7 +84,24 @@ int ReportLostOutput(int exit_code) {
 
 }  // namespace
 
+void SetOutOfMemoryExit(void (*exit)()) { g_out_of_memory_exit = exit; }
+
+void OutOfMemory() {
+  if (g_reserve == nullptr) {
+    // The way out ran short as well: end with the bare code.
+    static constexpr char kReport[] = "out of memory\n";
+    if (write(STDERR_FILENO, kReport, sizeof kReport - 1) < 0) errno = 0;
+    _exit(kOutOfMemoryExit);
+  }
+  std::free(std::exchange(g_reserve, nullptr));
+  g_out_of_memory_exit();
+  // The exit named ends the program; were it to come back, operator new would try again
+  // on the reserve meant for the way out.
+  _exit(kOutOfMemoryExit);
+}
+
 void PowerOff(int exit_code) {
+  console::Flush();
   KeepDisplayState();
   dos::CloseAllFiles();
   const int code = ReportLostOutput(exit_code);

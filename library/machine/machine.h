@@ -7,8 +7,16 @@ namespace velkore::machine {
 // command line; every program calls it first. From then on argv[1] to argv[argc - 1]
 // hold the arguments in code page 437 (host_names.h), as DOS would have passed them,
 // and a file-size limit is a full disk: a write past it fails rather than ending the
-// process.
+// process. An allocation the host refuses from then on takes the out-of-memory exit.
 void StartMachine(int argc, char** argv);
+
+// How the program ends when the host refuses it memory (an allocation fails, from then
+// on never with an exception): `exit` says so the program's way and ends it, never
+// returning. Until a program names one, the machine says so on standard error and ends
+// with DOS's code 8 (insufficient memory).
+void SetOutOfMemoryExit(void (*exit)());
+// Takes that exit: for code that learns from a host library that memory ran out.
+[[noreturn]] void OutOfMemory();
 
 // Flushes what the program wrote and ends the host process. The process status is the
 // low byte of the exit code, as DOS passes it on (2001 ends with status 209).

@@ -8,15 +8,22 @@ namespace velkore::fonts {
 
 namespace dos = machine::dos;
 
+// Closing a replacement without committing it abandons it.
+ToolFile::~ToolFile() {
+  if (open_) dos::CloseFile(handle_);
+}
+
 bool ToolFile::OpenForReading(const std::string& path) {
   Close();
   open_ = dos::OpenFile(path, dos::kOpenRead, handle_) == dos::kSuccess;
+  created_ = false;
   return open_;
 }
 
 bool ToolFile::Create(const std::string& path) {
   Close();
-  open_ = dos::CreateFile(path, 0, handle_) == dos::kSuccess;
+  open_ = dos::CreateReplacement(path, handle_) == dos::kSuccess;
+  created_ = true;
   return open_;
 }
 
@@ -52,7 +59,7 @@ bool ToolFile::Seek(SeekFrom from, std::int32_t offset, std::uint32_t& position)
 bool ToolFile::Close() {
   if (!open_) return true;
   open_ = false;
-  return dos::CloseFile(handle_) == dos::kSuccess;
+  return (created_ ? dos::CommitReplacement(handle_) : dos::CloseFile(handle_)) == dos::kSuccess;
 }
 
 FontReadError FontFileReader::ReadHeader(int max_height,

@@ -26,16 +26,19 @@ enum class FontReadError { None, Open, Header, Format, Metadata, Width, Height, 
 enum class SeekFrom { kStart = 0, kCurrent = 1, kEnd = 2 };
 
 // A file of the tools, opened through the DOS services of the virtual PC, so DOS paths
-// ("FONTS\VGA.FNT", "C:\WORK\A.FNT") and host paths both work. Closed when it goes.
+// ("FONTS\VGA.FNT", "C:\WORK\A.FNT") and host paths both work. Closed when it goes; a
+// file being created that was not closed is dropped then.
 class ToolFile {
  public:
   ToolFile() = default;
   ToolFile(const ToolFile&) = delete;
   ToolFile& operator=(const ToolFile&) = delete;
-  ~ToolFile() { Close(); }
+  ~ToolFile();
 
   bool OpenForReading(const std::string& path);
-  // Creates the file, or empties an existing one.
+  // Creates the file. It is written beside any file of that name, which it replaces only
+  // when Close finds it complete: a tool that fails on the way (a full disk) leaves the
+  // user's old file whole, and no file where there was none.
   bool Create(const std::string& path);
   // False when the file is not open or ends before `count` bytes.
   bool Read(void* data, std::size_t count);
@@ -48,12 +51,15 @@ class ToolFile {
   long Size();
   // Moves the file position `offset` bytes from `from` and answers the new position.
   bool Seek(SeekFrom from, std::int32_t offset, std::uint32_t& position);
+  // For a created file, makes it the file of its name; false, and the new file dropped,
+  // when some of it could not be written out.
   bool Close();
   bool IsOpen() const { return open_; }
 
  private:
   std::uint16_t handle_ = 0;
   bool open_ = false;
+  bool created_ = false;
 };
 
 // The header fields that precede the bitmap.
@@ -94,7 +100,7 @@ class FontFileWriter {
   FontFileWriter& operator=(const FontFileWriter&) = delete;
 
   bool Create(const std::string& path) { return file_.Create(path); }
-  // False when data could not be written out.
+  // False when data could not be written out; the file of that name is then as it was.
   bool Close() { return file_.Close(); }
 
   bool WriteMagic();

@@ -1,20 +1,24 @@
 #include "font_tool.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "display.h"
 #include "machine.h"
 
 namespace velkore::fonts {
 
 void RunTool(int argc, char** argv, int (*tool)(int argc, char** argv)) {
   machine::StartMachine(argc, argv);
+  // Memory running out is a failed step like any other.
+  machine::SetOutOfMemoryExit([] { machine::PowerOff(ReportError("Not enough memory.")); });
   machine::PowerOff(tool(argc, argv));
 }
 
+// Through the machine's console, so metadata lines and names from the command line show
+// as their glyphs on a terminal rather than drive it.
 void PrintLine(std::string_view text) {
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
+  machine::console::Write(text);
+  machine::console::EndLine();
 }
 
 int ReportError(std::string_view message) {

@@ -17,7 +17,8 @@ inline constexpr int kToolSuccess = 0;
 inline constexpr int kToolFailure = 1;
 
 // Starts the virtual PC for the tool (drives, paths), runs it and ends the process with
-// the code it answers.
+// the code it answers. Should memory run out, the tool ends with "ERROR: Not enough
+// memory." and the code of a failed tool.
 [[noreturn]] void RunTool(int argc, char** argv, int (*tool)(int argc, char** argv));
 
 void PrintLine(std::string_view text = {});

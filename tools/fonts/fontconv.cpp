@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bdf_font.h"
+#include "display.h"
 #include "font_sheet.h"
 #include "font_tool.h"
 #include "gzip_data.h"
@@ -133,8 +133,7 @@ std::string CheckKinds(const Options& options, const FileKind& input, const File
 }
 
 void Notice(std::string_view text) {
-  const std::string line = kProgramName + std::string(text) + '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  machine::console::ErrorLine(kProgramName + std::string(text));
 }
 
 // The whole input, uncompressed; nullopt when it was said why not.

@@ -15,44 +15,82 @@ bool IsGzip(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
 
-bool Gunzip(std::span<const std::uint8_t> bytes, std::size_t limit, std::string& out,
-            std::string& error) {
-  out.clear();
+namespace {
+
+// How a walk through the stream ended.
+enum class InflateEnd { kWhole, kStopped, kCut, kDamaged, kTrailing, kNoMemory };
+
+// Inflates the stream member by member, handing each piece of content to `take`, which
+// answers false to stop the walk.
+template <typename Take>
+InflateEnd Inflate(std::span<const std::uint8_t> bytes, Take take) {
   z_stream stream{};
-  if (inflateInit2(&stream, kGzipWindowBits) != Z_OK) {
-    error = "Not enough memory to uncompress the file.";
-    return false;
-  }
+  if (inflateInit2(&stream, kGzipWindowBits) != Z_OK) return InflateEnd::kNoMemory;
   // The input is at most what ToolFile reads, far below zlib's 32-bit counts.
   stream.next_in = const_cast<Bytef*>(bytes.data());
   stream.avail_in = static_cast<uInt>(bytes.size());
+  std::string piece(kChunk, '\0');
   int status = Z_OK;
+  bool stopped = false;
   for (;;) {
-    while (status == Z_OK && out.size() <= limit) {
-      const std::size_t done = out.size();
-      out.resize(done + kChunk);
-      stream.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+    while (status == Z_OK && !stopped) {
+      stream.next_out = reinterpret_cast<Bytef*>(piece.data());
       stream.avail_out = kChunk;
       status = inflate(&stream, Z_NO_FLUSH);
-      out.resize(done + kChunk - stream.avail_out);
+      stopped = !take(std::string_view(piece).substr(0, kChunk - stream.avail_out));
     }
     // gzip files may hold members one after another (as "cat a.gz b.gz" makes them):
     // their contents follow each other.
-    if (status != Z_STREAM_END || !IsGzip({stream.next_in, stream.avail_in})) break;
+    if (stopped || status != Z_STREAM_END || !IsGzip({stream.next_in, stream.avail_in})) break;
     inflateReset(&stream);
     status = Z_OK;
   }
   const uInt left = stream.avail_in;
   inflateEnd(&stream);
-  if (out.size() > limit) {
-    error =
-        "The uncompressed file is larger than " + std::to_string(limit / (1024 * 1024)) + " MiB.";
-  } else if (status != Z_STREAM_END) {
-    error = left == 0 ? "The compressed file is cut short." : "The compressed file is damaged.";
-  } else if (left != 0) {
-    error = "The compressed file has data after its end.";
-  } else {
-    return true;
+  if (stopped) return InflateEnd::kStopped;
+  if (status == Z_MEM_ERROR) return InflateEnd::kNoMemory;
+  if (status != Z_STREAM_END) return left == 0 ? InflateEnd::kCut : InflateEnd::kDamaged;
+  return left == 0 ? InflateEnd::kWhole : InflateEnd::kTrailing;
+}
+
+}  // namespace
+
+bool Gunzip(std::span<const std::uint8_t> bytes, std::size_t limit, std::string& out,
+            std::string& error) {
+  out.clear();
+  // The content is measured before it is kept: a small bomb is refused without taking
+  // memory, and a real font takes exactly its size.
+  std::size_t size = 0;
+  InflateEnd end = Inflate(bytes, [&size, limit](std::string_view piece) {
+    size += piece.size();
+    return size <= limit;
+  });
+  if (end == InflateEnd::kWhole) {
+    out.reserve(size);
+    end = Inflate(bytes, [&out](std::string_view piece) {
+      out += piece;
+      return true;
+    });
+  }
+  switch (end) {
+    case InflateEnd::kWhole:
+      return true;
+    case InflateEnd::kStopped:
+      error =
+          "The uncompressed file is larger than " + std::to_string(limit / (1024 * 1024)) + " MiB.";
+      break;
+    case InflateEnd::kCut:
+      error = "The compressed file is cut short.";
+      break;
+    case InflateEnd::kDamaged:
+      error = "The compressed file is damaged.";
+      break;
+    case InflateEnd::kTrailing:
+      error = "The compressed file has data after its end.";
+      break;
+    case InflateEnd::kNoMemory:
+      error = "Not enough memory to uncompress the file.";
+      break;
   }
   out.clear();
   return false;

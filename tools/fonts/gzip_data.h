@@ -12,7 +12,8 @@ namespace velkore::fonts {
 bool IsGzip(std::span<const std::uint8_t> bytes);
 
 // The stream's content in `out`; false, with the reason in `error`, for a damaged or
-// cut stream or one whose content is larger than `limit` bytes.
+// cut stream or one whose content is larger than `limit` bytes (found before any of it
+// is kept, so memory never holds more than `limit`).
 bool Gunzip(std::span<const std::uint8_t> bytes, std::size_t limit, std::string& out,
             std::string& error);
 
