@@ -187,6 +187,16 @@ INSTANTIATE_TEST_SUITE_P(
                     .env = {{"NLSPATH", "NLS"}}}),
     CaseName());
 
+// Out of memory ends as every failure does: its error line, then the code.
+TEST(ReskeepMemory, RunningOutEndsWithItsErrorLine) {
+  const RunResult result = RunProgram({.program = "reskeep",
+                                       .args = {"/F", "GAME.EXE", "/L"},
+                                       .files = {{"GAME.EXE", kHost}},
+                                       .env = {{"VPC_HEAP_KB", "8"}}});
+  EXPECT_EQ(result.status, 8);
+  EXPECT_TRUE(result.out.ends_with("Error (#8), not enough memory\n")) << result.out;
+}
+
 // A file size limit (ulimit -f) is a full disk: the import that meets it fails with the
 // disk's error, and the container keeps the entries imported before it, readable.
 TEST(ReskeepImport, BeyondTheFileSizeLimitKeepsTheEarlierEntries) {
