@@ -274,11 +274,15 @@ void TFontDesigner::BuildWindow() {
   TextAttr = 0x1F;
   MainWindow = new TWindow(this, "MAIN");
   MainWindow->SetTitle(kTitle);
-  SetHelpLines(*MainWindow, {"Welcome to the Vantorel Font Designer for the Korvane.", "",
-                            "With this program you can create custom fonts to use with Korvane and",
-                            "other text based DOS programs. You can even create a custom font",
-                            "that can be converted using PINFONT to replace the built-in",
-                            "VGA BIOS text font."});
+  SetHelpLines(
+      *MainWindow,
+      {"Welcome to the Vantorel Font Designer for the Korvane.", "",
+       "With this program you can create custom fonts to use with Korvane and",
+       "other text based DOS programs. You can even create a custom font",
+       "that can be converted using PINFONT to replace the built-in", "VGA BIOS text font.", "",
+       "Without a mouse: Tab and Shift+Tab move between the buttons, Enter or Space",
+       "presses the one chosen. In a dialog Tab moves between its fields, Enter",
+       "presses OK (Open, Save As) and Escape closes it."});
   MainWindow->SetAnchors(kDockFill);
   MainWindow->SetShadow(false);
   MainWindow->SetClosable(true);
@@ -287,8 +291,11 @@ void TFontDesigner::BuildWindow() {
 
   TextAttr = 0x0F;
   Editor = new TFontEdit(MainWindow, "EDITOR");
-  SetHelpLines(*Editor, {"Character Editor Panel: Clicking the mouse button inside the character editor",
-                         "panel will toggle bits for that character on and off."});
+  SetHelpLines(*Editor,
+               {"Character Editor Panel: Clicking the mouse button inside the character editor",
+                "panel will toggle bits for that character on and off.",
+                "Without a mouse, \"P\" switches the pixel cursor on: the arrow keys move it,",
+                "Space toggles the pixel under it, Escape or \"P\" switches it off."});
   Editor->SetAnchors(kAnchorLeft | kAnchorTop);
   Editor->SetDesignBounds(TRect{6, 3, 10, 10});
 

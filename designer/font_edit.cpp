@@ -5,15 +5,18 @@
 #include <span>
 
 #include "application.h"
+#include "command_names.h"
 #include "display.h"
 #include "font_format.h"
 #include "font_scaling.h"
+#include "list_view.h"
 #include "palette.h"
 #include "pc_memory.h"
 #include "platform_state.h"
 #include "screen_window.h"
 #include "sound.h"
 #include "text_screen.h"
+#include "window.h"
 #include "windows_memory.h"
 
 namespace velkore {
@@ -151,19 +154,97 @@ void TFontEdit::Draw() {
     GotoXY(1, row * ScaleY + 1);
     WriteText(line);
   }
+  if (PixelCursor) DrawPixel(CursorRow, CursorCol, true);
 }
 
 void TFontEdit::DrawPixel(int row, int col, bool highlighted) {
   if (!Editing() || row < 0 || row >= Font.GetHeight() || col < 0 || col >= Font.GetWidth()) return;
-  const int x = ScreenBounds.X + Margins.Left - 1 + col * ScaleX + OffsetX;
-  const int y = ScreenBounds.Y + Margins.Top - 1 + row * ScaleY + OffsetY;
+  int x = 0, y = 0;
+  PixelCell(row, col, x, y);
   TScreenWindow whole;
   GotoXY(x, y);
   TextAttr = static_cast<std::uint8_t>(highlighted ? HotColor : BitColor);
   WriteText(CharStr((GetRow(row) & (0x80 >> col)) ? BitChar : ' ', ScaleX));
 }
 
+void TFontEdit::HandleEvent(TEvent& e) {
+  if (PixelCursor) {
+    PixelCursorStep(e);
+  } else if (e.What == EventKey && e.Keyboard.Key == kPixelCursorKey && Editing() && Enabled &&
+             Shown) {
+    ClearEvent(e);
+    EditPixels();
+  } else {
+    TBox::HandleEvent(e);
+  }
+}
+
+void TFontEdit::EditPixels() {
+  if (Application == nullptr) return;
+  PixelCursor = true;
+  CursorRow = static_cast<std::int16_t>(std::clamp<int>(CursorRow, 0, Font.GetHeight() - 1));
+  CursorCol = static_cast<std::int16_t>(std::clamp<int>(CursorCol, 0, Font.GetWidth() - 1));
+  DrawPixel(CursorRow, CursorCol, true);
+  // Commands go to the focused control first: the editor's, not a button's. The text
+  // cursor marks the pixel on terminals without colours.
+  Application->SetFocused(this);
+  Application->KeyFocus = true;
+  Application->EventLoop(*this, [this] { return !PixelCursor; });
+  PixelCursor = false;
+  DrawPixel(CursorRow, CursorCol, false);
+  Application->SetFocused(nullptr);
+}
+
+void TFontEdit::GetFocusCell(int& x, int& y) const {
+  if (PixelCursor) {
+    PixelCell(CursorRow, CursorCol, x, y);
+  } else {
+    TBox::GetFocusCell(x, y);
+  }
+}
+
+void TFontEdit::PixelCell(int row, int col, int& x, int& y) const {
+  x = ScreenBounds.X + Margins.Left - 1 + col * ScaleX + OffsetX;
+  y = ScreenBounds.Y + Margins.Top - 1 + row * ScaleY + OffsetY;
+}
+
+void TFontEdit::PixelCursorStep(TEvent& e) {
+  if (e.What == EventSystem && e.System.Code == kToneEvent) {
+    TBox::HandleEvent(e);
+    return;
+  }
+  const std::uint16_t command = e.What == EventCommand ? e.Message.Command : 0;
+  if (command == kCommandLeft || command == kCommandRight) {
+    MoveCursor(0, command == kCommandLeft ? -1 : 1);
+  } else if (command == kCommandUp || command == kCommandDown) {
+    MoveCursor(command == kCommandUp ? -1 : 1, 0);
+  } else if (e.What == EventKey && e.Keyboard.Key == ' ') {
+    SetRow(CursorRow, static_cast<std::uint8_t>(GetRow(CursorRow) ^ (0x80 >> CursorCol)));
+    DrawPixel(CursorRow, CursorCol, true);
+  } else {
+    PixelCursor = false;
+    const bool own =
+        command == kCommandEscape || (e.What == EventKey && e.Keyboard.Key == kPixelCursorKey);
+    if (!own) PutEvent(e);
+  }
+  ClearEvent(e);
+}
+
+void TFontEdit::MoveCursor(int rows, int cols) {
+  DrawPixel(CursorRow, CursorCol, false);
+  CursorRow = static_cast<std::int16_t>(std::clamp(CursorRow + rows, 0, Font.GetHeight() - 1));
+  CursorCol = static_cast<std::int16_t>(std::clamp(CursorCol + cols, 0, Font.GetWidth() - 1));
+  DrawPixel(CursorRow, CursorCol, true);
+}
+
 void TFontEdit::HandleMouse(TEvent& e) {
+  if (PixelCursor) {
+    // The mouse takes over: the cursor goes and the event goes on to the program.
+    PixelCursor = false;
+    PutEvent(e);
+    ClearEvent(e);
+    return;
+  }
   // The base's handling may clear the event, and clearing overwrites the position.
   const std::uint16_t what = e.What;
   const int column = e.Mouse.Column, line = e.Mouse.Row;

@@ -6,6 +6,11 @@
 // the four directions, loads and saves the font, replaces it as a whole (new, resized,
 // stretched) and shows it on the whole screen ("Demo").
 //
+// Without a mouse, P switches the pixel cursor on: the arrows then move it, Space inverts
+// the pixel under it, and Escape or P again switch it off. The keys are ones every
+// terminal sends (a vt100 has no Shift+arrows); outside the cursor the arrows go on
+// shifting the glyph.
+//
 // A pixel is addressed by row (0 the top) and column (0 the left); column c of a row
 // byte is bit 7 - c, as in the font file.
 #pragma once
@@ -20,6 +25,9 @@ namespace velkore {
 // Posted by LoadFont, with the editor as Info, when the font was too tall to edit.
 inline constexpr std::uint16_t kCommandFontTooTall = 0x1002;
 
+// The key that switches the pixel cursor on and off.
+inline constexpr std::uint16_t kPixelCursorKey = 'p';
+
 // The tallest glyph any editor takes: the stretching work area holds 32 x 32 rows.
 inline constexpr int kMaxGlyphRows = 32;
 
@@ -30,7 +38,10 @@ class TFontEdit : public TBox {
 
   ShortText ClassName(const ShortText& query) const override;
   void Done() override;
+  void HandleEvent(TEvent& e) override;
   void HandleMouse(TEvent& e) override;
+  // The pixel cursor's cell while it is on.
+  void GetFocusCell(int& x, int& y) const override;
   void SetBounds(const TRect& rect) override;
   void Draw() override;
   void ApplyLanguage(TConfigFile& file) override;
@@ -90,6 +101,13 @@ class TFontEdit : public TBox {
   // `height` brought into 1..MaxHeight, for the operations and the dialogs' height fields.
   int FitHeight(int height) const;
 
+  // Runs the pixel cursor, a loop over the editor alone as a modal window's is, until it
+  // is switched off. Anything but its own keys switches it off too and goes on to the
+  // program, so the buttons' keys and the mouse work as ever.
+  void EditPixels();
+  bool PixelCursor = false;
+  std::int16_t CursorRow = 0, CursorCol = 0;
+
  private:
   // The current glyph's byte for `row`, or null when it lies outside the bitmap or
   // nothing is being edited.
@@ -102,6 +120,12 @@ class TFontEdit : public TBox {
   // height, new glyphs, new height); the grid laid out again.
   template <class Scale>
   void ReplaceGlyphs(int height, Scale&& scale);
+  // The screen cell of a pixel's first column.
+  void PixelCell(int row, int col, int& x, int& y) const;
+  // One event while the pixel cursor is on.
+  void PixelCursorStep(TEvent& e);
+  // The cursor moved by `rows` and `cols`, stopping at the glyph's edges.
+  void MoveCursor(int rows, int cols);
   // The cells of the preview's closing prompt.
   void ShowContinuePrompt();
   // Waits for the event that ends the preview and gives its kind; a system event is

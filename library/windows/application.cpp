@@ -179,6 +179,26 @@ void TApplication::NextEvent(TEvent& e) {
   }
 }
 
+void TApplication::MarkKeyboardFocus() {
+  const bool mark = KeyFocus && Focused != nullptr && Focused->IsShown();
+  if (!mark) {
+    if (focus_cursor_) HideCursor();
+    focus_cursor_ = false;
+    return;
+  }
+  int x = 0, y = 0;
+  Focused->GetFocusCell(x, y);
+  WindowState state;
+  SaveWindowState(state);
+  Window(1, 1, ScreenColumns(), ScreenRows());
+  GotoXY(std::clamp(x, 1, ScreenColumns()), std::clamp(y, 1, ScreenRows()));
+  SyncCursor();
+  RestoreWindowState(state);
+  // Shown again also after an edit, whose editor hides it when it ends.
+  if (GetCursorShape() != StartupCursorShape) RestoreCursorShape();
+  focus_cursor_ = true;
+}
+
 bool TApplication::TakeQuit(const TEvent& e) {
   if (e.What != EventCommand || e.Message.Command != kCommandQuit) return false;
   QuitRequested = true;
@@ -367,6 +387,7 @@ void TApplication::Idle() {}
 
 void TApplication::SetFocused(TControl* control) {
   Focused = control;
+  KeyFocus = false;
 }
 TControl* TApplication::GetFocused() const {
   return Focused;

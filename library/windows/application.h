@@ -83,6 +83,9 @@ class TApplication : public TControl {
   TConfigFile KeyMapFile{"KEYS"};
   TFont Font{"FONT"};
   TControl* Focused = nullptr;
+  // The focused control was chosen with the keyboard (Tab), not by the pointer: then it
+  // takes Enter and Space as a press.
+  bool KeyFocus = false;
   std::uint8_t* SavedPalette = nullptr;
   std::uint8_t* AppPalette = nullptr;
   bool QuitRequested = false;
@@ -105,17 +108,21 @@ class TApplication : public TControl {
  private:
   // One event from the queue, calling Idle while none waits.
   void NextEvent(TEvent& e);
+  // The text cursor on the control the keyboard chose, hidden otherwise.
+  void MarkKeyboardFocus();
   // Whether the event ends the loops; a Quit command also asks for the end.
   bool TakeQuit(const TEvent& e);
   void ReadThemedPalette(TConfigFile& file);
   void PlayEndTune();
   bool registered_ = false;
+  bool focus_cursor_ = false;
 };
 
 template <class Ended>
 void TApplication::EventLoop(TControl& target, Ended&& ended) {
   for (;;) {
     TEvent e;
+    MarkKeyboardFocus();
     NextEvent(e);
     const bool quit = TakeQuit(e);
     if (!quit) target.DispatchEvent(e);

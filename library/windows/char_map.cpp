@@ -1,5 +1,8 @@
 #include "char_map.h"
 
+#include "application.h"
+#include "command_names.h"
+#include "list_view.h"
 #include "screen_window.h"
 #include "text_screen.h"
 
@@ -83,6 +86,62 @@ void TCharacterMap::DrawCell(int code, bool highlight) {
     GotoXY(x + i, y);
     RecolorCell();
   }
+}
+
+void TCharacterMap::HandleEvent(TEvent& e) {
+  if (e.What == EventCommand && Visible && Shown) {
+    const auto pick = [this, &e](int step) {
+      ClearEvent(e);
+      MoveHighlight(step);
+    };
+    switch (e.Message.Command) {
+      case kCommandLeft:
+        pick(-1);
+        break;
+      case kCommandRight:
+        pick(1);
+        break;
+      case kCommandUp:
+        pick(-kGridSide);
+        break;
+      case kCommandDown:
+        pick(kGridSide);
+        break;
+      case kCommandEnter:
+      case kCommandReturn:
+        if (HoverCode == -1) break;
+        ClearEvent(e);
+        Result = HoverCode;
+        PutCommand(kCommandClose, nullptr);
+        break;
+      default:
+        break;
+    }
+  }
+  TDialog::HandleEvent(e);
+}
+
+void TCharacterMap::MoveHighlight(int step) {
+  constexpr int kCells = kGridSide * kGridSide;
+  const int code = HoverCode == -1 ? 0 : ((HoverCode + step) % kCells + kCells) % kCells;
+  if (HoverCode != -1) DrawCell(HoverCode, false);
+  HoverCode = static_cast<std::int16_t>(code);
+  DrawCell(HoverCode, true);
+  // The keys lead now: the text cursor shows the lit cell where colours cannot.
+  if (Application != nullptr) {
+    Application->SetFocused(this);
+    Application->KeyFocus = true;
+  }
+}
+
+void TCharacterMap::GetFocusCell(int& x, int& y) const {
+  if (HoverCode == -1) {
+    TDialog::GetFocusCell(x, y);
+    return;
+  }
+  // Inside the frame: one column and one row on from the map's corner.
+  x = ScreenBounds.X + kFirstCharColumn + kCellWidth * (HoverCode % kGridSide);
+  y = ScreenBounds.Y + kFirstRow + HoverCode / kGridSide;
 }
 
 void TCharacterMap::HandleMouse(TEvent& e) {

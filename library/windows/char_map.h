@@ -1,8 +1,10 @@
 // TCharacterMap: all 256 characters of the screen font in a 16 x 16 grid under
 // hexadecimal headings. The cell under the mouse pointer is lit; a click on a cell
 // closes the map with that character's code as its result, so a user reaches characters
-// the keyboard does not type. The map shows whatever font the screen has loaded: the
-// window draws the font's own glyphs, a terminal their code page 437 characters.
+// the keyboard does not type. Without a mouse the arrow keys move the lit cell, Enter
+// picks it and Escape closes the map with 0, as the close button does. The map shows whatever font
+// the screen has loaded: the window draws the font's own glyphs, a terminal their code page 437
+// characters.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,10 @@ class TCharacterMap : public TDialog {
   ~TCharacterMap() override;
 
   ShortText ClassName(const ShortText& query) const override;
+  void HandleEvent(TEvent& e) override;
   void HandleMouse(TEvent& e) override;
+  // The lit cell's character.
+  void GetFocusCell(int& x, int& y) const override;
   void Draw() override;
   void ApplyTheme(TConfigFile& file) override;
 
@@ -27,6 +32,11 @@ class TCharacterMap : public TDialog {
   std::uint16_t HexColor = 0;
   std::uint16_t CharColor = 0;
   std::int16_t HoverCode = -1;
+
+ private:
+  // Moves the lit cell by `step` codes, round the grid; from the first cell when none is
+  // lit.
+  void MoveHighlight(int step);
 };
 
 // The code of the grid cell at `x`, `y` (cells from the map's top left corner, the frame

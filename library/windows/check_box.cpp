@@ -16,7 +16,20 @@ constexpr std::uint8_t kCheckBoxDisabledColor = 0x78;
 TCheckBox::TCheckBox(TControl* owner, const ShortText& name) : TPanel(owner, name) {
   StateColors = CharStr(static_cast<char>(TextAttr), StateChars.Length());
   Colors[kColorDisabled] = kCheckBoxDisabledColor;
+  // The caption lights up with the focus, as an edit field does under the pointer.
+  const auto normal = static_cast<std::uint8_t>(Colors[kColorNormal]);
+  Colors[kColorFocused] =
+      static_cast<std::uint16_t>(ForegroundAsBackground(normal) << 4 | normal >> 4);
   ClassCommand = kCommandCheckbox;
+}
+
+void TCheckBox::HandleEvent(TEvent& e) {
+  if (Enabled && Shown && KeyboardPress(*this, e, false)) {
+    ClearEvent(e);
+    Trigger();
+    return;
+  }
+  TPanel::HandleEvent(e);
 }
 
 TCheckBox::~TCheckBox() {

@@ -18,6 +18,8 @@ class TCheckBox : public TPanel {
   ~TCheckBox() override;
 
   ShortText ClassName(const ShortText& query) const override;
+  // Space turns it when the keyboard focused it.
+  void HandleEvent(TEvent& e) override;
   void Trigger() override;
   void AdjustSize() override;
   void Draw() override;

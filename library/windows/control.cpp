@@ -679,6 +679,11 @@ void TControl::AddHelp(const ShortText& line) {
   HelpLines.Add(item);
 }
 
+void TControl::GetFocusCell(int& x, int& y) const {
+  x = ScreenBounds.X;
+  y = ScreenBounds.Y;
+}
+
 ShortText TControl::GetHelp() const {
   return HelpLines.First == nullptr ? ShortText() : HelpLines.First->GetName();
 }

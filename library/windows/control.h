@@ -148,6 +148,10 @@ class TControl : public TListItem {
   virtual void SetHelp(const ShortText& line);
   virtual void AddHelp(const ShortText& line);
   virtual ShortText GetHelp() const;
+  // The cell the text cursor marks while the keyboard has given this control the focus.
+  // Added for the host's terminals without colours (a vt100), where no attribute shows
+  // the focus apart: the cursor does, on every front-end. The control's first cell here.
+  virtual void GetFocusCell(int& x, int& y) const;
 
   int Width() const { return Bounds.Width; }
   int Height() const { return Bounds.Height; }

@@ -1,7 +1,11 @@
 #include "dialog.h"
 
+#include <utility>
+#include <vector>
+
 #include "application.h"
 #include "command_names.h"
+#include "edit_field.h"
 
 namespace velkore {
 
@@ -25,6 +29,20 @@ std::int16_t ResultOf(std::uint16_t command) {
     default:
       return 0;
   }
+}
+
+using FieldTexts = std::vector<std::pair<TEdit*, ShortText>>;
+
+// The text of every field below `control` the user can type into, drop lists' included
+// (a read-only one shows a choice, which stays as the user left it).
+void CollectFieldTexts(TControl& control, FieldTexts& texts) {
+  ForEachChild(control, [&texts](TControl& child) {
+    if (child.IsA("TEdit") && !static_cast<TEdit&>(child).NoEdit) {
+      auto& field = static_cast<TEdit&>(child);
+      texts.emplace_back(&field, field.GetCaption());
+    }
+    CollectFieldTexts(child, texts);
+  });
 }
 
 }  // namespace
@@ -68,6 +86,37 @@ void TDialog::HandleEvent(TEvent& e) {
     }
   }
   TWindow::HandleEvent(e);
+  if (e.What != EventCommand) return;
+  // What no control took: Escape closes the dialog (without the press outside that
+  // EscapeCloses would add), Enter presses the default button.
+  if (e.Message.Command == kCommandEscape) {
+    ClearEvent(e);
+    CloseWindow();
+  } else if ((e.Message.Command == kCommandEnter || e.Message.Command == kCommandReturn) &&
+             e.Message.Info() == 0 && PressDefault()) {
+    ClearEvent(e);
+  }
+}
+
+bool TDialog::PressDefault() {
+  TButton* found = nullptr;
+  ForEachChild(*this, [&found](TControl& child) {
+    if (found == nullptr && child.IsA("TButton") && child.GetCommand() == kCommandOk &&
+        child.GetEnabled() && child.IsShown())
+      found = static_cast<TButton*>(&child);
+  });
+  if (found != nullptr) found->Trigger();
+  return found != nullptr;
+}
+
+std::int16_t TDialog::ShowModal() {
+  FieldTexts typed;
+  CollectFieldTexts(*this, typed);
+  const std::int16_t result = TWindow::ShowModal();
+  if (result != kResultOk) {
+    for (const auto& [field, text] : typed) field->SetCaption(text);
+  }
+  return result;
 }
 
 }  // namespace velkore

@@ -113,7 +113,8 @@ void TDropList::OpenList() {
 void TDropList::HandleEvent(TEvent& e) {
   if (e.What == EventCommand) {
     const std::uint16_t command = e.Message.Command;
-    const bool focused = Application != nullptr && Application->GetFocused() == this;
+    const TControl* focus = Application != nullptr ? Application->GetFocused() : nullptr;
+    const bool focused = focus == this || focus == &Edit;
     if (command == kCommandDown && (SentBy(e, &Edit) || focused)) {
       ClearEvent(e);
       PutCommand(kCommandDoDropList, &Button);

@@ -2,10 +2,13 @@
 
 #include <utility>
 
+#include "application.h"
+#include "command_names.h"
 #include "line_editor.h"
 #include "platform_state.h"
 #include "screen_window.h"
 #include "text_screen.h"
+#include "window.h"
 
 namespace velkore {
 
@@ -23,6 +26,10 @@ TEdit::TEdit(TControl* owner, const ShortText& name) : TPanel(owner, name) {
   Colors[kColorHover] =
       static_cast<std::uint16_t>(ForegroundAsBackground(normal) << 4 | (normal & 0x0F));
   Colors[kColorPressed] = HeldColor(normal);
+  // Its colours exchanged: the text stays readable, and even without colours (reverse
+  // and bold alone) it differs from the field's own.
+  Colors[kColorFocused] =
+      static_cast<std::uint16_t>(ForegroundAsBackground(normal) << 4 | normal >> 4);
   EditColor = normal;
 }
 
@@ -34,35 +41,97 @@ ShortText TEdit::ClassName(const ShortText& query) const {
   return ClassNameOf<TPanel>(*this, "TEdit", query);
 }
 
-bool TEdit::EditCaption() {
+bool TEdit::InDialog() const {
+  for (const TControl* c = ParentControl(); c != nullptr; c = c->ParentControl()) {
+    if (c->IsA("TDialog")) return true;
+  }
+  return false;
+}
+
+bool TEdit::EditCaption(bool by_keyboard, TEvent& ended) {
   TScreenWindow field(ScreenBounds);
   // A field too narrow for the editor, or off the screen, cannot be edited: the editor
   // would write beyond it.
   if (field.Empty() || WindowWidth() < kNarrowestField) return false;
+  // The click that started the edit is done with; keys typed after a Tab are the text.
+  if (!by_keyboard) {
+    WaitMouseReleased();
+    ClearEvents();
+  }
   GotoXY(1, 1);
   const std::uint8_t attr = std::exchange(TextAttr, static_cast<std::uint8_t>(EditColor));
   const void* target = std::exchange(CommandTarget, static_cast<const void*>(this));
   const bool tab_ends_edit = std::exchange(TabEndsEdit, true);
+  // The windowed program keeps the hardware cursor still; the editor's must show where
+  // the typing goes.
+  const bool update_cursor = std::exchange(UpdateCursor, true);
   ShortText text = Caption;
-  const bool accepted = EditLinePosting(text, MaxLength, WindowWidth());
+  bool accepted = EditLine(text, true, MaxLength, WindowWidth(), ended);
+  UpdateCursor = update_cursor;
   TabEndsEdit = tab_ends_edit;
   CommandTarget = target;
   TextAttr = attr;
+  // The line editor ends at a press outside the field without accepting; in a dialog
+  // that press may be on OK, which must see what was typed.
+  if (!accepted && (ended.What & EventMouseDown) && InDialog()) accepted = true;
   if (accepted) SetCaption(text);
   return accepted;
 }
 
-void TEdit::Trigger() {
+void TEdit::RunEditor(bool by_keyboard) {
   Redraw();
-  const bool accepted = NoEdit || EditCaption();
+  TEvent ended;
+  ClearEvent(ended);
+  const bool accepted = NoEdit || EditCaption(by_keyboard, ended);
+  EndedBy = ended.What == EventCommand ? ended.Message.Command : 0;
+  // The command that ended the edit goes on, as the line editor's posting does.
+  if (ended.What == EventCommand && EndedBy != kCommandEnter && EndedBy != kCommandReturn) {
+    if (ended.Message.Info() != 0) {
+      PutEvent(ended);
+    } else {
+      PutCommand(EndedBy, this);
+    }
+  }
   Redraw();
   ReleaseFocus();
-  if (!accepted) return;
-  if (Command != 0) {
-    Activate();
-  } else {
-    PutCommand(kCommandEdit, this);
+  // The keyboard stays where it was, for the next Tab or Enter.
+  if (by_keyboard && Application != nullptr) {
+    Application->SetFocused(this);
+    Application->KeyFocus = true;
   }
+  if (accepted) {
+    if (Command != 0) {
+      Activate();
+    } else {
+      PutCommand(kCommandEdit, this);
+    }
+  }
+  if ((ended.What & EventMouseDown) && InDialog()) PassOnClick(ended);
+}
+
+void TEdit::PassOnClick(const TEvent& press) {
+  // The release may already wait in the queue, ahead of the field's report: the control
+  // pressed gets the whole click again after the report, so it sees the text taken.
+  WaitMouseReleased();
+  PutEvent(press);
+  TEvent release = press;
+  release.What = EventMouseUp;
+  release.Mouse.Buttons = 0;
+  release.Mouse.Double = 0;
+  PutEvent(release);
+}
+
+void TEdit::Trigger() {
+  RunEditor(false);
+}
+
+void TEdit::HandleEvent(TEvent& e) {
+  if (e.What == EventCommand && e.Message.Command == kCommandEditItem && SentBy(e, this)) {
+    ClearEvent(e);
+    if (Enabled && Shown && !NoEdit) RunEditor(true);
+    return;
+  }
+  TPanel::HandleEvent(e);
 }
 
 void TEdit::Draw() {

@@ -3,6 +3,11 @@
 // the command that ended it goes on with the field as its sender); an accepted text
 // becomes the caption and the field reports it with its Command, or Edit. A field with
 // NoEdit reports the click without editing, for fields that open something else.
+//
+// A field the keyboard focused (kCommandEditItem) starts editing at once and keeps what
+// was typed ahead. In a dialog a press elsewhere ends the edit keeping the text and goes
+// on to where it was aimed, so a value typed and confirmed by a click on OK counts; the
+// dialog puts its fields back when it closes otherwise.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +24,7 @@ class TEdit : public TPanel {
   ~TEdit() override;
 
   ShortText ClassName(const ShortText& query) const override;
+  void HandleEvent(TEvent& e) override;
   void Trigger() override;
   void Draw() override;
   void ApplyTheme(TConfigFile& file) override;
@@ -33,11 +39,20 @@ class TEdit : public TPanel {
   // The attribute of the field while it is being edited.
   std::uint16_t EditColor = 0;
   bool NoEdit = false;
+  // The command that ended the last edit (Enter, Tab, Escape, ...); 0 when something
+  // else ended it or there was none.
+  std::uint16_t EndedBy = 0;
 
  private:
+  // The edit, started by a click, hot key or trigger command, or by the keyboard focus.
+  void RunEditor(bool by_keyboard);
   // Runs the line editor over the field; true when the text was accepted (and is now the
-  // caption).
-  bool EditCaption();
+  // caption). `ended` is the event that ended it.
+  bool EditCaption(bool by_keyboard, TEvent& ended);
+  // Gives the press that ended an edit in a dialog on to where it was aimed.
+  void PassOnClick(const TEvent& press);
+  // Whether the field belongs to a dialog.
+  bool InDialog() const;
 };
 
 }  // namespace velkore

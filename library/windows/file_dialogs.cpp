@@ -1,5 +1,6 @@
 #include "file_dialogs.h"
 
+#include "application.h"
 #include "dos_services.h"
 
 namespace velkore {
@@ -53,6 +54,8 @@ TFileDialog::TFileDialog(TControl* owner, const ShortText& name) : TPathDialog(o
   FilterList.SetDesignBounds(r);
   FilterList.SetAnchors(kAnchorLeft | kAnchorRight | kAnchorBottom);
   FilterList.SetNoEdit(true);
+  // The user's first move is to name the file.
+  InitialFocus = &FileNameEdit;
   TRect list = DirList.Bounds;
   list.Height = static_cast<std::int16_t>(list.Height - 4);
   DirList.SetDesignBounds(list);
@@ -143,6 +146,9 @@ void TFileDialog::HandleEvent(TEvent& e) {
       UseWildcardFilter(typed);
     } else {
       UpdateButtons();
+      // A name typed and ended with Enter is the choice.
+      const std::uint16_t key = FileNameEdit.EndedBy;
+      if (key == kCommandEnter || key == kCommandReturn) ChooseIfAcceptable();
     }
   } else if (CommandFrom(arrived, kCommandListView, kCommandListViewDouble, &DirList)) {
     const TDirItem* row = ChosenRow();
@@ -152,7 +158,14 @@ void TFileDialog::HandleEvent(TEvent& e) {
     FileNameEdit.SetCaption(file ? row->GetName() : ShortText());
     ClearEvent(e);
     UpdateButtons();
+    // Enter on a file row chooses it; a double click only names it, as it always has.
+    const bool by_key = Application != nullptr && Application->KeyFocus && DirList.IsFocused();
+    if (file && by_key && arrived.Message.Command == kCommandListViewDouble) ChooseIfAcceptable();
   }
+}
+
+void TFileDialog::ChooseIfAcceptable() {
+  if (OkButton.GetEnabled()) OkButton.Trigger();
 }
 
 void TFileDialog::ApplyLanguage(TConfigFile& file) {

@@ -39,6 +39,8 @@ class TFileDialog : public TPathDialog {
   // The typed directory and file name, when they fit a path together.
   bool ChosenPath(ShortText& path);
   void UseWildcardFilter(const ShortText& name);
+  // Presses OK ("Open", "Save As") when the name is one it takes.
+  void ChooseIfAcceptable();
 };
 
 class TOpenDialog : public TFileDialog {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "application.h"
 #include "event_reference.h"
 #include "text_screen.h"
 #include "windows_memory.h"
@@ -466,14 +467,29 @@ void TListView::Trigger() {
   DoubleClick = false;
 }
 
+void TListView::GetFocusCell(int& x, int& y) const {
+  const std::int32_t row = SelectedIndex >= top_index_ && SelectedIndex < top_index_ + ItemRows()
+                               ? SelectedIndex - top_index_
+                               : 0;
+  x = ScreenBounds.X;
+  y = ScreenBounds.Y + (ColumnCount > 0 ? 1 : 0) + row;
+}
+
 void TListView::Notify() {
   PutCommand(kCommandListViewChange, this);
+}
+
+bool TListView::TakesKeys() const {
+  // Once the keyboard has chosen a control, the keys are that control's: a list beside
+  // it takes no Enter or arrow meant for the dialog or the control.
+  return Application == nullptr || !Application->KeyFocus || IsFocused();
 }
 
 void TListView::HandleEvent(TEvent& e) {
   if (e.What == EventCommand && Enabled && Shown) {
     const std::uint16_t command = e.Message.Command;
-    if (command == kCommandEnter || command == kCommandReturn) {
+    const bool keys = TakesKeys();
+    if ((command == kCommandEnter || command == kCommandReturn) && keys) {
       ClearEvent(e);
       DoubleClick = true;
       Trigger();
@@ -484,7 +500,7 @@ void TListView::HandleEvent(TEvent& e) {
         ClearEvent(e);
         Notify();
       }
-    } else if (const ViewMove move = NavigationOf(command); move != ViewMove::kNoMove) {
+    } else if (const ViewMove move = NavigationOf(command); move != ViewMove::kNoMove && keys) {
       switch (move) {
         case ViewMove::kUp: MoveUp(true); break;
         case ViewMove::kDown: MoveDown(true); break;

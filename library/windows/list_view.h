@@ -116,6 +116,8 @@ class TListView : public TControl {
   virtual void SelectName(const ShortText& name);
   virtual TListItem* GetSelected() const;
   void Clear() override;
+  // The selected row's first cell (the first row's without a selection).
+  void GetFocusCell(int& x, int& y) const override;
   virtual void SetAllowNoSelection(bool value);
   virtual bool GetAllowNoSelection() const;
   virtual void RemoveItem(TListItem* item);
@@ -148,6 +150,8 @@ class TListView : public TControl {
   void Select(std::int32_t index);
   void MoveTopTo(std::int32_t index);
   void ShowSelectionOnBar();
+  // Whether the list takes Enter and the moving keys now.
+  bool TakesKeys() const;
   void Steps(int count, bool down);
   void Notify();
   // The index of TopItem, kept as it moves.

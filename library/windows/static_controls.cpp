@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "application.h"
+#include "command_names.h"
 #include "draw_line.h"
 #include "screen_window.h"
 #include "text_screen.h"
@@ -198,6 +200,23 @@ void TButton::SetColor(std::uint8_t attr) {
   TControl::SetColor(attr);
   Colors[kColorHover] = static_cast<std::uint16_t>(ForegroundAsBackground(attr) << 4 | attr >> 4);
   Colors[kColorPressed] = HeldColor(attr);
+  Colors[kColorFocused] = Colors[kColorHover];
+}
+
+void TButton::HandleEvent(TEvent& e) {
+  if (Enabled && Shown && KeyboardPress(*this, e, true)) {
+    ClearEvent(e);
+    Trigger();
+    return;
+  }
+  TLabel::HandleEvent(e);
+}
+
+bool KeyboardPress(const TControl& control, const TEvent& e, bool enter) {
+  if (Application == nullptr || !Application->KeyFocus || !control.IsFocused()) return false;
+  if (e.What == EventKey) return e.Keyboard.Key == ' ';
+  return enter && e.What == EventCommand &&
+         (e.Message.Command == kCommandEnter || e.Message.Command == kCommandReturn);
 }
 
 TLine::TLine(TControl* owner, const ShortText& name) : TControl(owner, name) {

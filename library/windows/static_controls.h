@@ -16,6 +16,10 @@ std::uint8_t ForegroundAsBackground(std::uint8_t attr);
 // The colour of a control held down: bright blue on the normal foreground.
 std::uint16_t HeldColor(std::uint8_t attr);
 
+// Whether `e` presses `control`, to which the keyboard gave the focus: Space, or with
+// `enter` also the Enter and Return commands.
+bool KeyboardPress(const TControl& control, const TEvent& e, bool enter);
+
 // Reshapes a caption each time it is shown (a format filled with a value, say).
 using TCaptionFilter = void (*)(TControl& control, ShortText& text);
 
@@ -89,8 +93,10 @@ class TButton : public TLabel {
   ~TButton() override;
 
   ShortText ClassName(const ShortText& query) const override;
-  // Lights up inverted under the pointer and turns bright blue on the old foreground
-  // while held.
+  // Enter and Space press it when the keyboard focused it.
+  void HandleEvent(TEvent& e) override;
+  // Lights up inverted under the pointer and with the keyboard focus, and turns bright
+  // blue on the old foreground while held.
   void SetColor(std::uint8_t attr) override;
 };
 

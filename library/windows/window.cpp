@@ -1,8 +1,16 @@
 #include "window.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "application.h"
 #include "command_names.h"
+#include "drop_list.h"
+#include "edit_field.h"
+#include "event_reference.h"
 #include "help_window.h"
+#include "list_view.h"
 #include "screen_window.h"
 #include "sound.h"
 #include "text_screen.h"
@@ -16,6 +24,39 @@ constexpr std::uint8_t kTitleForeground = 11;        // bright cyan
 
 ShortText CloseButtonCharacter() {
   return Application != nullptr ? Application->CloseButton : ShortText("\xFE");
+}
+
+// Whether the user works the control itself: the focus stops on it and goes no deeper
+// (a drop list's field and button, a list's scroll bar are parts of it).
+bool TakesInput(const TControl& control) {
+  return control.IsA("TEdit") || control.IsA("TDropList") || control.IsA("TCheckBox") ||
+         control.IsA("TListView") || control.IsA("TButton");
+}
+
+// The controls below `parent` that take input and can have it now; `skip` (the close
+// button, which Escape stands for) and windows inside (they run their own loops) aside.
+void CollectInputControls(TControl& parent, const TControl* skip, std::vector<TControl*>& found) {
+  ForEachChild(parent, [&](TControl& child) {
+    if (&child == skip || !child.IsShown() || !child.GetVisible() || child.IsA("TWindow")) return;
+    if (!TakesInput(child)) {
+      CollectInputControls(child, skip, found);
+    } else if (child.GetEnabled() && !(child.IsA("TEdit") && static_cast<TEdit&>(child).NoEdit)) {
+      found.push_back(&child);
+    }
+  });
+}
+
+// Whether `target` is `control` or one of its parts.
+bool Covers(TControl& control, const void* target) {
+  bool found = &control == target;
+  ForEachChild(control, [&](TControl& child) { found = found || Covers(child, target); });
+  return found;
+}
+
+// What takes the focus for `control`: a drop list's field shows it (and takes the
+// typing when it may be edited).
+TControl& FocusTarget(TControl& control) {
+  return control.IsA("TDropList") ? static_cast<TDropList&>(control).Edit : control;
 }
 
 }  // namespace
@@ -134,9 +175,73 @@ void TWindow::HandleEvent(TEvent& e) {
       ClearEvent(e);
       CloseWindow();
       break;
+    case kCommandEditItem:
+      if (TControl* control = InputControlSent(e)) {
+        ClearEvent(e);
+        FocusOn(*control);
+      }
+      break;
+    case kCommandTab:
+    case kCommandUntab: {
+      if (Application == nullptr) return;
+      const TEvent arrived = e;
+      ClearEvent(e);
+      MoveFocus(arrived, arrived.Message.Command == kCommandTab);
+      break;
+    }
     default:
       break;
   }
+}
+
+TControl* TWindow::InputControlSent(const TEvent& e) {
+  std::vector<TControl*> controls;
+  CollectInputControls(*this, &CloseButton, controls);
+  const void* sender = FromEventReference(e.Message.Info());
+  for (TControl* control : controls) {
+    if (control == sender) return control;
+  }
+  return nullptr;
+}
+
+void TWindow::MoveFocus(const TEvent& e, bool forward) {
+  std::vector<TControl*> order;
+  CollectInputControls(*this, &CloseButton, order);
+  if (order.empty()) return;
+  std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) {
+    return std::pair(a->ScreenBounds.Y, a->ScreenBounds.X) <
+           std::pair(b->ScreenBounds.Y, b->ScreenBounds.X);
+  });
+  const auto find = [&order](const void* from) {
+    return std::find_if(order.begin(), order.end(),
+                        [from](TControl* c) { return from != nullptr && Covers(*c, from); });
+  };
+  // From the control the keyboard chose, not from one the pointer happens to rest on.
+  auto at = find(Application->KeyFocus ? Application->GetFocused() : nullptr);
+  if (at == order.end()) at = find(FromEventReference(e.Message.Info()));
+  const int count = static_cast<int>(order.size());
+  const int next = at == order.end()
+                       ? (forward ? 0 : count - 1)
+                       : (static_cast<int>(at - order.begin()) + (forward ? 1 : count - 1)) % count;
+  FocusOn(*order[static_cast<std::size_t>(next)]);
+}
+
+void TWindow::FocusOn(TControl& control) {
+  if (Application == nullptr) return;
+  TControl& target = FocusTarget(control);
+  TControl* before = Application->GetFocused();
+  Application->SetFocused(&target);
+  Application->KeyFocus = true;
+  BeginUpdate();
+  if (before != nullptr && before != &target) before->Redraw();
+  if (target.IsA("TListView")) {
+    auto& list = static_cast<TListView&>(target);
+    if (list.GetSelected() == nullptr) list.SelectFirst();
+  }
+  target.Redraw();
+  EndUpdate();
+  if (target.IsA("TEdit") && !static_cast<TEdit&>(target).NoEdit)
+    PutCommand(kCommandEditItem, &target);
 }
 
 void TWindow::HandleMouse(TEvent& e) {
@@ -194,17 +299,29 @@ std::int16_t TWindow::ShowModal() {
   Visible = true;
   Realign();
   if (!Shown) Show();
+  // The control the keyboard chose beneath, to go back to: a drop list's pop-up or
+  // the help window over a dialog leaves the dialog where the user was.
+  TControl* const keyboard_focus =
+      Application != nullptr && Application->KeyFocus ? Application->GetFocused() : nullptr;
   ReleaseFocus();
+  if (InitialFocus != nullptr) PutCommand(kCommandEditItem, InitialFocus);
   EndModal = false;
   Result = 0;
   if (!StartTone.Empty()) PlayTones(StartTone);
-  if (Application != nullptr)
+  if (Application != nullptr) {
     Application->EventLoop(*this, [this] { return !Visible || EndModal; });
+    // The loop took the Quit before the window could see it.
+    if (Application->QuitRequested) Result = kResultQuit;
+  }
   if (!EndTone.Empty()) PlayTones(EndTone);
   if (Application != nullptr) Application->SetFocused(nullptr);
   if (Visible) Hide();
   ReleaseFocus();
   Visible = false;
+  if (keyboard_focus != nullptr) {
+    Application->SetFocused(keyboard_focus);
+    Application->KeyFocus = true;
+  }
   return Result;
 }
 

@@ -10,7 +10,14 @@
 namespace velkore {
 
 inline constexpr std::uint16_t kCommandClose = 0x0008;
+inline constexpr std::uint16_t kCommandTab = 0x0100;
+inline constexpr std::uint16_t kCommandUntab = 0x0101;
 inline constexpr std::uint16_t kCommandEscape = 0x0107;
+// What a control the keyboard is to reach is sent (with itself as sender): a field starts
+// editing, anything else takes the focus from its window. A command, so what waits
+// before it is handled first: commands that would end the edit, and the pointer's hover
+// test when a window opens.
+inline constexpr std::uint16_t kCommandEditItem = 0x0602;
 
 // The modal result of a window closed by the program's Quit.
 inline constexpr std::int16_t kResultQuit = 2;
@@ -42,6 +49,10 @@ class TWindow : public TBox {
   virtual void SetQuitOnClose(bool value);
   virtual bool GetQuitOnClose() const;
 
+  // Gives `control` the keyboard focus: it shows as focused, a list gets a selection to
+  // move, and an edit field (a drop list's own too) takes typing at once.
+  void FocusOn(TControl& control);
+
   TButton CloseButton{this, "FRAME.BUTTON.CLOSE"};
   TLabel Title{this, "FRAME.TITLE"};
   bool Closable = true;
@@ -52,6 +63,9 @@ class TWindow : public TBox {
   std::int16_t Result = -1;
   ShortText StartTone;
   ShortText EndTone;
+  // Where the keyboard focus starts when the window is shown modally; null leaves it to
+  // the first Tab.
+  TControl* InitialFocus = nullptr;
 
  protected:
   // The window's colours from `attr`, its close button's and title's from the window's
@@ -63,6 +77,11 @@ class TWindow : public TBox {
  private:
   // The close characters on the top frame line around the button.
   void DrawCloseJoints();
+  // Tab and Untab: the next or previous control that takes input, in reading order,
+  // from the one the keyboard focused (or the one that sent the command), round the end.
+  void MoveFocus(const TEvent& e, bool forward);
+  // The control that takes input here and sent `e`; null for any other sender.
+  TControl* InputControlSent(const TEvent& e);
 };
 
 // `rect` moved to the middle of `parent` (of the screen without a parent).

@@ -284,6 +284,20 @@ TEST(Glyforge, ResizesSixteenToEightByScalingAndByCropping) {
   EXPECT_EQ(GridRows(run.files.at("cropped.txt"), 8), Halved(a16, false));
 }
 
+TEST(Glyforge, AHeightTypedAndConfirmedByClickingOkIsKeptAndOneClosedAwayIsNot) {
+  // On 80 x 25 the resize dialog's OK is at 39, 15 and its close button at 24, 8. The
+  // clicks end the edit themselves: no Enter before them.
+  const std::string script = std::string(kStarted) + "c wait:3 Enter wait:3 s wait:3 " + kResizeSizeField + "End " +
+                             Backspaces(2) + "\"8\" wait:2 click:39,15 wait:3 dump:resized.txt s wait:3 " +
+                             kResizeSizeField + "End " + Backspaces(1) + "\"12\" wait:2 click:24,8 wait:3 "
+                             "dump:closed.txt s wait:3 dump:again.txt Esc wait:2 Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("resized.txt"), {"Height: 08", "Size: 2048"});
+  ExpectShown(run.files.at("closed.txt"), {"Height: 08"});
+  ExpectShown(run.files.at("again.txt"), {"Font Height (Max. 21):     8"});
+}
+
 TEST(Glyforge, EditsTheMetadataThroughTheInformationDialog) {
   // On 80 x 25 the dialog's key field is at row 10 and its value field at row 13.
   const std::string script = std::string(kStarted) +
@@ -323,6 +337,20 @@ constexpr const char* kFileNameField = "click:20,19 wait:3 ";
 constexpr const char* kFileOk = "click:60,17 wait:3 ";
 constexpr const char* kFileCancel = "click:60,19 wait:3 ";
 
+// The ROM font's metadata as the information dialog writes it back with `author` set:
+// keys in upper case, fields without a value gone.
+std::vector<std::string> MetadataByInfoDialog(const RomFont& rom, const std::string& author) {
+  std::vector<std::string> lines;
+  for (const std::string& line : rom.lines) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == line.size()) continue;
+    std::string key = line.substr(0, equals);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    lines.push_back(key + "=" + (key == "AUTHOR" ? author : line.substr(equals + 1)));
+  }
+  return lines;
+}
+
 TEST(Glyforge, MakesANewFontFromTheRomAndSavesItForFnt2Bin) {
   const int top = GridTop(16);
   // Clone the 8x16 font; toggle two pixels of A; copy A to B and shift B right; set
@@ -345,15 +373,7 @@ TEST(Glyforge, MakesANewFontFromTheRomAndSavesItForFnt2Bin) {
   for (int& row : b) row = ((row << 7) | (row >> 1)) & 0xFF;
   PutGlyph(rom.bitmap, 16, 'A', a);
   PutGlyph(rom.bitmap, 16, 'B', b);
-  // The metadata as fields: keys in upper case, fields without a value gone.
-  std::vector<std::string> lines;
-  for (const std::string& line : rom.lines) {
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == line.size()) continue;
-    std::string key = line.substr(0, equals);
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    lines.push_back(key + "=" + (key == "AUTHOR" ? std::string("Me") : line.substr(equals + 1)));
-  }
+  const std::vector<std::string> lines = MetadataByInfoDialog(rom, "Me");
   EXPECT_EQ(run.files.at("NEW.FNT"), FontFile(lines, 8, 16, rom.bitmap));
 
   const RunResult back = RunProgram({.program = "fnt2bin", .args = {"NEW.FNT"}, .files = {{"NEW.FNT", run.files.at("NEW.FNT")}}});
@@ -551,6 +571,38 @@ TEST(Glyforge, SavesAFontInADirectoryTheUserMayNotWrite) {
   EXPECT_EQ(run.files.at("FONTS/F8.FNT"), EditedEightByEight());
   EXPECT_EQ(NamesOf(run.files),
             (std::vector<std::string>{"FONTS/F8.FNT", "PROG/GLYFORGE.CFG", "saved.txt"}));
+}
+
+TEST(Glyforge, MakesSavesAndLoadsAFontWithoutTheMouse) {
+  // Clone the 8x16 font (Enter is OK); with the pixel cursor (which stops at the grid's
+  // edges) invert three pixels of A;
+  // Tab to the information dialog's fields to set the author; save by typing the name;
+  // replace the font by an 8-row one; load the saved font back by its offered name.
+  const std::string script =
+      std::string(kStarted) +
+      "c wait:3 Enter wait:3 p wait:1 Left Up Space Right Right Space Down Space Esc wait:2 " +
+      "i wait:3 Tab wait:1 \"author\" Enter wait:2 Tab wait:1 " + Backspaces(7) +
+      "\"Me\" Enter wait:2 " +
+      "Enter wait:3 a wait:5 \"NEW.FNT\" Enter wait:5 dump:saved.txt c wait:3 Tab wait:1 " +
+      Backspaces(2) +
+      "\"8\" Enter wait:2 Enter wait:3 dump:eight.txt l wait:5 dump:load.txt Enter wait:5 "
+      "dump:loaded.txt Alt+Q";
+  const RunResult run = RunProgram(DesignerRun(script));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(run.files.count("NEW.FNT")) << run.files.at("saved.txt");
+
+  RomFont rom = CopyOfRomFont(velkore::kRomFont8x16);
+  std::vector<int> a = GlyphOf(rom.bitmap, 16, 'A');
+  a[0] ^= 0x80 | 0x20;
+  a[1] ^= 0x20;
+  PutGlyph(rom.bitmap, 16, 'A', a);
+  EXPECT_TRUE(run.files.at("NEW.FNT") ==
+              FontFile(MetadataByInfoDialog(rom, "Me"), 8, 16, rom.bitmap))
+      << run.files.at("NEW.FNT").substr(0, 200);
+  ExpectShown(run.files.at("eight.txt"), {"Height: 08"});
+  ExpectShown(run.files.at("load.txt"), {"Load Font", "NEW.FNT"});
+  ExpectShown(run.files.at("loaded.txt"), {"Height: 16", "ASCII: \"A\""});
+  EXPECT_EQ(GridRows(run.files.at("loaded.txt"), 16), a);
 }
 
 TEST(Glyforge, TheCharacterMapChoosesTheCharacterToEdit) {

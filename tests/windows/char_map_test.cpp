@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command_names.h"
+#include "list_view.h"
 #include "window_fixture.h"
 
 namespace {
@@ -103,9 +104,54 @@ TEST_F(CharacterMapTest, HeadingsLightNothingAndAReleaseThereKeepsTheMapOpen) {
 TEST_F(CharacterMapTest, TheCloseButtonAndQuitEndTheMapWithoutAPick) {
   EXPECT_EQ(Run({[] { PostCommand(kCommandClose); }}), 0);
   EXPECT_FALSE(application->QuitRequested);
-  // The modal loop takes the Quit before the map sees it, and the program ends after.
-  EXPECT_EQ(Run({[] { PostCommand(kCommandQuit); }}), 0);
+  // The modal loop takes the Quit before the map sees it, the map ends as every dialog
+  // a Quit ends, and the program ends after.
+  EXPECT_EQ(Run({[] { PostCommand(kCommandQuit); }}), kResultQuit);
   EXPECT_TRUE(application->QuitRequested);
+}
+
+TEST_F(CharacterMapTest, TheArrowKeysMoveTheLitCellRoundTheGridAndEnterPicksIt) {
+  struct Case {
+    const char* name;
+    int pointer;  // the code of the cell the pointer rests on, -1 off the grid
+    std::vector<std::uint16_t> keys;
+    std::int16_t result;
+  };
+  // Escape gives what the close button gives.
+  const Case cases[] = {
+      {"TheFirstKeyLightsTheFirstCell", -1, {kCommandDown, kCommandEnter}, 0x00},
+      {"RightAndDown",
+       -1,
+       {kCommandRight, kCommandRight, kCommandRight, kCommandDown, kCommandEnter},
+       0x12},
+      {"LeftFromTheFirstIsTheLast", -1, {kCommandLeft, kCommandLeft, kCommandEnter}, 0xFF},
+      {"UpFromTheTopRowIsTheBottomRow",
+       -1,
+       {kCommandUp, kCommandRight, kCommandUp, kCommandEnter},
+       0xF1},
+      {"KeysGoOnFromTheCellThePointerLit", 0x41, {kCommandRight, kCommandEnter}, 0x42},
+      {"EscapeLeavesTheLitCell", -1, {kCommandRight, kCommandRight, kCommandEscape}, 0},
+      {"EnterWithNothingLitDoesNothing", -1, {kCommandEnter, kCommandEscape}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint8_t lit = 0;
+    std::vector<std::function<void()>> steps = {[&c] {
+      const bool on_grid = c.pointer != -1;
+      PostMouse(EventMouseMove, on_grid ? CharColumn(c.pointer) : 1,
+                on_grid ? CharRow(c.pointer) : 1);
+    }};
+    for (std::uint16_t key : c.keys) {
+      steps.emplace_back([&, key] {
+        if (map->HoverCode != -1) lit = AttrAt(CharColumn(map->HoverCode), CharRow(map->HoverCode));
+        PostCommand(key);
+      });
+    }
+    EXPECT_EQ(Run(steps), c.result);
+    if (c.result != 0) {
+      EXPECT_EQ(lit, 0x47);
+    }
+  }
 }
 
 TEST_F(CharacterMapTest, TheLitCellFollowsThePointerAndTheLastOneGetsItsColoursBack) {

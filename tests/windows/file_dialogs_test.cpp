@@ -14,6 +14,7 @@
 #include "dos_services.h"
 #include "drive_fixture.h"
 #include "event_reference.h"
+#include "host_input.h"
 
 namespace {
 
@@ -339,6 +340,47 @@ TEST_F(DialogTest, ARowClickedAndOkPressedGiveThePathOfTheFile) {
   EXPECT_NE(header.find("SIZE"), std::string::npos);
   EXPECT_EQ(header.substr(header.size() - 4), "WHEN");
   EXPECT_EQ(Text(dialog->GetFileName()), "D:\\WORK\\FONT.FNT");
+}
+
+TEST_F(DialogTest, TheOpenDialogIsAnsweredFromTheKeyboard) {
+  struct Case {
+    const char* name;
+    bool from_list;  // the focus starts in the list, not in the name field
+    const char* keys;
+    std::int16_t result;
+    const char* file;       // GetFileName afterwards
+    const char* directory;  // the directory listed afterwards
+    const char* filter;     // the filter in force afterwards
+  };
+  const Case cases[] = {
+      {"ANameTypedAndEnterOpens", false, "\"FONT.FNT\" Enter", kResultOk, "D:\\WORK\\FONT.FNT",
+       "D:\\WORK\\", "All Files (*.*)"},
+      {"AMissingFileKeepsOpenDisabled", false, "\"NONE.FNT\" Enter Esc", 0, "", "D:\\WORK\\",
+       "All Files (*.*)"},
+      {"AWildcardNameBecomesAFilter", false, "\"*.txt\" Enter Esc", 0, "", "D:\\WORK\\",
+       "Other Files (*.TXT)"},
+      // Rows: "..", "SUB", ".hidden.fnt", "FONT.FNT", "NOTES.TXT".
+      {"EnterOnAFileRowChoosesIt", true, "Down Down Down Enter", kResultOk, "D:\\WORK\\FONT.FNT",
+       "D:\\WORK\\", "All Files (*.*)"},
+      {"EnterOnADirectoryRowEntersIt", true, "Down Enter Esc", 0, "", "D:\\WORK\\SUB\\",
+       "All Files (*.*)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* dialog = new TOpenDialog(application, "OPEN");
+    dialog->AddFilter("All Files (*.*)");
+    dialog->SetDirectory("D:\\WORK");
+    if (c.from_list) dialog->InitialFocus = &dialog->DirList;
+    machine::UseInputScript(c.keys);
+    application->idles = 0;
+    EXPECT_EQ(dialog->ShowModal(), c.result);
+    EXPECT_LT(application->idles, TUserApplication::kPatience);
+    EXPECT_EQ(Text(dialog->GetFileName()), c.file);
+    EXPECT_EQ(Text(dialog->DirList.GetDirectory()), c.directory);
+    EXPECT_EQ(Text(dialog->FilterList.GetText()), c.filter);
+    machine::StopInputScript();
+    Free(dialog);
+  }
 }
 
 }  // namespace
