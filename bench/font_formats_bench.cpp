@@ -66,12 +66,12 @@ void BM_WritePsf2(benchmark::State& state) {
 BENCHMARK(BM_WritePsf2)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBdf(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(WriteBdf(Font()));
+  for (auto _ : state) benchmark::DoNotOptimize(WriteBdf(Font(), "BENCH"));
 }
 BENCHMARK(BM_WriteBdf)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadBdf(benchmark::State& state) {
-  const std::string bdf = WriteBdf(Font());
+  const std::string bdf = WriteBdf(Font(), "BENCH");
   for (auto _ : state) benchmark::DoNotOptimize(ReadBdf(AsBytes(bdf)));
 }
 BENCHMARK(BM_ReadBdf)->Unit(benchmark::kMicrosecond);

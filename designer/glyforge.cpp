@@ -3,11 +3,16 @@
 #include "dos_services.h"
 #include "exit_chain.h"
 #include "font_designer.h"
+#include "standard_options.h"
 #include "text_output.h"
 #include "text_screen.h"
 #include "windows_start.h"
 
 using namespace velkore;
+
+const velkore::machine::ProgramUsage kUsage(
+    "Usage: GLYFORGE [font-file]\nOpens the font designer, with the font file to edit; F1 in it "
+    "for help.\n");
 
 int main(int argc, char** argv) {
   StartWindows(argc, argv);

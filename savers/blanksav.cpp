@@ -4,6 +4,10 @@
 #include "machine_detect.h"
 #include "platform_start.h"
 #include "screen_saver.h"
+#include "standard_options.h"
+
+const velkore::machine::ProgramUsage kUsage(
+    "Usage: BLANKSAV\nA blank screen until a key or the mouse ends it.\n");
 
 int main(int argc, char** argv) {
   using namespace velkore;

@@ -4,6 +4,11 @@
 #include "exit_chain.h"
 #include "machine_detect.h"
 #include "platform_start.h"
+#include "standard_options.h"
+
+const velkore::machine::ProgramUsage kUsage(
+    "Usage: CLOCKSAV\nA big clock jumps about the screen until a key or the mouse ends it; S "
+    "changes its size.\n");
 
 int main(int argc, char** argv) {
   using namespace velkore;

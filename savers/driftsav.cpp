@@ -3,6 +3,10 @@
 #include "drift_saver.h"
 #include "exit_chain.h"
 #include "platform_start.h"
+#include "standard_options.h"
+
+const velkore::machine::ProgramUsage kUsage(
+    "Usage: DRIFTSAV\nDrifting, splitting points until a key or the mouse ends them.\n");
 
 int main(int argc, char** argv) {
   using namespace velkore;

@@ -3,6 +3,10 @@
 #include "exit_chain.h"
 #include "life_saver.h"
 #include "platform_start.h"
+#include "standard_options.h"
+
+const velkore::machine::ProgramUsage kUsage(
+    "Usage: LIFESAV\nA cellular automaton fills the screen until a key or the mouse ends it.\n");
 
 int main(int argc, char** argv) {
   using namespace velkore;

@@ -335,6 +335,10 @@ bool IsDevice(const TFile& file) {
   return (file.Flags() & TAbstractFile::kOpen) && dos::IsDevice(file.Handle());
 }
 
+bool IsCharacterDevice(const TFile& file) {
+  return (file.Flags() & TAbstractFile::kOpen) && dos::IsCharacterDevice(file.Handle());
+}
+
 bool SameFile(const ShortText& a, const ShortText& b) { return dos::SameHostFile(a.View(), b.View()); }
 
 }  // namespace velkore

@@ -100,6 +100,9 @@ void CommitFile(const TFile& file);
 // Whether the open file is a device rather than a file on a disk (DOS function 4400h,
 // bit 7): a terminal, a FIFO or another stream that may wait for data without end.
 bool IsDevice(const TFile& file);
+// Whether the open file is a character device (a terminal, /dev/zero): one of the
+// devices IsDevice names that no writer ends, unlike a FIFO.
+bool IsCharacterDevice(const TFile& file);
 // Waits up to `seconds` until no other program holds the file `path` names, then holds
 // it for this one until it ends, so that a file read, changed and written back loses no
 // update another program made meanwhile (file_hold.h). False, with DosError set, when

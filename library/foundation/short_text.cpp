@@ -380,6 +380,15 @@ void AppendCapped(ShortText& dest, const ShortText& s) {
   dest.Append(s.View());
 }
 
+std::string LinesText(std::span<const ShortText> lines) {
+  std::string text;
+  for (const ShortText& line : lines) {
+    text += line.View();
+    text += '\n';
+  }
+  return text;
+}
+
 HeapString::HeapString(HeapString&& other) noexcept : block_(other.block_) {
   other.block_ = nullptr;
 }

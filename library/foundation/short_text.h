@@ -104,6 +104,8 @@ ShortText AsciizToStr(std::span<const char> bytes);
 
 // Concatenation.
 void AppendCapped(ShortText& dest, const ShortText& s);
+// The lines as one text, each ended with "\n": for what the host prints as a whole.
+std::string LinesText(std::span<const ShortText> lines);
 
 // A text held on the heap in a block of exactly its length + 1 bytes, so long lists of
 // names and values take only as many bytes as their text. A null reference reads as the

@@ -445,6 +445,12 @@ bool IsDevice(Handle handle) {
   return entry != nullptr && !entry->disk;
 }
 
+bool IsCharacterDevice(Handle handle) {
+  const OpenFileEntry* entry = Entry(handle);
+  struct stat status {};
+  return entry != nullptr && fstat(entry->fd, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
 void HoldStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     // open() takes the lowest free descriptor, which is this one.

@@ -101,6 +101,9 @@ void NeverWaitToOpen();
 // Whether the open handle is a device (the DOS device information's bit 7): a
 // terminal, a FIFO or pipe, a character device, rather than a file on a disk.
 bool IsDevice(Handle handle);
+// Whether the open handle is a character device (a terminal, /dev/zero, /dev/urandom):
+// a device that may give data without end, unlike a FIFO, whose writer ends it.
+bool IsCharacterDevice(Handle handle);
 
 // Keeps descriptors 0 to 2 taken: one the program was started without is opened on
 // /dev/null for reading, so no file the program opens lands there and a write to it

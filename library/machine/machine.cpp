@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "dos_files.h"
 #include "host_input.h"
 #include "pit.h"
+#include "standard_options.h"
 #include "video_bios.h"
 
 namespace velkore::machine {
@@ -42,6 +44,7 @@ void (*g_out_of_memory_exit)() = SayOutOfMemory;
 }  // namespace
 
 void StartMachine(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerStandardOptions(argc, argv)) PowerOff(*status);
   // A file-size limit (ulimit -f) is a full disk to a DOS program: the write past it
   // fails with EFBIG and is reported as one, where the signal would end the program
   // with its work unsaved and a replacement left half-written beside its file.

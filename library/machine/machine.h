@@ -3,8 +3,9 @@
 
 namespace velkore::machine {
 
-// Reads the machine's settings (drives, memory, DOS version) and takes the program's
-// command line; every program calls it first. From then on argv[1] to argv[argc - 1]
+// Answers --help and --version (standard_options.h) and ends there; otherwise reads the
+// machine's settings (drives, memory, DOS version) and takes the program's command
+// line; every program calls it first. From then on argv[1] to argv[argc - 1]
 // hold the arguments in code page 437 (host_names.h), as DOS would have passed them,
 // and a file-size limit is a full disk: a write past it fails rather than ending the
 // process. An allocation the host refuses from then on takes the out-of-memory exit.

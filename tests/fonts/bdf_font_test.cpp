@@ -191,7 +191,7 @@ TEST(BdfWriteTest, ReadsBackByteForByteWithEveryMetadataLine) {
   const ToolFont font =
       FontWithLines({"TITLE=A \"quoted\" - title", "COPYRIGHT=\x01 smile", "same", "same",
                      std::string("\xFF\x82\x00z", 4), "  spaced  ", std::string(255, 'L')});
-  const ForeignRead read = ReadBdf(AsBytes(WriteBdf(font)));
+  const ForeignRead read = ReadBdf(AsBytes(WriteBdf(font, "untitled")));
   ASSERT_TRUE(read.Succeeded()) << read.error;
   EXPECT_EQ(read.font.lines, font.lines);
   EXPECT_EQ(read.font.header.height, font.header.height);
@@ -200,13 +200,29 @@ TEST(BdfWriteTest, ReadsBackByteForByteWithEveryMetadataLine) {
 }
 
 TEST(BdfWriteTest, NamesGlyphsByUnicodeAndGivesTheTitleToTheFamily) {
-  const std::string bdf = WriteBdf(FontWithLines({"TITLE=My-Font*", "COPYRIGHT=Me"}));
+  const std::string bdf = WriteBdf(FontWithLines({"TITLE=My-Font*", "COPYRIGHT=Me"}), "untitled");
   EXPECT_NE(bdf.find("FONT -misc-My Font -medium-r-normal--14-140-75-75-c-80-iso10646-1\n"),
             std::string::npos);
   EXPECT_NE(bdf.find("FAMILY_NAME \"My-Font*\"\nCOPYRIGHT \"Me\"\n"), std::string::npos);
   EXPECT_NE(bdf.find("FONT_ASCENT 11\nFONT_DESCENT 3\n"), std::string::npos);
   EXPECT_NE(bdf.find("STARTCHAR uni263A\nENCODING 9786\nSWIDTH 549 0\nDWIDTH 8 0\nBBX 8 14 0 -3\n"),
             std::string::npos);
+}
+
+// The family of the X11 name is the title; a font without one takes the name it is given,
+// so two untitled fonts need not share one X11 name.
+TEST(BdfWriteTest, AnUntitledFontTakesTheGivenNameAsItsFamily) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string untitled, family;
+  };
+  for (const Case& c : {Case{{"TITLE=Mine"}, "other", "Mine"},
+                        Case{{"AUTHOR=Me"}, "LAT15", "LAT15"},
+                        Case{{"TITLE=  "}, "my-font", "my font"},
+                        Case{{}, "", "Unnamed"}}) {
+    const std::string bdf = WriteBdf(FontWithLines(c.lines), c.untitled);
+    EXPECT_NE(bdf.find("FONT -misc-" + c.family + "-medium-"), std::string::npos) << c.family;
+  }
 }
 
 }  // namespace

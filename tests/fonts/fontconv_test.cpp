@@ -200,6 +200,19 @@ TEST_P(FontConvRoundTrip, GivesBackTheSameBytes) {
   EXPECT_EQ(back.files.at("B.FNT"), trip.font);
 }
 
+// Untitled fonts converted to BDF get X11 names of their own, from the files' names, so
+// they can be installed side by side.
+TEST(FontConvBdf, UntitledFontsAreNamedAfterTheirFiles) {
+  for (const auto& [output, family] : {std::pair{"ONE.BDF", "ONE"}, std::pair{"two.bdf", "two"}}) {
+    const RunResult run = RunProgram(
+        {.program = "fontconv", .args = {"A.FNT", output}, .files = {{"A.FNT", kBareFont}}});
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.files.at(output).find("\nFONT -misc-" + std::string(family) + "-medium-r-"),
+              std::string::npos)
+        << run.files.at(output);
+  }
+}
+
 // A font file of 14 rows with metadata that only BDF can carry: control and high codes,
 // quotes, blanks at the ends, a line of 255 bytes.
 const std::string kRichFont = FontFile(

@@ -236,6 +236,40 @@ TEST(GlidevueText, ShowsAReadOnlyFile) {
   EXPECT_EQ(result.files.at("S.TXT"), "text\n" + std::string(24, '\n'));
 }
 
+// A character device would give lines without end: it is refused before a byte is read.
+class GlidevueDevice : public testing::TestWithParam<const char*> {};
+
+TEST_P(GlidevueDevice, IsRefusedWithAMessage) {
+  const RunResult result = RunProgram({.program = "glidevue",
+                                       .args = {GetParam()},
+                                       .env = {{"VPC_DISPLAY", "headless"},
+                                               {"VPC_PROGRAM_DIR", "{WORK}"},
+                                               {"VPC_INPUT", "Esc"}},
+                                       .timeout_seconds = 10});
+  EXPECT_EQ(result.status, 5);
+  EXPECT_EQ(result.out,
+            "GLIDEVUE: \"" + std::string(GetParam()) + "\" is a device, not a file to show\n");
+  EXPECT_TRUE(result.files.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, GlidevueDevice, testing::Values("/dev/zero", "/dev/urandom"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param + 5);
+                         });
+
+// A FIFO ends when its writer does: it is shown like a file.
+TEST(GlidevueText, ShowsWhatAFifoGives) {
+  const RunResult result = RunProgram(
+      {.program = "/bin/sh",
+       .args = {"-c", "mkfifo P; printf 'text\\r\\n' > P & exec \"$0\" \"$@\"", GLIDEVUE, "P"},
+       .env = {{"VPC_DISPLAY", "headless"},
+               {"VPC_PROGRAM_DIR", "{WORK}"},
+               {"VPC_SCREEN_TEXT", "{WORK}/S.TXT"},
+               {"VPC_INPUT", "wait:5 Esc"}}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.files.at("S.TXT"), "text\n" + std::string(24, '\n'));
+}
+
 // A file of 100 characters of "é" is one line of 80 characters and one of 20.
 TEST(GlidevueText, WidthsCountUtf8Characters) {
   std::string text;

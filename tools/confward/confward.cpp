@@ -1,5 +1,8 @@
 // CONFWARD: reads, changes, prints and writes settings files from the command line. Its
 // arguments run strictly left to right as a small script.
+#include <string>
+#include <vector>
+
 #include "config_file.h"
 #include "display.h"
 #include "dos_services.h"
@@ -9,6 +12,7 @@
 #include "list_unit_start.h"
 #include "option_table.h"
 #include "platform_start.h"
+#include "standard_options.h"
 #include "text_output.h"
 #include "text_screen.h"
 
@@ -109,22 +113,34 @@ void PrintHelpLine(const ShortText& line) {
   Print(line);
 }
 
-void PrintHelp() {
+std::vector<ShortText> HelpLines() {
+  std::vector<ShortText> lines;
   for (const char* line :
        {"Usage: CONFWARD FILE [options...]", "",
         "Vantorel Configuration File Toolkit (CONFWARD) is for manipulating Korvane",
         "text based data files. These files are similar to windows INI files and",
         "may also be edited using a simple text editor."}) {
-    PrintHelpLine(line);
+    lines.emplace_back(line);
   }
   bool last_empty = false;
   for (const OptionRow& row : OptionTable()) {
     const bool empty = row.option == Option::kNone;
     if (empty && last_empty) continue;
-    PrintHelpLine(empty ? ShortText() : HelpLine(row));
+    lines.push_back(empty ? ShortText() : HelpLine(row));
     last_empty = empty;
   }
+  return lines;
 }
+
+void PrintHelp() {
+  for (const ShortText& line : HelpLines()) PrintHelpLine(line);
+}
+
+std::string UsageText() {
+  return LinesText(HelpLines());
+}
+
+const machine::ProgramUsage kUsage(UsageText);
 
 // The key's lines of the PRINT and EXPORT layout.
 void KeyLines(const TListItem& key, void (*out)(const ShortText&)) {

@@ -391,10 +391,12 @@ const std::string* FindLine(const std::vector<std::string>& lines, std::string_v
   return found == lines.end() ? nullptr : &*found;
 }
 
-// The family field of the font's X11 name: printable ASCII without the name's separators.
-std::string FamilyName(const std::vector<std::string>& lines) {
+// The family field of the font's X11 name, the title or else `untitled`: printable ASCII
+// without the name's separators.
+std::string FamilyName(const std::vector<std::string>& lines, std::string_view untitled) {
   const std::string* title = FindLine(lines, "TITLE");
   std::string family = title == nullptr ? "" : title->substr(6);
+  if (Trim(family).empty()) family = untitled;
   for (char& c : family) {
     if (c < 0x20 || c > 0x7E || c == '-' || c == '*' || c == '?' || c == ',' || c == '"') c = ' ';
   }
@@ -413,7 +415,7 @@ ForeignRead ReadBdf(Bytes bytes) {
   return BdfReader(bytes).Read();
 }
 
-std::string WriteBdf(const ToolFont& font) {
+std::string WriteBdf(const ToolFont& font, std::string_view untitled) {
   const int height = font.header.height;
   const int descent = height / 4;
   const std::string size = std::to_string(height);
@@ -422,8 +424,8 @@ std::string WriteBdf(const ToolFont& font) {
   std::string out = "STARTFONT 2.1\n";
   for (const std::string& line : font.lines) out += "COMMENT " + ToUtf8(line) + '\n';
   const std::string resolution = std::to_string(kResolution);
-  out += "FONT -misc-" + FamilyName(font.lines) + "-medium-r-normal--" + size + '-' + size + "0-" +
-         resolution + '-' + resolution + "-c-80-iso10646-1\n";
+  out += "FONT -misc-" + FamilyName(font.lines, untitled) + "-medium-r-normal--" + size + '-' +
+         size + "0-" + resolution + '-' + resolution + "-c-80-iso10646-1\n";
   out += "SIZE " + size + ' ' + resolution + ' ' + resolution + "\nFONTBOUNDINGBOX " + box + '\n';
 
   std::vector<std::string> properties;

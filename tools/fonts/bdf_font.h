@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "foreign_font.h"
 
@@ -15,6 +16,8 @@ namespace velkore::fonts {
 // turned from UTF-8 into code page 437.
 ForeignRead ReadBdf(Bytes bytes);
 
-std::string WriteBdf(const ToolFont& font);
+// The X11 name's family is the font's TITLE; a font without one is named `untitled`, so
+// that fonts converted from untitled ones can be installed side by side.
+std::string WriteBdf(const ToolFont& font, std::string_view untitled);
 
 }  // namespace velkore::fonts

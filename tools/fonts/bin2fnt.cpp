@@ -5,9 +5,14 @@
 
 #include "font_file.h"
 #include "font_tool.h"
+#include "standard_options.h"
 
 namespace velkore::fonts {
 namespace {
+
+const machine::ProgramUsage kUsage(
+    "Usage: BIN2FNT raw-font [font-file]\nMakes a font file (the raw font's name with .FNT) from a "
+    "raw bitmap font.\n");
 
 int Run(int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '\0') {

@@ -2,9 +2,14 @@
 #include <string>
 
 #include "font_tool.h"
+#include "standard_options.h"
 
 namespace velkore::fonts {
 namespace {
+
+const machine::ProgramUsage kUsage(
+    "Usage: FNT2BIN font-file\nPrints the font file's metadata and writes its raw bitmap "
+    "(.BIN).\n");
 
 int Run(int argc, char** argv) {
   ToolFont font;

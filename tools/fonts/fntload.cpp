@@ -8,6 +8,7 @@
 #include "display_state.h"
 #include "font_tool.h"
 #include "linux_console_font.h"
+#include "standard_options.h"
 #include "video_bios.h"
 
 namespace velkore::fonts {
@@ -39,6 +40,10 @@ void RefreshCursor() {
   video::SetCursorShape(kHiddenCursor);
   video::SetCursorShape(shape);
 }
+
+const machine::ProgramUsage kUsage(
+    "Usage: FNTLOAD font-file | reset\nMakes the font file the text font; reset puts the ROM font "
+    "back.\n");
 
 int Run(int argc, char** argv) {
   if (argc > 1 && IsResetCommand(argv[1])) {

@@ -16,6 +16,7 @@
 #include "font_tool.h"
 #include "gzip_data.h"
 #include "psf_font.h"
+#include "standard_options.h"
 
 namespace velkore::fonts {
 namespace {
@@ -195,12 +196,19 @@ void NoteDroppedLines(const ToolFont& font, std::string_view format_name) {
   for (const std::string& line : font.lines) Notice("  " + line);
 }
 
+// The file's name without its directory and extensions: "fonts/my.bdf.gz" is "my".
+std::string BareName(std::string_view path) {
+  const auto separator = path.find_last_of("\\/");
+  if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
+  return std::string(path.substr(0, path.find('.')));
+}
+
 std::string Encode(const ToolFont& font, Format format, const Options& options) {
   switch (format) {
     case Format::kPsf:
       return WritePsf(font, options.psf1 ? PsfVersion::kPsf1 : PsfVersion::kPsf2);
     case Format::kBdf:
-      return WriteBdf(font);
+      return WriteBdf(font, BareName(options.output));
     case Format::kSheet:
       return machine::EncodePng(FontSheet(font, options.labels));
     case Format::kFontFile:
@@ -231,6 +239,17 @@ int WriteFont(ToolFont& font, const FileKind& kind, const Options& options) {
   }
   return kToolSuccess;
 }
+
+std::string UsageText() {
+  std::string text;
+  for (const std::string_view line : kUsage) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+const machine::ProgramUsage kProgramUsage(UsageText);
 
 int Run(int argc, char** argv) {
   if (argc < 2) {

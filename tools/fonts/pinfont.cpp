@@ -5,6 +5,7 @@
 
 #include "font_tool.h"
 #include "pinfont_template.h"
+#include "standard_options.h"
 
 namespace velkore::fonts {
 namespace {
@@ -71,6 +72,10 @@ void PrintAdvice(int height) {
   PrintLine("font as a system replacement for the default VGA text mode font.");
   PrintLine();
 }
+
+const machine::ProgramUsage kUsage(
+    "Usage: PINFONT font-file [program]\nWrites a resident DOS program (.COM) that keeps the "
+    "font.\n");
 
 int Run(int argc, char** argv) {
   ToolFont font;

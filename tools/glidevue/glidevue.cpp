@@ -3,6 +3,9 @@
 #include "exit_chain.h"
 #include "glidevue_run.h"
 #include "platform_start.h"
+#include "standard_options.h"
+
+const velkore::machine::ProgramUsage kUsage(velkore::glidevue::UsageText);
 
 int main(int argc, char** argv) {
   using namespace velkore;

@@ -1,8 +1,11 @@
 #include "glidevue_run.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "command_table.h"
+#include "display.h"
 #include "events.h"
 #include "line_list.h"
 #include "settings.h"
@@ -13,6 +16,9 @@
 
 namespace velkore::glidevue {
 namespace {
+
+// DOS's code for access denied: a device is no file to show.
+constexpr int kExitDeviceRefused = 5;
 
 constexpr std::array<const char*, 8> kUsageLines = {
     "",
@@ -25,13 +31,18 @@ constexpr std::array<const char*, 8> kUsageLines = {
     "",
 };
 
-void WriteUsage() {
-  WriteLine(ShortText("Usage: GLIDEVUE filename"));
+std::vector<ShortText> UsageLines() {
+  std::vector<ShortText> lines = {ShortText("Usage: GLIDEVUE filename")};
   for (const char* line : kUsageLines) {
     ShortText indented("    ");
     AppendCapped(indented, ShortText(line));
-    WriteLine(indented);
+    lines.push_back(indented);
   }
+  return lines;
+}
+
+void WriteUsage() {
+  for (const ShortText& line : UsageLines()) WriteLine(line);
 }
 
 // "/S" or "/S+" turns smooth scrolling on, "/S-" off; false for a file name.
@@ -47,18 +58,28 @@ bool ApplySwitch(const ShortText& argument, Settings& settings) {
   return true;
 }
 
-void LoadTexts(int argc, char** argv, LineList& lines, Settings& settings) {
+// Loads the texts; false, with the name in `refused`, when one is a device the loader
+// will not read.
+bool LoadTexts(int argc, char** argv, LineList& lines, Settings& settings, ShortText& refused) {
   TextLoader loader((ScreenMax & 0xFF) + 1, lines);
   int files = 0;
   for (int i = 1; i < argc; ++i) {
     const ShortText argument(argv[i]);
     if (ApplySwitch(argument, settings)) continue;
     if (++files > 1) loader.AddHeading(argument);
-    loader.AddFile(argument);
+    if (!loader.AddFile(argument)) {
+      refused = argument;
+      return false;
+    }
   }
+  return true;
 }
 
 }  // namespace
+
+std::string UsageText() {
+  return LinesText(UsageLines());
+}
 
 int Run(int argc, char** argv) {
   Settings settings = DefaultSettings();
@@ -75,7 +96,13 @@ int Run(int argc, char** argv) {
   SetKeyTables(nullptr, 0, BuiltInCommandTable.data(),
                static_cast<int>(BuiltInCommandTable.size()));
   LineList lines;
-  LoadTexts(argc, argv, lines, settings);
+  if (ShortText refused; !LoadTexts(argc, argv, lines, settings, refused)) {
+    // On the console stream, which reaches the terminal once the screen is given back.
+    machine::console::Write("GLIDEVUE: \"" + std::string(refused.View()) +
+                            "\" is a device, not a file to show");
+    machine::console::EndLine();
+    return kExitDeviceRefused;
+  }
   Viewer viewer(lines, settings);
   viewer.Show();
   viewer.Run();

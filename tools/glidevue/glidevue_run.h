@@ -2,9 +2,14 @@
 // the settings, the texts, the viewer and the settings written back when they changed.
 #pragma once
 
+#include <string>
+
 namespace velkore::glidevue {
 
 // The exit code.
 int Run(int argc, char** argv);
+
+// What --help prints: the usage shown without arguments.
+std::string UsageText();
 
 }  // namespace velkore::glidevue

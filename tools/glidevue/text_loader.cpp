@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cp437.h"
+#include "dos_services.h"
 #include "exit_chain.h"
 #include "file_object.h"
 #include "object.h"
@@ -138,7 +139,7 @@ void TextLoader::AddHeading(const ShortText& name) {
   AddLine({});
 }
 
-void TextLoader::AddFile(const ShortText& name) {
+bool TextLoader::AddFile(const ShortText& name) {
   room_seen_at_.reset();
   TFile file;
   file.Assign(name);
@@ -146,7 +147,11 @@ void TextLoader::AddFile(const ShortText& name) {
   // system file, a file of another user), and a viewer that showed those empty would be
   // no viewer. The DOS program opened read and write, which a read-only file refused.
   file.ResetReadOnly();
-  if (file.LastError() != 0) return;
+  if (file.LastError() != 0) return true;
+  if (IsCharacterDevice(file)) {
+    file.Close();
+    return false;
+  }
   const LineList::Mark start = lines_.End();
   if (!Reader(*this, file, true).Read()) {
     // Not UTF-8 after all: the file again, byte for byte.
@@ -155,6 +160,7 @@ void TextLoader::AddFile(const ShortText& name) {
     if (file.LastError() == 0) Reader(*this, file, false).Read();
   }
   file.Close();
+  return true;
 }
 
 }  // namespace velkore::glidevue

@@ -47,8 +47,9 @@ class TextLoader {
   // One empty line, the name between "=" signs, one empty line.
   void AddHeading(const ShortText& name);
   // The file's lines; a file that cannot be opened (with the process's default open
-  // mode) adds none.
-  void AddFile(const ShortText& name);
+  // mode) adds none. False, adding none, for a character device: /dev/zero would give
+  // lines until the heap ran out.
+  bool AddFile(const ShortText& name);
 
  private:
   // Ends the program with code 8 when the heap is short.

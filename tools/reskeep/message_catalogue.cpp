@@ -10,8 +10,9 @@ namespace velkore::reskeep {
 namespace {
 
 // The built-in table, in its order; there is no HELP.20. LOOP, the refusal of an
-// instruction file that would run itself, and RESTORED, a container put back after an
-// import that was killed, come last.
+// instruction file that would run itself, RESTORED, a container put back after an
+// import that was killed, and SKIPPED, the container passed over by a wildcard import,
+// come last.
 constexpr std::string_view kBuiltIn[] = {
     "LANGUAGE=Built-in",
     "PROG.NAME=RESKEEP",
@@ -58,6 +59,7 @@ constexpr std::string_view kBuiltIn[] = {
     "HELP.22=   $?              Display help and exit",
     "LOOP=instruction file \"$\" would run itself",
     "RESTORED=\"$\" put back as it was before an import that was cut off",
+    "SKIPPED=\"$\" skipped: it is the resource file itself",
 };
 
 constexpr std::uint32_t kLargestLanguageFile = 65533;

@@ -12,6 +12,7 @@
 #include "message_catalogue.h"
 #include "resource_file.h"
 #include "runtime_start.h"
+#include "standard_options.h"
 #include "text_output.h"
 
 #ifndef RESKEEP_BUILD_DATE
@@ -41,27 +42,42 @@ void Print(const ShortText& line) { WriteOutputLine(line.View()); }
 // The block's sizes are unsigned: 4,294,967,295 bytes, never -1.
 ShortText Unsigned(std::uint64_t value) { return ShortText(std::to_string(value)); }
 
-[[noreturn]] void PrintHelp() {
+// The help's lines, "$" in the first taken by the program's name and in the others by
+// the switch character; none when the catalogue has no help.
+std::vector<ShortText> HelpLines(const ShortText& name, char switch_char) {
   ShortText title = MessageText("PROG.TITLE");
   title.Append(", ");
   AppendCapped(title, FormatMessage("PROG.VERSION", RESKEEP_BUILD_DATE));
-  Print(title);
-  Print(MessageText("PROG.DESC"));
-  Print("");
+  std::vector<ShortText> lines = {title, MessageText("PROG.DESC"), ShortText()};
   ShortText line;
   for (int i = 0;; ++i) {
     ShortText key("HELP.");
     key.Append(IntStr(i).View());
     if (!LookupMessage(key, line)) {
-      if (i == 0) Halt(1);
+      if (i == 0) return {};
       break;
     }
-    const ShortText insert = i == 0 ? ProgramBaseName() : ShortText(std::string_view(&SwitchChar, 1));
-    Print(ReplaceText(line, "$", insert, true));
+    const ShortText insert = i == 0 ? name : ShortText(std::string_view(&switch_char, 1));
+    lines.push_back(ReplaceText(line, "$", insert, true));
   }
-  Print("");
+  lines.emplace_back();
+  return lines;
+}
+
+[[noreturn]] void PrintHelp() {
+  const std::vector<ShortText> lines = HelpLines(ProgramBaseName(), SwitchChar);
+  if (lines.empty()) Halt(1);
+  for (const ShortText& line : lines) Print(line);
   Halt(0);
 }
+
+// --help comes before the machine has read its settings: the built-in messages, with
+// the name and switch character a program starts with.
+std::string UsageText() {
+  return LinesText(HelpLines(MessageText("PROG.NAME"), '/'));
+}
+
+const machine::ProgramUsage kUsage(UsageText);
 
 // The progress line of an import or export: the name and a percentage, rewritten in
 // place with backspaces until it reaches 100. A pipe or a log file, where nothing can be
@@ -122,6 +138,15 @@ int ListResources() {
   return 0;
 }
 
+// A wildcard import leaves out the container, which cannot hold itself (saying so), and
+// its import record, which is there only while the import runs.
+bool PassOverOwnFiles(const ShortText& source) {
+  if (SameFile(source, ImportRecordName(Container->FileName))) return true;
+  if (!SameFile(source, Container->FileName)) return false;
+  Print(FormatMessage("SKIPPED", source));
+  return true;
+}
+
 // Opens `name` as the container; the exit code.
 int OpenContainer(const ShortText& name) {
   CloseContainer();
@@ -138,6 +163,7 @@ int OpenContainer(const ShortText& name) {
   Container = new TResourceFile(name, new TFile());
   Container->ReadOnly = !(AllowCreate || AllowModify || AllowAppend);
   Container->IgnorePaths = StripPaths;
+  Container->PassOver = PassOverOwnFiles;
   if (AllowAppend) Container->NoAppend = false;
   if (Container->OpenBlock()) return 0;
   Print(ErrorMessage(Container->GetStatus(), name));

@@ -427,6 +427,7 @@ bool TResourceFile::ImportFiles(const ShortText& dir, const ShortText& pattern,
   // ends the program.
   const machine::ending_signals::Held held;
   const ShortText directory = DirOf(pattern);
+  const bool wildcard = pattern.View().find_first_of("*?") != std::string_view::npos;
   bool go_on = true;
   while (DosError == 0 && go_on && Status == 0) {
     if ((found.Attr & (kDirectoryAttr | 0x08)) == 0) {
@@ -434,7 +435,8 @@ bool TResourceFile::ImportFiles(const ShortText& dir, const ShortText& pattern,
       AppendCapped(name, found.Name);
       ShortText source = directory;
       AppendCapped(source, found.Name);
-      if (!AppendFile(source, name, found, progress, go_on)) return false;
+      const bool passed_over = wildcard && PassOver && PassOver(source);
+      if (!passed_over && !AppendFile(source, name, found, progress, go_on)) return false;
     }
     FindNext(found);
   }

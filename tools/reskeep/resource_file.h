@@ -92,6 +92,9 @@ class TResourceFile : public TObject {
   bool HasBlock = false;
   bool NeedsTrailer = false;
   bool IgnorePaths = false;
+  // Asked of each file a wildcard import finds, by the name it was found under: true
+  // passes it over. A file an import names is never passed over.
+  std::function<bool(const ShortText& source)> PassOver;
 
  private:
   // Reads the entry at `position` into `entry` when it checks out.

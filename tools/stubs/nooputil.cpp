@@ -1,7 +1,12 @@
 // NOOPUTIL: does nothing; without arguments it says so.
 #include <cstdio>
 
-int main(int argc, char**) {
+#include "standard_options.h"
+
+const velkore::machine::ProgramUsage kUsage("Usage: NOOPUTIL [anything...]\nDoes nothing.\n");
+
+int main(int argc, char** argv) {
+  if (const auto status = velkore::machine::AnswerStandardOptions(argc, argv)) return *status;
   if (argc < 2) {
     std::fputs(
         "Vantorel Nothing Utility\n"
