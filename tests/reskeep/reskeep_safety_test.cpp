@@ -121,11 +121,11 @@ TEST_P(ReskeepWithoutHandles, EndsWithTooManyFilesOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReskeepWithoutHandles,
-    testing::Values(WithoutHandles("search", "/F GAME.EXE /I A.FNT", "Error (#4), A.FNT\n"),
-                    WithoutHandles("search_by_pattern", "/F GAME.EXE /I '*.FNT'", "Error (#4), *.FNT\n"),
+    testing::Values(WithoutHandles("search", "/F GAME.EXE /I A.FNT", "Error (#4), too many files open for \"A.FNT\"\n"),
+                    WithoutHandles("search_by_pattern", "/F GAME.EXE /I '*.FNT'", "Error (#4), too many files open for \"*.FNT\"\n"),
                     WithoutHandles("import_record", "/M /F GAME.EXE /I A.FNT",
-                                   "Error (#4), .GAME.EXE.reskeep\n"),
-                    WithoutHandles("export", "/F GAME.EXE /X", "Error (#4), X\n")),
+                                   "Error (#4), too many files open for \".GAME.EXE.reskeep\"\n"),
+                    WithoutHandles("export", "/F GAME.EXE /X", "Error (#4), too many files open for \"X\"\n")),
     CaseName());
 
 // An export that cannot be written whole leaves the file it would replace as it was.

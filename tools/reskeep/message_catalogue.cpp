@@ -23,6 +23,7 @@ constexpr std::string_view kBuiltIn[] = {
     "ERROR.1=invalid function \"$\"",
     "ERROR.2=file \"$\" not found",
     "ERROR.3=path \"$\" not found",
+    "ERROR.4=too many files open for \"$\"",
     "ERROR.5=access to \"$\" denied",
     "ERROR.8=not enough memory",
     "IMPORT=import: $",
