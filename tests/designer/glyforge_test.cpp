@@ -36,7 +36,9 @@ RunRequest DesignerRun(const std::string& script, Files files = {},
                   {"VPC_PROGRAM_DIR", std::string(kWorkDir) + "/PROG"},
                   {"VPC_MACHINE_STATE", "off"},
                   {"VPC_SOUND", "off"},
-                  {"VPC_CLOCK_RATE", "20"},
+                  // Fast enough for short runs, slow enough that a busy machine (the
+                  // sanitizers, parallel tests) has shown what a step waits for.
+                  {"VPC_CLOCK_RATE", "10"},
                   {"VPC_INPUT", script}},
           .timeout_seconds = 60};
 }
@@ -332,9 +334,10 @@ TEST(Glyforge, ThePreviewShowsEveryCharacterAndGivesTheScreenBackAsItWas) {
 }
 
 // On 80 x 25: the file dialogs' name field, and their OK ("Open", "Save As") and
-// Cancel buttons.
+// Cancel buttons. A click on OK while the name field is being edited first ends the
+// edit and then comes again as a click: it is given the time for both.
 constexpr const char* kFileNameField = "click:20,19 wait:3 ";
-constexpr const char* kFileOk = "click:60,17 wait:3 ";
+constexpr const char* kFileOk = "click:60,17 wait:10 ";
 constexpr const char* kFileCancel = "click:60,19 wait:3 ";
 
 // The ROM font's metadata as the information dialog writes it back with `author` set:
@@ -359,7 +362,7 @@ TEST(Glyforge, MakesANewFontFromTheRomAndSavesItForFnt2Bin) {
       std::string(kStarted) + "c wait:3 Enter wait:3 click:8," + std::to_string(top) + " click:23," +
       std::to_string(top + 15) + " Alt+C PgDn wait:2 Alt+V wait:2 Right wait:2 " +
       "i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 click:30,13 wait:3 End " + Backspaces(7) +
-      "\"Me\" Enter wait:2 Enter wait:3 a wait:5 " + kFileNameField + "\"NEW.FNT\" Enter wait:3 " + kFileOk +
+      "\"Me\" Enter wait:2 Enter wait:3 a wait:30 " + kFileNameField + "\"NEW.FNT\" Enter wait:3 " + kFileOk +
       "dump:saved.txt Alt+Q";
   const RunResult run = RunProgram(DesignerRun(script));
   EXPECT_EQ(run.status, 0) << run.err;
@@ -385,7 +388,7 @@ TEST(Glyforge, MakesANewFontFromTheRomAndSavesItForFnt2Bin) {
 
 TEST(Glyforge, SavesAFontNamedOnTheCommandLineBackWhereItCameFrom) {
   const std::string font = ConvertedEightByEight();
-  const std::string script = "wait:5 click:8," + std::to_string(GridTop(8)) + " wait:2 a wait:5 dump:save.txt " +
+  const std::string script = "wait:5 click:8," + std::to_string(GridTop(8)) + " wait:2 a wait:30 dump:save.txt " +
                              kFileOk + "Alt+Q";
   const RunResult run = RunProgram(DesignerRun(script, {{"FONTS/F8.FNT", font}}, {"FONTS/F8.FNT"}));
   EXPECT_EQ(run.status, 0) << run.err;
@@ -402,9 +405,9 @@ TEST(Glyforge, LoadingAnotherFontReplacesTheFirstAndCancelKeepsIt) {
   const Files files = {{"F8.FNT", ConvertedEightByEight()},
                        {"SECOND.FNT", FontFile(ConvertedFontLines(), 8, 14, RawFont(14))}};
   // The load dialog offers the font the program started with; its name is replaced.
-  const std::string script = "wait:5 l wait:5 " + std::string(kFileNameField) + "End " + Backspaces(6) +
-                             "\"second.fnt\" Enter wait:3 " + kFileOk + "dump:second.txt l wait:5 " +
-                             kFileCancel + "dump:cancelled.txt a wait:5 dump:save.txt " + kFileCancel + "Alt+Q";
+  const std::string script = "wait:5 l wait:30 " + std::string(kFileNameField) + "End " + Backspaces(6) +
+                             "\"second.fnt\" Enter wait:3 " + kFileOk + "dump:second.txt l wait:30 " +
+                             kFileCancel + "dump:cancelled.txt a wait:30 dump:save.txt " + kFileCancel + "Alt+Q";
   const RunResult run = RunProgram(DesignerRun(script, files, {"F8.FNT"}));
   EXPECT_EQ(run.status, 0) << run.err;
   ExpectShown(run.files.at("second.txt"), {"Height: 14", "Size: 3584", "ASCII: \"A\""});
@@ -416,7 +419,7 @@ TEST(Glyforge, LoadingAnotherFontReplacesTheFirstAndCancelKeepsIt) {
 
 TEST(Glyforge, LoadingAFileThatHoldsNoFontKeepsTheFontBeingEdited) {
   const std::string click = "click:8," + std::to_string(GridTop(8)) + " wait:2 ";
-  const std::string script = "wait:5 " + click + "l wait:5 " + std::string(kFileNameField) + "End " +
+  const std::string script = "wait:5 " + click + "l wait:30 " + std::string(kFileNameField) + "End " +
                              Backspaces(6) + "\"junk.fnt\" Enter wait:3 " + kFileOk +
                              "dump:box.txt Esc wait:2 dump:after.txt Alt+Q";
   const RunResult run =
@@ -442,7 +445,7 @@ std::string EditedEightByEight() {
   raw['A' * 8] = static_cast<char>(raw['A' * 8] ^ 0x80);
   return FontFile(ConvertedFontLines(), 8, 8, raw);
 }
-const std::string kEditFirstPixel = "wait:5 click:8," + std::to_string(GridTop(8)) + " wait:2 ";
+const std::string kEditFirstPixel = "wait:10 click:8," + std::to_string(GridTop(8)) + " wait:2 ";
 
 // Whatever the refused file, the font being edited stays, and Save As offers the file
 // it came from, not the refused one, and writes the edits there.
@@ -463,8 +466,8 @@ TEST(Glyforge, ARefusedLoadKeepsTheFontAndTheNameItIsSavedUnder) {
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     Files files = {{"F8.FNT", ConvertedEightByEight()}};
     if (!c.bytes.empty()) files[upper] = c.bytes;
-    RunRequest run_request = DesignerRun(kEditFirstPixel + "l wait:5 " + TypeFileName(c.name) + kFileOk +
-                                             "dump:box.txt Enter wait:2 dump:after.txt a wait:5 dump:save.txt " +
+    RunRequest run_request = DesignerRun(kEditFirstPixel + "l wait:30 " + TypeFileName(c.name) + kFileOk +
+                                             "dump:box.txt Enter wait:2 dump:after.txt a wait:30 dump:save.txt " +
                                              kFileOk + "Alt+Q",
                                          files, {"F8.FNT"});
     if (c.bytes.empty()) {
@@ -494,7 +497,7 @@ TEST(Glyforge, AFifoIsRefusedWithoutWaitingForAWriterOrReader) {
   EXPECT_EQ(start.status, 0) << start.err;
   ExpectShown(start.files.at("start.txt"), {"Size: -1", "│XXXXXXXXXXXXXXXX│"});
 
-  RunRequest saving = DesignerRun(kEditFirstPixel + "a wait:5 " + TypeFileName("pipe.fnt") + kFileOk +
+  RunRequest saving = DesignerRun(kEditFirstPixel + "a wait:30 " + TypeFileName("pipe.fnt") + kFileOk +
                                       "dump:box.txt Esc wait:2 dump:after.txt Alt+Q",
                                   {{"F8.FNT", ConvertedEightByEight()}}, {"F8.FNT"});
   saving.prepare = make_fifo;
@@ -513,7 +516,8 @@ TEST(Glyforge, AFontFollowedByMoreThanSixtyFourKibibytesLoadsAndSavesWhole) {
   std::string edited = raw;
   edited['A' * 8] = static_cast<char>(edited['A' * 8] ^ 0x80);
   const RunResult run = RunProgram(
-      DesignerRun("wait:5 dump:loaded.txt" + kEditFirstPixel.substr(6) + "a wait:5 " + kFileOk + "Alt+Q",
+      DesignerRun("wait:10 dump:loaded.txt click:8," + std::to_string(GridTop(8)) + " wait:2 a wait:30 " + kFileOk +
+                      "Alt+Q",
                   {{"BIG.FNT", FontFile(ConvertedFontLines(), 8, 8, raw + trailer)}}, {"BIG.FNT"}));
   EXPECT_EQ(run.status, 0) << run.err;
   ExpectShown(run.files.at("loaded.txt"), {"Height: 08", "Size: 72048"});
@@ -522,7 +526,7 @@ TEST(Glyforge, AFontFollowedByMoreThanSixtyFourKibibytesLoadsAndSavesWhole) {
 }
 
 TEST(Glyforge, ASaveThatFailsNamesThePathWithOneKindOfSeparator) {
-  const RunResult run = RunProgram(DesignerRun(kEditFirstPixel + "a wait:5 " + TypeFileName("nodir/x.fnt") +
+  const RunResult run = RunProgram(DesignerRun(kEditFirstPixel + "a wait:30 " + TypeFileName("nodir/x.fnt") +
                                                    kFileOk + "dump:box.txt Enter wait:2 Alt+Q",
                                                {{"F8.FNT", ConvertedEightByEight()}}, {"F8.FNT"}));
   EXPECT_EQ(run.status, 0) << run.err;
@@ -542,7 +546,7 @@ std::vector<std::string> NamesOf(const Files& files) {
 TEST(Glyforge, ASaveBeyondTheFileSizeLimitKeepsTheOldFont) {
   const std::string font = FontFile(ConvertedFontLines(), 8, 16, RawFont(16));
   RunRequest request =
-      DesignerRun("wait:5 click:8," + std::to_string(GridTop(16)) + " wait:2 a wait:5 " + kFileOk +
+      DesignerRun("wait:5 click:8," + std::to_string(GridTop(16)) + " wait:2 a wait:30 " + kFileOk +
                       "dump:box.txt Enter wait:2 Alt+Q",
                   {{"F16.FNT", font}}, {"F16.FNT"});
   // Below the font's size, above that of the screen dump.
@@ -558,7 +562,7 @@ TEST(Glyforge, ASaveBeyondTheFileSizeLimitKeepsTheOldFont) {
 
 // A font the user may write, in a directory they may not, is saved over in place.
 TEST(Glyforge, SavesAFontInADirectoryTheUserMayNotWrite) {
-  RunRequest request = DesignerRun(kEditFirstPixel + "a wait:5 " + kFileOk + "dump:saved.txt Alt+Q",
+  RunRequest request = DesignerRun(kEditFirstPixel + "a wait:30 " + kFileOk + "dump:saved.txt Alt+Q",
                                    {{"FONTS/F8.FNT", ConvertedEightByEight()}}, {"FONTS/F8.FNT"});
   request.unprivileged = true;
   request.prepare = [](const std::string& work) {
@@ -583,9 +587,9 @@ TEST(Glyforge, MakesSavesAndLoadsAFontWithoutTheMouse) {
       "c wait:3 Enter wait:3 p wait:1 Left Up Space Right Right Space Down Space Esc wait:2 " +
       "i wait:3 Tab wait:1 \"author\" Enter wait:2 Tab wait:1 " + Backspaces(7) +
       "\"Me\" Enter wait:2 " +
-      "Enter wait:3 a wait:5 \"NEW.FNT\" Enter wait:5 dump:saved.txt c wait:3 Tab wait:1 " +
+      "Enter wait:3 a wait:30 \"NEW.FNT\" Enter wait:5 dump:saved.txt c wait:3 Tab wait:1 " +
       Backspaces(2) +
-      "\"8\" Enter wait:2 Enter wait:3 dump:eight.txt l wait:5 dump:load.txt Enter wait:5 "
+      "\"8\" Enter wait:2 Enter wait:3 dump:eight.txt l wait:30 dump:load.txt Enter wait:5 "
       "dump:loaded.txt Alt+Q";
   const RunResult run = RunProgram(DesignerRun(script));
   EXPECT_EQ(run.status, 0) << run.err;
