@@ -1,12 +1,7 @@
 // Bytes a program prints from a file or an argument never drive the terminal: there
 // escape sequences, BEL and the C1 byte 9Bh show as their code page 437 glyphs, while a
 // pipe gets them unchanged.
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,40 +53,10 @@ const PrintingCase kCases[] = {
     {"reskeep_file_name", "reskeep", {"/F", kHostileArgument}, {}},
 };
 
-// Standard output and error of the program run on a pseudo-terminal of the type `term`
-// in a directory holding `files`, in a UTF-8 locale.
+// Standard output and error of the program run on a pseudo-terminal of the type `term`,
+// in a UTF-8 locale.
 std::string OnTerminal(const PrintingCase& c, const std::string& term) {
-  char directory[] = "/tmp/console_output_XXXXXX";
-  if (mkdtemp(directory) == nullptr) return "no directory";
-  for (const auto& [name, bytes] : c.files) {
-    std::FILE* file = std::fopen((std::string(directory) + "/" + name).c_str(), "wb");
-    if (file == nullptr) return "no file";
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
-  const std::string program = std::string(SUITE_BIN_DIR) + "/" + c.program;
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::string path = "PATH=/usr/bin:/bin", locale = "LC_ALL=C.UTF-8", type = "TERM=" + term;
-  char* envp[] = {path.data(), locale.data(), type.data(), nullptr};
-  int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-  if (child == 0) {
-    if (chdir(directory) != 0) _exit(126);
-    execve(argv[0], argv.data(), envp);
-    _exit(127);
-  }
-  std::string out;
-  char buffer[4096];
-  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) {
-    out.append(buffer, static_cast<std::size_t>(got));
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(master);
-  std::filesystem::remove_all(directory);
-  return out;
+  return RunOnTerminal(c.program, c.args, c.files, {{"LC_ALL", "C.UTF-8"}, {"TERM", term}});
 }
 
 class ConsoleOutput : public testing::TestWithParam<PrintingCase> {};

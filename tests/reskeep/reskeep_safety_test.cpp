@@ -41,24 +41,6 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A directory of the test's own, removed with everything in it.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "reskeep-safety-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // Starts RESKEEP in `dir` with its output thrown away and no core file; the process id.
 pid_t StartReskeep(const fs::path& dir, const std::vector<std::string>& args) {
   const pid_t child = fork();
@@ -162,7 +144,7 @@ TEST(ReskeepExport, LeavesTheOldFileWhenTheNewOneCannotBeWritten) {
 // links to elsewhere, over and over, while thousands of entries are extracted: no file
 // outside the target is made or changed.
 TEST(ReskeepExtraction, WritesNothingOutsideTheTargetWhileLinksAreSwappedIn) {
-  ScratchDirectory scratch;
+  TempDir scratch;
   const fs::path target = scratch.path() / "target", outside = scratch.path() / "outside";
   fs::create_directories(target);
   fs::create_directories(outside / "trap");
@@ -221,7 +203,7 @@ TEST(ReskeepExtraction, WritesNothingOutsideTheTargetWhileLinksAreSwappedIn) {
 // the entries the container held before: the next run lists them and extracts them byte
 // for byte (putting the container back first when the kill left it without its trailer).
 TEST(ReskeepImport, KilledAtAnyMomentKeepsTheEarlierEntries) {
-  ScratchDirectory scratch;
+  TempDir scratch;
   const fs::path dir = scratch.path();
   const std::vector<std::pair<std::string, std::string>> earlier = {
       {"E1.DAT", std::string(3000, '1')}, {"E2.DAT", "two"}, {"E3.DAT", std::string(70000, '3')}};

@@ -1,10 +1,4 @@
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -233,31 +227,8 @@ TEST(ReskeepImport, BeyondTheFileSizeLimitKeepsTheEarlierEntries) {
 // On a terminal the progress line is written over in place: each percentage erases the
 // one before with backspaces.
 TEST(ReskeepProgress, IsRewrittenInPlaceOnATerminal) {
-  char directory[] = "/tmp/reskeep_progress_XXXXXX";
-  ASSERT_NE(mkdtemp(directory), nullptr);
-  const std::string dir = directory;
-  for (const auto& [name, bytes] : Files{{"GAME.EXE", kHost}, {"A.FNT", "aaaa"}}) {
-    std::FILE* file = std::fopen((dir + "/" + name).c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fputs(bytes.c_str(), file);
-    std::fclose(file);
-  }
-  int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-  if (child == 0) {
-    if (chdir(directory) != 0) _exit(126);
-    execl(RESKEEP, "reskeep", "/A", "/F", "GAME.EXE", "/I", "A.FNT", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string out;
-  char buffer[4096];
-  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) {
-    out.append(buffer, static_cast<std::size_t>(got));
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(master);
-  std::filesystem::remove_all(dir);
+  const std::string out = RunOnTerminal("reskeep", {"/A", "/F", "GAME.EXE", "/I", "A.FNT"},
+                                        {{"GAME.EXE", kHost}, {"A.FNT", "aaaa"}});
   const std::string first = "import: A.FNT 0%";
   const std::string erase = std::string(first.size(), '\b') + std::string(first.size(), ' ') +
                             std::string(first.size(), '\b');

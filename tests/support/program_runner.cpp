@@ -1,6 +1,7 @@
 #include "program_runner.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,23 +48,6 @@ Files ReadTree(const fs::path& root) {
   return files;
 }
 
-// A temporary directory that is removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "suite-run-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 [[noreturn]] void RunChild(const RunRequest& request, const fs::path& work, const fs::path& io) {
   const int in = open((io / "stdin").c_str(), O_RDONLY);
@@ -157,6 +141,17 @@ std::string Visible(const std::string& bytes) {
 
 }  // namespace
 
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "suite-run-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
 RunResult RunProgram(const RunRequest& request) {
   TempDir root;
   const fs::path work = fs::canonical(root.path()) / "work";
@@ -182,6 +177,41 @@ RunResult RunProgram(const RunRequest& request) {
   result.files = ReadTree(work);
   result.work = work.string();
   return result;
+}
+
+std::string RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                          const Files& files, const Environment& env) {
+  TempDir root;
+  for (const auto& [name, bytes] : files) WriteWholeFile(root.path() / name, bytes);
+  const std::string path = program.front() == '/' ? program : std::string(SUITE_BIN_DIR) + "/" + program;
+  std::vector<std::string> words{path};
+  words.insert(words.end(), args.begin(), args.end());
+  Environment variables{{"PATH", "/usr/bin:/bin"}, {"TZ", "UTC"}};
+  for (const auto& [name, value] : env) variables[name] = value;
+  std::vector<std::string> settings;
+  for (const auto& [name, value] : variables) settings.push_back(name + "=" + value);
+  std::vector<char*> argv, envp;
+  for (auto& word : words) argv.push_back(word.data());
+  for (auto& setting : settings) envp.push_back(setting.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  std::fflush(nullptr);
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    if (chdir(root.path().c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) {
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  return out;
 }
 
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -31,6 +32,19 @@ inline constexpr std::uint32_t kGivenDosTime =
 // that path with its ASCII letters in upper case (as a DOS program may print it).
 inline constexpr std::string_view kWorkDir = "{WORK}";
 inline constexpr std::string_view kUpperWorkDir = "{WORK_UPPER}";
+
+// A fresh temporary directory that is removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 struct RunRequest {
   std::string program{};  // lower-case name in build/bin, or an absolute path
@@ -79,6 +93,12 @@ struct ProgramCase {
   Environment env{};
   std::string err{};  // standard error, exactly
 };
+
+// Runs the program on a new pseudo-terminal, in a fresh temporary directory holding
+// `files`, with the minimal environment and `env` added; gives everything it wrote to
+// the terminal (standard output and error), as the terminal received it.
+std::string RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                          const Files& files, const Environment& env = {});
 
 void PrintTo(const ProgramCase& c, std::ostream* os);
 
