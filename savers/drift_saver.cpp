@@ -7,7 +7,7 @@
 #include "accounted_heap.h"
 #include "mode13.h"
 #include "random_numbers.h"
-#include "timer.h"
+#include "timer_reads.h"
 
 namespace velkore {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "mode13.h"
 #include "random_numbers.h"
-#include "timer.h"
+#include "timer_reads.h"
 
 namespace velkore {
 namespace {

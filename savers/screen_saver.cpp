@@ -6,7 +6,7 @@
 #include "exit_chain.h"
 #include "platform_state.h"
 #include "text_screen.h"
-#include "timer.h"
+#include "timer_reads.h"
 
 namespace velkore {
 

@@ -6,6 +6,7 @@
 #include "dos_files.h"
 #include "file_hold.h"
 #include "host_identity.h"
+#include "pc_memory.h"
 #include "dos_system.h"
 #include "exit_chain.h"
 #include "text_output.h"
@@ -311,7 +312,7 @@ void UnpackTime(std::uint32_t packed, DateTime& dt) {
   dt.Sec = static_cast<std::uint16_t>((packed & 0x1F) * 2);
 }
 
-std::uint32_t GetIntVector(std::uint8_t number) { return dos::GetInterruptVector(number); }
+std::uint32_t GetIntVector(std::uint8_t number) { return machine::GetInterruptVector(number); }
 
 void SetFileAttr(const TFile& file, std::uint8_t attr) {
   DosError = dos::SetFileAttributes(file.DosFileName().View(), attr);

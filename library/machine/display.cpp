@@ -19,6 +19,7 @@
 #include "dos_system.h"
 #include "headless_front_end.h"
 #include "host_input.h"
+#include "host_link.h"
 #include "machine.h"
 #include "machine_clock.h"
 #include "mouse_driver.h"
@@ -223,6 +224,45 @@ std::string TerminalText(std::string_view bytes) {
   return text;
 }
 
+void PresentDisplay() {
+  Display& d = TheDisplay();
+  if (!d.front_end) return;
+  const std::int64_t frame = clock::FramesAt(clock::Now());
+  const auto now = Clock::now();
+  if (frame == d.last_frame) return;
+  if (clock::Rate() > 1 && now - d.last_present < kShortestPresentGap) return;
+  d.last_frame = frame;
+  d.last_present = now;
+  d.front_end->Present(TakeSnapshot());
+}
+
+void WaitForHostInput(Clock::time_point deadline) {
+  Display& d = TheDisplay();
+  if (d.front_end) {
+    d.front_end->WaitForInput(deadline);
+  } else {
+    std::this_thread::sleep_until(deadline);
+  }
+}
+
+void SoundSpeaker(double hertz) {
+  Display& d = TheDisplay();
+  if (d.sound == SoundOutput::kRecording) {
+    d.recording->Sound(hertz, clock::Now());
+  } else if (d.sound == SoundOutput::kHost) {
+    d.speaker(hertz);
+  }
+}
+
+// The hardware's frames, waits and speaker, and the dump steps of input scripts, come
+// here from the moment the display is part of the program.
+const bool g_connected = [] {
+  host_link::ConnectDisplay(PresentDisplay, WaitForHostInput);
+  host_link::ConnectSpeaker(SoundSpeaker);
+  SetScreenDumper([](const std::string& name) { DumpScreen(name); });
+  return true;
+}();
+
 }  // namespace
 
 void StartDisplay(DisplayUse use) {
@@ -257,36 +297,6 @@ void UseFrontEnd(std::unique_ptr<FrontEnd> front_end) {
 bool FrontEndDrawsOwnGlyphs() {
   const Display& d = TheDisplay();
   return d.front_end && d.front_end->DrawsOwnGlyphs();
-}
-
-void PresentDisplay() {
-  Display& d = TheDisplay();
-  if (!d.front_end) return;
-  const std::int64_t frame = clock::FramesAt(clock::Now());
-  const auto now = Clock::now();
-  if (frame == d.last_frame) return;
-  if (clock::Rate() > 1 && now - d.last_present < kShortestPresentGap) return;
-  d.last_frame = frame;
-  d.last_present = now;
-  d.front_end->Present(TakeSnapshot());
-}
-
-void WaitForHostInput(Clock::time_point deadline) {
-  Display& d = TheDisplay();
-  if (d.front_end) {
-    d.front_end->WaitForInput(deadline);
-  } else {
-    std::this_thread::sleep_until(deadline);
-  }
-}
-
-void SoundSpeaker(double hertz) {
-  Display& d = TheDisplay();
-  if (d.sound == SoundOutput::kRecording) {
-    d.recording->Sound(hertz, clock::Now());
-  } else if (d.sound == SoundOutput::kHost) {
-    d.speaker(hertz);
-  }
 }
 
 void UseSpeaker(std::function<void(double hertz)> speaker) {

@@ -38,17 +38,11 @@ enum class DisplayUse {
 
 // Powers the video on and opens the front-end the settings choose.
 void StartDisplay(DisplayUse use);
-// Puts another front-end in place (tests); the old one is shut down.
+// Puts another front-end in place (tests); the old one is shut down. From then on the
+// hardware's frames and waits (host_link.h) go to it: the picture at most once a frame
+// of the machine's clock (and at most 140 times a second of the host's), each wait
+// until input arrives or its deadline. The speaker sounds as VPC_SOUND says.
 void UseFrontEnd(std::unique_ptr<FrontEnd> front_end);
-// Hands the current picture to the front-end, at most once a frame of the machine's
-// clock (and at most 140 times a second of the host's): called at every frame edge and
-// where a PC would have shown a change at once (idle steps and waits).
-void PresentDisplay();
-// The host side of every wait: the front-end sleeps until input arrives or the host
-// clock reaches `deadline`.
-void WaitForHostInput(std::chrono::steady_clock::time_point deadline);
-// The speaker sounds at `hertz` (0: silent), heard as VPC_SOUND says.
-void SoundSpeaker(double hertz);
 // Hears the speaker there instead of on the host's sound device (tests).
 void UseSpeaker(std::function<void(double hertz)> speaker);
 // Writes the screen as it is now to files: "NAME" gives NAME.txt and NAME.png,

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -10,7 +9,6 @@
 
 #include "dos_drives.h"
 #include "host_names.h"
-#include "machine.h"
 #include "program_home.h"
 #include "replay_settings.h"
 
@@ -31,13 +29,6 @@ std::uint16_t ParseVersion(const char* text) {
   }
   return static_cast<std::uint16_t>(major | minor << 8);
 }
-
-std::array<std::uint32_t, 256> g_vectors = [] {
-  std::array<std::uint32_t, 256> vectors{};
-  // Each vector points at an IRET in the BIOS segment, as after power-on.
-  for (std::size_t i = 0; i < vectors.size(); ++i) vectors[i] = 0xF000u << 16 | 0xFF53u;
-  return vectors;
-}();
 
 struct tm LocalNow() {
   const time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -123,9 +114,5 @@ void CdromDrives(std::uint16_t& count, std::uint16_t& first) {
     ++count;
   }
 }
-
-std::uint32_t GetInterruptVector(std::uint8_t number) { return g_vectors[number]; }
-
-void SetInterruptVector(std::uint8_t number, std::uint32_t address) { g_vectors[number] = address; }
 
 }  // namespace velkore::machine::dos

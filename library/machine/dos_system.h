@@ -28,6 +28,10 @@ DosTime GetTime();  // 2Ch
 // page 437 (host_names.h).
 const std::vector<std::string>& EnvironmentStrings();
 
+// Called by StartMachine: keeps the arguments in code page 437, points argv at them and
+// works out the program's DOS path.
+void RecordCommandLine(int argc, char** argv);
+
 // Argument 0 as a DOS path: the program's own directory (program_home.h) and its
 // upper-case name with ".EXE", as in "C:\OPT\SUITE\BIN\CONFWARD.EXE".
 const std::string& ProgramPath();
@@ -44,10 +48,5 @@ DosCode IoctlDeviceAttributes(int drive, std::uint16_t& attributes);
 // Interrupt 2Fh AX=1500h: how many CD-ROM drives there are and the first of them (0 for
 // A:). The drives marked ",cdrom" in VPC_DRIVES; a gap between them is not reported.
 void CdromDrives(std::uint16_t& count, std::uint16_t& first);
-
-// Interrupt 21h AH=35h: a vector as segment:offset. The machine's table starts with
-// addresses in the BIOS segment; programs that hook an interrupt set them (AH=25h).
-std::uint32_t GetInterruptVector(std::uint8_t number);
-void SetInterruptVector(std::uint8_t number, std::uint32_t address);
 
 }  // namespace velkore::machine::dos

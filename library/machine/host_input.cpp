@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-#include "display.h"
+#include "host_link.h"
 #include "input_script.h"
 #include "interrupt_time.h"
 #include "keyboard_bios.h"
@@ -45,6 +45,7 @@ struct InputSources {
   // was full; it goes in, in order, as the program takes keys out.
   std::deque<HostInput> typed_ahead;
   std::function<bool()> key_room;  // the program's own key queue has room
+  std::function<void(const std::string&)> dump_screen;  // where dump steps write the screen
 };
 
 InputSources& Sources() {
@@ -76,7 +77,9 @@ void Deliver(const HostInput& input) {
       raise(SIGHUP);
       return;
     case HostInput::Kind::kDump:
-      if (Sources().script) DumpScreen(Sources().script->DumpName(input));
+      if (Sources().script && Sources().dump_screen) {
+        Sources().dump_screen(Sources().script->DumpName(input));
+      }
       return;
   }
 }
@@ -191,6 +194,13 @@ bool TakeFrontEndInput() {
   return s.front_end_reads;
 }
 
+// The hardware takes the front-end's input at its frame edges and wakes for waiting
+// input, from the moment this delivery is part of the program.
+const bool g_connected = [] {
+  host_link::ConnectInput(PumpFrontEndInput, InputWaiting);
+  return true;
+}();
+
 }  // namespace
 
 void PowerOnInputDevices() {
@@ -247,6 +257,10 @@ void ListenToConsoleKeys() {
 
 void SetFrontEndInputSource(std::function<bool(std::vector<HostInput>&)> source) {
   Sources().front_end = std::move(source);
+}
+
+void SetScreenDumper(std::function<void(const std::string& name)> dump) {
+  Sources().dump_screen = std::move(dump);
 }
 
 void SetKeyRoomCheck(std::function<bool()> has_room) {

@@ -47,6 +47,10 @@ void SetFrontEndInputSource(std::function<bool(std::vector<HostInput>&)> source)
 // Null (the default) asks the BIOS buffer only.
 void SetKeyRoomCheck(std::function<bool()> has_room);
 
+// Where a script's dump steps write the screen (the display installs it); without one
+// they do nothing.
+void SetScreenDumper(std::function<void(const std::string& name)> dump);
+
 // True when input is there to be pumped in now, so a halted processor wakes at once.
 bool InputWaiting();
 

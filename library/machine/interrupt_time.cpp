@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "display.h"
-#include "host_input.h"
+#include "host_link.h"
 #include "machine_clock.h"
 #include "timer.h"
 
@@ -31,8 +30,8 @@ void RunFrameEdge(std::int64_t frame) {
   s.frame = frame;
   s.running = true;
   timer::TickCount();
-  PumpFrontEndInput();
-  PresentDisplay();
+  host_link::TakeInput();
+  host_link::Present();
   s.running = false;
 }
 
@@ -41,7 +40,7 @@ int g_frame_waits_since_input_look = 0;
 
 void SleepUntil(std::int64_t machine_ns) {
   const std::int64_t wake = std::min(machine_ns, clock::NextFrame());
-  WaitForHostInput(clock::HostTimeAt(wake));
+  host_link::WaitForInput(clock::HostTimeAt(wake));
   ServiceInterrupts();
 }
 
@@ -49,8 +48,8 @@ void SleepUntil(std::int64_t machine_ns) {
 // would halt with an interrupt pending goes on at once.
 bool ShowAndFindInputWaiting() {
   ServiceInterrupts();
-  PresentDisplay();
-  return InputWaiting();
+  host_link::Present();
+  return host_link::InputWaiting();
 }
 
 }  // namespace
@@ -72,7 +71,7 @@ void WaitForInputOrTick() {
   // Frame edges in between need no waking: a halted program changes nothing on screen.
   // The timer's tick wakes it, or the real-time clock at the end of an event wait.
   const std::int64_t wake = std::min(timer::NextTick(), timer::EventWaitEnd());
-  WaitForHostInput(clock::HostTimeAt(wake));
+  host_link::WaitForInput(clock::HostTimeAt(wake));
   ServiceInterrupts();
 }
 

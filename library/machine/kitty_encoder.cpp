@@ -3,10 +3,10 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <new>
 #include <string_view>
 #include <vector>
 
-#include "machine.h"
 
 namespace velkore::machine {
 namespace {
@@ -52,9 +52,11 @@ std::vector<std::uint8_t> RgbOf(const PixelTarget& canvas, PixelRect part) {
 std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& bytes) {
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));
   std::vector<std::uint8_t> packed(size);
-  // With room for the worst case, only memory can run out.
+  // With room for the worst case, only memory can run out: that ends the program as a
+  // refused allocation does, through the handler operator new would call.
   if (compress2(packed.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 1) != Z_OK) {
-    OutOfMemory();
+    if (const std::new_handler out_of_memory = std::get_new_handler()) out_of_memory();
+    throw std::bad_alloc();
   }
   packed.resize(size);
   return packed;

@@ -17,6 +17,7 @@
 #include "dos_drives.h"
 #include "display_state.h"
 #include "dos_files.h"
+#include "dos_system.h"
 #include "host_input.h"
 #include "pit.h"
 #include "standard_options.h"
@@ -40,6 +41,21 @@ void* g_reserve = nullptr;
 }
 
 void (*g_out_of_memory_exit)() = SayOutOfMemory;
+
+// The new-handler: an allocation the host refuses ends the program its own way.
+[[noreturn]] void OutOfMemory() {
+  if (g_reserve == nullptr) {
+    // The way out ran short as well: end with the bare code.
+    static constexpr char kReport[] = "out of memory\n";
+    if (write(STDERR_FILENO, kReport, sizeof kReport - 1) < 0) errno = 0;
+    _exit(kOutOfMemoryExit);
+  }
+  std::free(std::exchange(g_reserve, nullptr));
+  g_out_of_memory_exit();
+  // The exit named ends the program; were it to come back, operator new would try again
+  // on the reserve meant for the way out.
+  _exit(kOutOfMemoryExit);
+}
 
 }  // namespace
 
@@ -89,19 +105,6 @@ int ReportLostOutput(int exit_code) {
 
 void SetOutOfMemoryExit(void (*exit)()) { g_out_of_memory_exit = exit; }
 
-void OutOfMemory() {
-  if (g_reserve == nullptr) {
-    // The way out ran short as well: end with the bare code.
-    static constexpr char kReport[] = "out of memory\n";
-    if (write(STDERR_FILENO, kReport, sizeof kReport - 1) < 0) errno = 0;
-    _exit(kOutOfMemoryExit);
-  }
-  std::free(std::exchange(g_reserve, nullptr));
-  g_out_of_memory_exit();
-  // The exit named ends the program; were it to come back, operator new would try again
-  // on the reserve meant for the way out.
-  _exit(kOutOfMemoryExit);
-}
 
 void PowerOff(int exit_code) {
   console::Flush();

@@ -16,8 +16,6 @@ void StartMachine(int argc, char** argv);
 // returning. Until a program names one, the machine says so on standard error and ends
 // with DOS's code 8 (insufficient memory).
 void SetOutOfMemoryExit(void (*exit)());
-// Takes that exit: for code that learns from a host library that memory ran out.
-[[noreturn]] void OutOfMemory();
 
 // Flushes what the program wrote and ends the host process. The process status is the
 // low byte of the exit code, as DOS passes it on (2001 ends with status 209).
@@ -28,11 +26,5 @@ void SetOutOfMemoryExit(void (*exit)());
 // keyboard and mouse as at power-on, and a script of no input. What it leaves as it
 // was: the clock, the display's front-end, the open files and the command line.
 void ResetMachineForTests();
-
-namespace dos {
-// Called by StartMachine: keeps the arguments in code page 437, points argv at them and
-// works out the program's DOS path.
-void RecordCommandLine(int argc, char** argv);
-}  // namespace dos
 
 }  // namespace velkore::machine

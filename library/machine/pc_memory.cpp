@@ -10,7 +10,21 @@ std::array<std::uint8_t, kMemoryBytes>& Memory() {
   return memory;
 }
 
+std::array<std::uint32_t, 256>& Vectors() {
+  static std::array<std::uint32_t, 256> vectors = [] {
+    std::array<std::uint32_t, 256> table{};
+    // Each vector points at an IRET in the BIOS segment, as after power-on.
+    table.fill(0xF000u << 16 | 0xFF53u);
+    return table;
+  }();
+  return vectors;
+}
+
 }  // namespace
+
+std::uint32_t GetInterruptVector(std::uint8_t number) { return Vectors()[number]; }
+
+void SetInterruptVector(std::uint8_t number, std::uint32_t address) { Vectors()[number] = address; }
 
 std::uint8_t* RealPointer(std::uint16_t segment, std::uint16_t offset) {
   return Memory().data() + Linear(segment, offset);

@@ -33,4 +33,10 @@ std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset);  // little-
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 
+// The interrupt vector table: a vector as segment:offset (DOS reads and sets them with
+// interrupt 21h AH=35h and AH=25h). The table starts with addresses in the BIOS segment;
+// programs that hook an interrupt set them.
+std::uint32_t GetInterruptVector(std::uint8_t number);
+void SetInterruptVector(std::uint8_t number, std::uint32_t address);
+
 }  // namespace velkore::machine

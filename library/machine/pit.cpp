@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "display.h"
+#include "host_link.h"
 #include "machine_clock.h"
 
 namespace velkore::machine::pit {
@@ -64,7 +64,7 @@ void UpdateSpeaker() {
   const double frequency = SpeakerFrequency();
   if (frequency == chip.sounding) return;
   chip.sounding = frequency;
-  SoundSpeaker(frequency);
+  host_link::SoundSpeaker(frequency);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ double SpeakerFrequency() {
 
 void PowerOn() {
   TheChip() = Chip{};
-  SoundSpeaker(0);
+  host_link::SoundSpeaker(0);
 }
 
 }  // namespace velkore::machine::pit

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "bios_data_area.h"
-#include "interrupt_time.h"
 #include "machine_clock.h"
 #include "replay_settings.h"
 
@@ -48,17 +47,6 @@ std::uint32_t TickCount() {
   return ticks;
 }
 
-std::uint32_t ReadTickCount() {
-  static PollWatch watch;
-  ServiceInterrupts();
-  const std::uint32_t ticks = TickCount();
-  if (watch.SawSameValue(ticks)) {
-    SleepUntilNextEdge(NextTick());
-    return TickCount();
-  }
-  return ticks;
-}
-
 std::int64_t RunningTicks() {
   return clock::TicksAt(clock::Now());
 }
@@ -75,8 +63,7 @@ void CancelEventWait() {
   TheEventWait() = {};
 }
 
-bool EventWaitOver() {
-  ServiceInterrupts();
+bool EventWaitReached() {
   const EventWait& wait = TheEventWait();
   return wait.started && clock::Now() >= wait.end_ns;
 }

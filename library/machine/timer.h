@@ -8,12 +8,9 @@
 namespace velkore::machine::timer {
 
 // The tick count as the BIOS data area holds it, brought up to date first: the timer
-// interrupt's work, done when anything looks.
+// interrupt's work, done when anything looks. What a program reads goes through
+// timer_reads.h, which brings the rest of the machine up to date as well.
 std::uint32_t TickCount();
-
-// A program reads the count at 0040:006Ch. Time moves for it as for TickCount; a program
-// that polls the count flat out sleeps until the next frame or tick instead of spinning.
-std::uint32_t ReadTickCount();
 
 // Ticks since the machine started, never wrapping at midnight: for deadlines that may
 // fall into the next day.
@@ -27,8 +24,8 @@ std::int64_t NextTick();
 // AL=01h cancels a wait under way. A halted processor wakes for that interrupt too.
 void StartEventWait(std::uint32_t microseconds);
 void CancelEventWait();
-// Whether the wait has ended (the flag's top bit); false when none was started.
-bool EventWaitOver();
+// Whether the wait's end has come; false when none was started.
+bool EventWaitReached();
 // The machine time at which a wait under way ends; far in the future when none is.
 std::int64_t EventWaitEnd();
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "bios_data_area.h"
-#include "dos_system.h"
 #include "pc_memory.h"
 #include "vga.h"
 #include "video_rom.h"
@@ -226,7 +225,7 @@ std::uint8_t* GraphicsPixel(int x, int y) {
 }
 
 const std::uint8_t* GraphicsFont() {
-  return FarPointer(dos::GetInterruptVector(0x43));
+  return FarPointer(GetInterruptVector(0x43));
 }
 
 void DrawGraphicsChar(int row, int column, std::uint8_t character, std::uint8_t color) {
@@ -352,7 +351,7 @@ void SetMode(std::uint8_t mode_number) {
     }
   }
   // Vector 43h holds the graphics characters; the text modes get the 8 x 16 ROM font.
-  dos::SetInterruptVector(0x43, rom::VideoRomAddress(rom::kFont8x8));
+  SetInterruptVector(0x43, rom::VideoRomAddress(rom::kFont8x8));
   if (mode->text) LoadRomFont(RomFont::k8x16, 0, false);
   ProgramCursorShape();
   ProgramCursorLocation();
@@ -488,10 +487,10 @@ FontInformation GetFontInformation(std::uint8_t which) {
   std::uint32_t address = 0;
   switch (which) {
     case 0:
-      address = dos::GetInterruptVector(0x1F);
+      address = GetInterruptVector(0x1F);
       break;
     case 1:
-      address = dos::GetInterruptVector(0x43);
+      address = GetInterruptVector(0x43);
       break;
     case 2:
       address = rom::VideoRomAddress(rom::kFont8x14);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "timer.h"
+#include "timer_reads.h"
 #include "video_bios.h"
 
 namespace velkore {

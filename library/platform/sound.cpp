@@ -7,6 +7,7 @@
 #include "interrupt_time.h"
 #include "ports.h"
 #include "timer.h"
+#include "timer_reads.h"
 
 namespace velkore {
 namespace {

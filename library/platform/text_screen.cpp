@@ -6,7 +6,6 @@
 
 #include "bios_data_area.h"
 #include "display.h"
-#include "dos_system.h"
 #include "events.h"
 #include "interrupt_time.h"
 #include "pc_memory.h"
@@ -302,7 +301,7 @@ void SetVideoMode(std::uint16_t mode) {
 
 void StartTextScreen() {
   ReadVideoState();
-  FontPointer = machine::FarPointer(machine::dos::GetInterruptVector(0x43));
+  FontPointer = machine::FarPointer(machine::GetInterruptVector(0x43));
   StartupCursorShape = GetCursorShape();
   TextAttr =
       DirectVideo ? ScreenPage[(Row(ScreenMax) * BytesPerRow) + Col(ScreenMax) * 2 + 1] : 0x07;

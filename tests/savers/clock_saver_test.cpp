@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "machine.h"
+#include "dos_system.h"
 #include "machine_fixture.h"
 #include "mode13.h"
 #include "palette.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dos_services.h"
-#include "machine.h"
+#include "dos_system.h"
 #include "machine_fixture.h"
 
 namespace {

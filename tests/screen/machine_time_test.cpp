@@ -26,7 +26,7 @@
 #include "screen_fixture.h"
 #include "terminal_front_end.h"
 #include "text_screen.h"
-#include "timer.h"
+#include "timer_reads.h"
 #include "vga.h"
 
 namespace suite_test {

@@ -109,7 +109,7 @@ TEST_F(VideoBios, ModeSetClearsTheScreenAndLoadsTheRomFont) {
   EXPECT_EQ(bda::Word(bda::kPageSize), 0x1000);
   EXPECT_TRUE(bda::Byte(bda::kModeControl) & bda::kModeControlBlink);
   // Vector 43h points at the ROM's 8 x 8 font.
-  EXPECT_EQ(0, std::memcmp(FarPointer(dos::GetInterruptVector(0x43)), kRomFont8x8.data(), 2048));
+  EXPECT_EQ(0, std::memcmp(FarPointer(GetInterruptVector(0x43)), kRomFont8x8.data(), 2048));
 }
 
 TEST_F(VideoBios, ModeSetWithBit7KeepsVideoMemory) {

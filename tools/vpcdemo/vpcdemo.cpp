@@ -14,7 +14,7 @@
 #include "machine_detect.h"
 #include "platform_start.h"
 #include "text_screen.h"
-#include "timer.h"
+#include "timer_reads.h"
 
 using namespace velkore;
 
