@@ -1,6 +1,6 @@
 #include "text_output.h"
 
-#include "display.h"
+#include "console_stream.h"
 
 namespace velkore {
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "accounted_heap.h"
-#include "display.h"
+#include "console_stream.h"
 #include "dos_drives.h"
 #include "display_state.h"
 #include "dos_files.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "display.h"
+#include "console_stream.h"
 #include "line_editor.h"
 #include "text_input.h"
 #include "text_output.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "display.h"
+#include "console_stream.h"
 #include "host_input.h"
 #include "platform_state.h"
 #include "sound.h"

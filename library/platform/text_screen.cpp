@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "bios_data_area.h"
-#include "display.h"
+#include "console_stream.h"
 #include "events.h"
 #include "interrupt_time.h"
 #include "pc_memory.h"

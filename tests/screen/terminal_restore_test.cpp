@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
+#include "console_stream.h"
 
 #include "rom_fonts.h"
 #include "screen_snapshot.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config_file.h"
+#include "console_stream.h"
 #include "display.h"
 #include "dos_services.h"
 #include "events.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display.h"
+#include "console_stream.h"
 #include "machine.h"
 
 namespace velkore::fonts {

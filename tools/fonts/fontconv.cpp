@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bdf_font.h"
-#include "display.h"
+#include "console_stream.h"
 #include "font_sheet.h"
 #include "font_tool.h"
 #include "gzip_data.h"

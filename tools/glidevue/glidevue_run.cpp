@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "command_table.h"
-#include "display.h"
+#include "console_stream.h"
 #include "events.h"
 #include "line_list.h"
 #include "settings.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
+#include "console_stream.h"
 #include "dos_services.h"
 #include "ending_signals.h"
 #include "exit_chain.h"

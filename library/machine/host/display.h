@@ -1,14 +1,14 @@
 // The display of the virtual PC as the host shows it: which front-end, when pictures
-// are handed to it, how an idle processor waits, and the plain console stream that
-// command-line programs write to.
+// are handed to it, how an idle processor waits, and where the speaker is heard. The
+// plain console stream that command-line programs write to is console_stream.h.
 //
 // The front-end is chosen by VPC_DISPLAY:
 //   auto      (the default) the terminal when standard input and output are one; else
 //             the window when a graphical display is reachable (DISPLAY or
 //             WAYLAND_DISPLAY names one and it opens); else headless
 //   terminal  the ANSI/VT terminal front-end on standard output
-//   sdl       a window on the graphical display (sdl_front_end.h, VPC_ASPECT=4:3 for a
-//             4:3 picture); without a display the program does not start
+//   sdl       a window on the graphical display (window_module.h, VPC_ASPECT=4:3 for
+//             a 4:3 picture); without one the program does not start
 //   headless  no live picture
 // The window and headless front-ends write the final screen when the program ends:
 //   VPC_SCREEN_TEXT  the screen's characters as UTF-8 lines (ScreenText)
@@ -20,12 +20,9 @@
 // (VPC_SOUND=on, the default), not at all (off), or written to a WAV file (wav:FILE).
 #pragma once
 
-#include <cstdint>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "front_end.h"
 
@@ -55,29 +52,5 @@ bool FrontEndDrawsOwnGlyphs();
 // Shows the last picture, gives the host back what the front-end took, and then writes
 // the console output that waited for the terminal.
 void StopDisplay();
-
-// The plain console stream on standard output. Colours and line clearing become SGR and
-// erase sequences when standard output is a terminal and nothing otherwise; while a
-// full-screen front-end holds that terminal the stream waits and follows once it has
-// been given back.
-namespace console {
-void Write(std::string_view bytes);
-void SetAttribute(std::uint8_t attribute);
-void ClearToLineEnd();
-void EndLine();  // also flushes
-// Back to the start of the line to write it over: a carriage return on a terminal; in a
-// pipe, where nothing can be written over, the line is ended instead.
-void ReturnToLineStart();
-bool AtLineStart();
-void Flush();
-// Whether standard output is a terminal, where a line can be written over.
-bool IsTerminal();
-// The rows of the terminal standard output is, 0 when it is no terminal (a pipe, a
-// file) or does not say: where a program pages its output, and whether it should.
-int TerminalRows();
-// A line on standard error, after what waits for standard output: shown in code page 437
-// as Write shows text when standard error is a terminal, the bytes as they are elsewhere.
-void ErrorLine(std::string_view text);
-}  // namespace console
 
 }  // namespace velkore::machine

@@ -8,18 +8,20 @@
 
 #include <atomic>
 
+#include "window_module.h"
+
 namespace velkore::machine {
 
-class SdlSpeaker {
+class SdlSpeaker : public HostSpeaker {
  public:
   SdlSpeaker() = default;
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
-  ~SdlSpeaker();
+  ~SdlSpeaker() override;
 
   // Sounds `hertz` from now on; 0 is silence, which pauses the device so that a silent
   // speaker costs nothing.
-  void Sound(double hertz);
+  void Sound(double hertz) override;
 
  private:
   bool Open();

@@ -30,10 +30,9 @@
 
 #include "front_end.h"
 #include "picture_scaling.h"
+#include "window_module.h"
 
 namespace velkore::machine {
-
-enum class AspectCorrection { kNone, kFourThree };
 
 class SdlFrontEnd : public FrontEnd {
  public:
