@@ -19,15 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  velkore::fonts::FontFileReader reader;
-  if (!reader.Open(path)) return 0;
-  velkore::fonts::FontHeader header;
-  std::size_t text = 0;
-  const auto count = [&text](std::string_view line) { text += line.size(); };
-  if (reader.ReadHeader(velkore::fonts::kMaxToolHeight, count, header) ==
-      velkore::fonts::FontReadError::None) {
-    std::vector<std::uint8_t> bitmap;
-    reader.ReadBitmap(header.height, bitmap);
-  }
+  velkore::fonts::FontFileParts parts;
+  velkore::fonts::ReadFontFile(path, velkore::fonts::kMaxToolHeight, parts);
   return 0;
 }

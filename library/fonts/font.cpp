@@ -7,11 +7,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "accounted_heap.h"
 #include "dos_services.h"
 #include "file_object.h"
-#include "font_format.h"
+#include "font_codec.h"
 #include "palette.h"
 #include "pc_memory.h"
 #include "text_screen.h"
@@ -19,7 +20,6 @@
 namespace velkore {
 namespace {
 
-using fonts::kFontMagic;
 using fonts::kGlyphCount;
 using fonts::kGlyphWidth;
 
@@ -100,20 +100,24 @@ bool TFont::ReadFontFile() {
   // ever.
   if (file.LastError() != 0 || IsDevice(file)) return false;
 
-  std::array<std::uint8_t, kFontMagic.size()> magic{};
-  file.ReadChecked(magic.data(), magic.size());
-  if (file.LastError() != 0 || magic != kFontMagic) return false;
-
-  ShortText line("-");
-  while (!line.Empty()) {
-    line = file.ReadString();
+  // Any height goes, and the bitmap is read here rather than by the parser: it is every
+  // byte after the height, however many or few.
+  fonts::FontFileParser parser({.min_height = 0, .max_height = 255, .whole_bitmap = false});
+  std::vector<std::uint8_t> step;
+  while (parser.Wanted() > 0) {
+    step.resize(parser.Wanted());
+    file.ReadChecked(step.data(), static_cast<std::uint32_t>(step.size()));
     if (file.LastError() != 0) return false;
-    AddHeaderLine(line);
+    parser.Take(step);
   }
-  file.ReadByte(width_);
-  if (file.LastError() != 0 || width_ != kGlyphWidth) return false;
-  file.ReadByte(height_);
-  if (file.LastError() != 0) return false;
+  if (parser.Error() != fonts::FontFileError::None) return false;
+  const fonts::FontFileParts& parts = parser.Parts();
+  for (const std::string& line : parts.lines) AddHeaderLine(line);
+  // The header keeps the empty line that ends the list as an item of its own, as a new
+  // blank font's does; saving leaves it out.
+  AddHeaderLine(ShortText());
+  width_ = static_cast<std::uint8_t>(parts.header.width);
+  height_ = static_cast<std::uint8_t>(parts.header.height);
 
   // Every byte left is bitmap, however many (the original kept 16 bits of the count,
   // so a file with more than 64 KiB behind its height lost its glyphs, and saving it
@@ -151,26 +155,25 @@ bool TFont::SaveToFile(const ShortText& name) {
     file.Close();
     return false;
   }
-  bool ok = true;
-  const auto step = [&] { ok = file.LastError() == 0 && ok; };
-  file.WriteChecked(kFontMagic.data(), kFontMagic.size());
-  step();
+  std::vector<std::string> lines;
   for (TListItem* item = header_.First; item != nullptr; item = item->Next) {
     const ShortText line = Trim(item->GetName());
-    if (line.Empty()) continue;
-    file.WriteString(line);
-    step();
+    if (!line.Empty()) lines.emplace_back(line.View());
   }
-  file.WriteByte(0);
-  step();
-  file.WriteByte(width_);
-  step();
-  file.WriteByte(height_);
-  step();
-  if (bitmap_ != nullptr) file.WriteChecked(bitmap_, bitmap_size_);
-  step();
+  const fonts::FontFileBytes bytes =
+      fonts::EncodeFontFile(lines, {width_, height_}, {bitmap_, bitmap_size_});
+  // Every line is trimmed and none is empty, so each can be stored.
+  bool ok = bytes.metadata.has_value();
+  const auto write = [&](std::span<const std::uint8_t> part) {
+    file.WriteChecked(part.data(), static_cast<std::uint32_t>(part.size()));
+    ok = file.LastError() == 0 && ok;
+  };
+  write(bytes.magic);
+  if (bytes.metadata) write(*bytes.metadata);
+  write(bytes.dimensions);
+  if (bitmap_ != nullptr) write(bytes.bitmap);
   file.Close();
-  step();
+  ok = file.LastError() == 0 && ok;
   return ok;
 }
 

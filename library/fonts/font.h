@@ -1,5 +1,5 @@
 // TFont: a 256-glyph text font in memory, with the metadata lines of its file and the
-// name it was loaded from. It reads and writes font files (font_format.h), makes itself
+// name it was loaded from. It reads and writes font files (font_codec.h), makes itself
 // the display's text font and back, starts blank fonts and copies the video ROM's fonts.
 //
 // Glyph c takes the bitmap bytes from c x height on, the top row first, bit 7 the

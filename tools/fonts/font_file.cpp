@@ -1,6 +1,7 @@
 #include "font_file.h"
 
-#include <algorithm>
+#include <span>
+#include <vector>
 
 #include "dos_files.h"
 
@@ -62,57 +63,45 @@ bool ToolFile::Close() {
   return (created_ ? dos::CommitReplacement(handle_) : dos::CloseFile(handle_)) == dos::kSuccess;
 }
 
-FontReadError FontFileReader::ReadHeader(int max_height,
-                                         const std::function<void(std::string_view)>& on_line,
-                                         FontHeader& header) {
-  std::array<std::uint8_t, kFontMagic.size()> magic{};
-  if (!file_.Read(magic.data(), magic.size())) return FontReadError::Header;
-  if (magic != kFontMagic) return FontReadError::Format;
+namespace {
 
-  char line[kMaxMetadataLine];
-  for (;;) {
-    std::uint8_t length = 0;
-    if (!file_.Read(&length, 1)) return FontReadError::Metadata;
-    if (length == 0) break;
-    if (!file_.Read(line, length)) return FontReadError::Metadata;
-    on_line(std::string_view(line, length));
+FontReadError ReadErrorOf(FontFileError error) {
+  switch (error) {
+    case FontFileError::None:
+      return FontReadError::None;
+    case FontFileError::Header:
+      return FontReadError::Header;
+    case FontFileError::Format:
+      return FontReadError::Format;
+    case FontFileError::Metadata:
+      return FontReadError::Metadata;
+    case FontFileError::Width:
+      return FontReadError::Width;
+    case FontFileError::Height:
+      return FontReadError::Height;
+    case FontFileError::Data:
+      break;
   }
-
-  std::uint8_t dimensions[2];
-  if (!file_.Read(dimensions, 2)) return FontReadError::Header;
-  header.width = dimensions[0];
-  header.height = dimensions[1];
-  if (header.width != kGlyphWidth) return FontReadError::Width;
-  if (header.height < 1 || header.height > max_height) return FontReadError::Height;
-  return FontReadError::None;
+  return FontReadError::Data;
 }
 
-FontReadError FontFileReader::ReadBitmap(int height, std::vector<std::uint8_t>& bitmap) {
-  bitmap.assign(BitmapBytes(height), 0);
-  return file_.Read(bitmap.data(), bitmap.size()) ? FontReadError::None : FontReadError::Data;
-}
+}  // namespace
 
-bool FontFileWriter::WriteMagic() { return file_.Write(kFontMagic.data(), kFontMagic.size()); }
-
-bool FontFileWriter::WriteMetadataLine(std::string_view line) {
-  if (line.empty() || line.size() > kMaxMetadataLine) return false;
-  const auto length = static_cast<std::uint8_t>(line.size());
-  return file_.Write(&length, 1) && file_.Write(line.data(), line.size());
-}
-
-bool FontFileWriter::WriteMetadataEnd() {
-  const std::uint8_t end = 0;
-  return file_.Write(&end, 1);
-}
-
-bool FontFileWriter::WriteDimensions(const FontHeader& header) {
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(header.width),
-                                 static_cast<std::uint8_t>(header.height)};
-  return file_.Write(bytes, 2);
-}
-
-bool FontFileWriter::WriteBitmap(const std::vector<std::uint8_t>& bitmap) {
-  return file_.Write(bitmap.data(), bitmap.size());
+// Each step reads just the bytes the parser wants, so a file is never read past its
+// bitmap and a stream is not waited on for bytes the font does not have.
+FontReadError ReadFontFile(const std::string& path, int max_height, FontFileParts& parts) {
+  ToolFile file;
+  if (!file.OpenForReading(path)) return FontReadError::Open;
+  FontFileParser parser({.min_height = 1, .max_height = max_height, .whole_bitmap = true});
+  std::vector<std::uint8_t> step;
+  while (parser.Wanted() > 0) {
+    step.resize(parser.Wanted());
+    // A read cut short gives the parser nothing: where the file ends tells the failure.
+    const bool read = file.Read(step.data(), step.size());
+    parser.Take(read ? std::span<const std::uint8_t>(step) : std::span<const std::uint8_t>());
+  }
+  parts = parser.TakeParts();
+  return ReadErrorOf(parser.Error());
 }
 
 }  // namespace velkore::fonts

@@ -1,18 +1,14 @@
-// The font file: magic, metadata lines, width, height and a 256-glyph bitmap.
-//
-// Readers walk the file from the front in fixed steps, and every command-line font tool
-// reports a failed step the same way (font_tool.h), so the steps live here once. The
-// writer mirrors the steps so a tool can report each one it fails. The layout's
-// constants are the library's (font_format.h), which the font object reads by too.
+// The font file as the tools read it: through a file of the virtual PC, with the read
+// failing in one of a fixed list of steps, which every command-line font tool reports
+// the same way (font_tool.h). The bytes themselves are the library's codec's
+// (font_codec.h), which the font object reads and writes by too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "font_format.h"
+#include "font_codec.h"
 
 namespace velkore::fonts {
 
@@ -62,56 +58,9 @@ class ToolFile {
   bool created_ = false;
 };
 
-// The header fields that precede the bitmap.
-struct FontHeader {
-  int width = 0;
-  int height = 0;
-};
-
-// Reads a font file step by step, so that a tool can print what it learnt (metadata
-// lines, dimensions) before the next step fails.
-class FontFileReader {
- public:
-  FontFileReader() = default;
-  FontFileReader(const FontFileReader&) = delete;
-  FontFileReader& operator=(const FontFileReader&) = delete;
-
-  bool Open(const std::string& path) { return file_.OpenForReading(path); }
-  void Close() { file_.Close(); }
-
-  // Magic, metadata lines (each handed to on_line as it is read; the end marker is not),
-  // width 8 and a height from 1 to max_height.
-  FontReadError ReadHeader(int max_height, const std::function<void(std::string_view)>& on_line,
-                           FontHeader& header);
-
-  // Exactly BitmapBytes(height) bytes; anything after them is left unread.
-  FontReadError ReadBitmap(int height, std::vector<std::uint8_t>& bitmap);
-
- private:
-  ToolFile file_;
-};
-
-// Writes a font file in the order the readers expect. Each step reports success so a
-// tool can name the one that failed; the writer never drops a step on its own.
-class FontFileWriter {
- public:
-  FontFileWriter() = default;
-  FontFileWriter(const FontFileWriter&) = delete;
-  FontFileWriter& operator=(const FontFileWriter&) = delete;
-
-  bool Create(const std::string& path) { return file_.Create(path); }
-  // False when data could not be written out; the file of that name is then as it was.
-  bool Close() { return file_.Close(); }
-
-  bool WriteMagic();
-  // A line of 1 to 255 bytes; an empty line cannot be stored and is refused.
-  bool WriteMetadataLine(std::string_view line);
-  bool WriteMetadataEnd();
-  bool WriteDimensions(const FontHeader& header);
-  bool WriteBitmap(const std::vector<std::uint8_t>& bitmap);
-
- private:
-  ToolFile file_;
-};
+// Reads the font file at `path` through its bitmap, never further, taking heights from 1
+// to max_height. On a failure `parts` holds what came before it: the lines read, and the
+// dimensions once they were.
+FontReadError ReadFontFile(const std::string& path, int max_height, FontFileParts& parts);
 
 }  // namespace velkore::fonts

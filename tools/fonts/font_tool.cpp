@@ -1,6 +1,8 @@
 #include "font_tool.h"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 
 #include "console_stream.h"
 #include "machine.h"
@@ -60,46 +62,43 @@ bool ReadToolFont(int argc, char** argv, const FontReading& reading, ToolFont& f
 bool ReadToolFontFile(const std::string& path, const FontReading& reading, ToolFont& font,
                       int& exit_code) {
   font.path = path;
-  FontFileReader reader;
-  if (!reader.Open(font.path)) {
-    exit_code = ReportReadFailure(FontReadError::Open);
-    return false;
+  FontFileParts parts;
+  const FontReadError error = ReadFontFile(font.path, reading.max_height, parts);
+  font.header = parts.header;
+  font.lines = std::move(parts.lines);
+  font.bitmap = std::move(parts.bitmap);
+  // What was read is said before what failed after it.
+  if (reading.print_lines) {
+    for (const std::string& line : font.lines) PrintLine(line);
   }
-  const auto take_line = [&](std::string_view line) {
-    if (reading.print_lines) PrintLine(line);
-    font.lines.emplace_back(line);
-  };
-  FontReadError error = reader.ReadHeader(reading.max_height, take_line, font.header);
   if (error == FontReadError::Height && reading.height_message != nullptr) {
     exit_code = ReportReadFailure(error, reading.height_message(font.header.height));
     return false;
   }
-  if (error == FontReadError::None) {
-    PrintDimensions(font.header);
-    error = reader.ReadBitmap(font.header.height, font.bitmap);
-  }
+  if (error == FontReadError::None || error == FontReadError::Data) PrintDimensions(font.header);
   if (error != FontReadError::None) {
     exit_code = ReportReadFailure(error);
     return false;
   }
-  reader.Close();
   return true;
 }
 
+// Each part is written on its own, so that the failure names the part that did not fit.
 int WriteToolFont(const ToolFont& font, bool print_dimensions) {
-  FontFileWriter writer;
-  if (!writer.Create(font.path)) {
+  ToolFile file;
+  if (!file.Create(font.path)) {
     PrintLine("Error creating font file.");
     return kToolFailure;
   }
-  if (!writer.WriteMagic()) return ReportError("Writing Font Header.");
-  const bool wrote_lines =
-      std::all_of(font.lines.begin(), font.lines.end(),
-                  [&writer](const std::string& line) { return writer.WriteMetadataLine(line); });
-  if (!wrote_lines || !writer.WriteMetadataEnd()) return ReportError("Writing font file.");
-  if (!writer.WriteDimensions(font.header)) return ReportError("Writing Font Header");
+  const FontFileBytes bytes = EncodeFontFile(font.lines, font.header, font.bitmap);
+  const auto write = [&file](std::span<const std::uint8_t> part) {
+    return file.Write(part.data(), part.size());
+  };
+  if (!write(bytes.magic)) return ReportError("Writing Font Header.");
+  if (!bytes.metadata || !write(*bytes.metadata)) return ReportError("Writing font file.");
+  if (!write(bytes.dimensions)) return ReportError("Writing Font Header");
   if (print_dimensions) PrintDimensions(font.header);
-  if (!writer.WriteBitmap(font.bitmap) || !writer.Close()) return ReportError("Writing Font Data");
+  if (!write(bytes.bitmap) || !file.Close()) return ReportError("Writing Font Data");
   return kToolSuccess;
 }
 

@@ -68,9 +68,10 @@ struct ToolFont {
 };
 
 // The read sequence of every tool that takes a font file as argument 1: the usage line
-// when none is named; open; magic, metadata and dimensions; the "Font dimensions" and
-// "Font size" lines; exactly the bitmap; close. True when `font` holds the whole font and
-// the tool goes on; otherwise the tool has said why and ends with `exit_code`.
+// when none is named; the file read through its bitmap (ReadFontFile); then, as far as
+// the read got, the metadata lines, the "Font dimensions" and "Font size" lines once the
+// dimensions were good, and the failure. True when `font` holds the whole font and the
+// tool goes on; otherwise the tool has said why and ends with `exit_code`.
 bool ReadToolFont(int argc, char** argv, const FontReading& reading, ToolFont& font,
                   int& exit_code);
 // The same read of the font file at `path`, for a tool that has its name already.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "cp437.h"
+#include "little_endian.h"
 
 namespace velkore::fonts {
 namespace {
@@ -25,10 +26,6 @@ constexpr std::uint8_t kPsf2EntryEnd = 0xFF;
 template <std::size_t N>
 bool StartsWith(Bytes bytes, const std::array<std::uint8_t, N>& magic) {
   return bytes.size() >= N && std::equal(magic.begin(), magic.end(), bytes.begin());
-}
-
-std::uint32_t Le32(Bytes bytes, std::size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24;
 }
 
 // Where the glyphs and the table are, as the header says and the file allows. Counts and
@@ -56,15 +53,16 @@ std::string ReadPsf1Layout(Bytes bytes, PsfLayout& layout) {
 
 std::string ReadPsf2Layout(Bytes bytes, PsfLayout& layout) {
   if (bytes.size() < kPsf2HeaderSize) return "The PSF2 header is cut short.";
-  const std::uint32_t version = Le32(bytes, 4);
+  const std::uint8_t* header = bytes.data();
+  const std::uint32_t version = machine::ReadLittleEndian32(header + 4);
   if (version != 0) return "PSF2 version " + std::to_string(version) + " is unknown.";
   layout.psf2 = true;
-  layout.glyph_offset = Le32(bytes, 8);
-  layout.has_table = (Le32(bytes, 12) & kPsf2HasTable) != 0;
-  layout.glyph_count = Le32(bytes, 16);
-  layout.glyph_bytes = Le32(bytes, 20);
-  layout.height = Le32(bytes, 24);
-  layout.width = Le32(bytes, 28);
+  layout.glyph_offset = machine::ReadLittleEndian32(header + 8);
+  layout.has_table = (machine::ReadLittleEndian32(header + 12) & kPsf2HasTable) != 0;
+  layout.glyph_count = machine::ReadLittleEndian32(header + 16);
+  layout.glyph_bytes = machine::ReadLittleEndian32(header + 20);
+  layout.height = machine::ReadLittleEndian32(header + 24);
+  layout.width = machine::ReadLittleEndian32(header + 28);
   if (layout.glyph_offset < kPsf2HeaderSize) {
     return "The PSF2 header says it is " + std::to_string(layout.glyph_offset) +
            " bytes long; it takes 32.";
@@ -117,7 +115,7 @@ class TableWalker {
 
   bool NextUcs2(char32_t& c, bool& entry_end, bool& sequence_start) {
     if (bytes_.size() - at_ < 2) return false;
-    c = bytes_[at_] | bytes_[at_ + 1] << 8;
+    c = machine::ReadLittleEndian16(bytes_.data() + at_);
     at_ += 2;
     entry_end = c == kPsf1EntryEnd;
     sequence_start = c == kPsf1SequenceStart;
@@ -184,10 +182,6 @@ void TakeGlyphsThroughTable(Bytes bytes, const PsfLayout& layout, ForeignRead& r
   glyphs.Finish(read);
 }
 
-void AppendLe(std::string& out, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) out += static_cast<char>(value >> 8 * i & 0xFF);
-}
-
 }  // namespace
 
 bool IsPsf(Bytes bytes) {
@@ -227,14 +221,14 @@ std::string WritePsf(const ToolFont& font, PsfVersion version) {
     for (const std::uint32_t field :
          {0u, std::uint32_t(kPsf2HeaderSize), kPsf2HasTable, std::uint32_t(kGlyphCount), height,
           height, std::uint32_t(kGlyphWidth)}) {
-      AppendLe(out, field, 4);
+      machine::AppendLittleEndian(out, field, 4);
     }
   }
   out.append(font.bitmap.begin(), font.bitmap.end());
   for (const char32_t c : machine::kCp437ToUnicode) {
     if (version == PsfVersion::kPsf1) {
-      AppendLe(out, c, 2);
-      AppendLe(out, kPsf1EntryEnd, 2);
+      machine::AppendLittleEndian(out, c, 2);
+      machine::AppendLittleEndian(out, kPsf1EntryEnd, 2);
     } else {
       machine::AppendUtf8(out, c);
       out += static_cast<char>(kPsf2EntryEnd);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "file_object.h"
+#include "little_endian.h"
 
 namespace velkore::reskeep {
 namespace {
@@ -14,11 +15,6 @@ constexpr int kTrailerBytes = 20;
 // Magic, length (4), whether a trailer follows (1), the trailer, the check (4).
 constexpr std::size_t kRecordSize = 8 + 4 + 1 + kTrailerBytes + 4;
 using Record = std::array<unsigned char, kRecordSize>;
-
-std::uint32_t Le32(const unsigned char* bytes) {
-  return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-         std::uint32_t(bytes[3]) << 24;
-}
 
 void PutLe32(unsigned char* bytes, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -44,12 +40,12 @@ bool ReadRecord(const ShortText& name, Record& record, std::uint16_t& status) {
   file.Close();
   return status == 0 && size == static_cast<std::int32_t>(kRecordSize) &&
          std::equal(kMagic.begin(), kMagic.end(), record.begin()) &&
-         Le32(record.data() + kRecordSize - 4) == Check(record);
+         machine::ReadLittleEndian32(record.data() + kRecordSize - 4) == Check(record);
 }
 
 // Cuts the container to the recorded length and puts its trailer back; the status.
 std::uint16_t PutBack(const ShortText& container, const Record& record) {
-  const auto length = static_cast<std::int32_t>(Le32(record.data() + 8));
+  const auto length = static_cast<std::int32_t>(machine::ReadLittleEndian32(record.data() + 8));
   TFile file;
   file.Assign(container);
   file.Reset();

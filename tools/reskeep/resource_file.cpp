@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "contained_files.h"
 #include "ending_signals.h"
+#include "little_endian.h"
 
 namespace velkore {
 namespace {
@@ -20,20 +22,6 @@ constexpr std::uint16_t kNoMoreEntries = 18;
 constexpr std::uint16_t kStopped = 0xFFFF;
 // The block's positions are 32-bit signed: no byte of a container may lie beyond this.
 constexpr std::int64_t kLastAddressable = std::numeric_limits<std::int32_t>::max();
-
-std::uint32_t Le32(const unsigned char* bytes) {
-  return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-         std::uint32_t(bytes[3]) << 24;
-}
-
-void PutLe16(unsigned char* bytes, std::uint16_t value) {
-  bytes[0] = static_cast<unsigned char>(value);
-  bytes[1] = static_cast<unsigned char>(value >> 8);
-}
-
-void PutLe32(unsigned char* bytes, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-}
 
 // Where an entry's data begins.
 std::int32_t DataPosition(const ResourceEntry& entry) {
@@ -150,14 +138,15 @@ bool TResourceFile::LocateBlock() {
         std::string_view(reinterpret_cast<char*>(trailer + 10), 10) == Signature.View()) {
       // The host content may have grown or shrunk since the trailer was written; the
       // entries moved with the end of the file.
-      const std::int64_t recorded = Le32(trailer + 6);
-      const std::int64_t start = std::int64_t(Le32(trailer + 2)) - (recorded - size);
+      const std::int64_t recorded = machine::ReadLittleEndian32(trailer + 6);
+      const std::int64_t raw_start = machine::ReadLittleEndian32(trailer + 2);
+      const std::int64_t start = raw_start - (recorded - size);
       if (start < 0 || start > size - kTrailerSize) {
         Status = kDamaged;
         return false;
       }
       HasBlock = true;
-      RawStart = static_cast<std::int32_t>(Le32(trailer + 2));
+      RawStart = static_cast<std::int32_t>(raw_start);
       Start = static_cast<std::int32_t>(start);
     }
   }
@@ -181,12 +170,13 @@ bool TResourceFile::WriteTrailer() {
   const std::int32_t size = FileObject->FileSize();
   if (IoFailed()) return false;
   const std::int32_t position = HasBlock ? size - kTrailerSize : size;
-  unsigned char trailer[kTrailerSize] = {};
-  PutLe32(trailer + 2, static_cast<std::uint32_t>(Start));
-  PutLe32(trailer + 6, static_cast<std::uint32_t>(position + kTrailerSize));
-  std::copy_n(Signature.View().begin(), std::min<std::size_t>(Signature.Length(), 10), trailer + 10);
+  std::string trailer(2, '\0');
+  machine::AppendLittleEndian(trailer, static_cast<std::uint32_t>(Start), 4);
+  machine::AppendLittleEndian(trailer, static_cast<std::uint32_t>(position + kTrailerSize), 4);
+  trailer += Signature.View().substr(0, 10);
+  trailer.resize(kTrailerSize, '\0');
   FileObject->Seek(position);
-  if (!IoFailed()) FileObject->WriteChecked(trailer, kTrailerSize);
+  if (!IoFailed()) FileObject->WriteChecked(trailer.data(), kTrailerSize);
   if (IoFailed()) return false;
   HasBlock = true;
   // The trailer now holds Start itself, which the walk recognises it by.
@@ -251,11 +241,11 @@ bool TResourceFile::ReadEntryAt(std::int64_t position, ResourceEntry& entry) {
   }
   ResourceEntry candidate;
   candidate.Position = static_cast<std::int32_t>(position);
-  candidate.Kind = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-  candidate.Length = Le32(bytes + 2);
+  candidate.Kind = machine::ReadLittleEndian16(bytes);
+  candidate.Length = machine::ReadLittleEndian32(bytes + 2);
   candidate.Attributes = bytes[6];
-  candidate.Time = Le32(bytes + 7);
-  candidate.DataSize = Le32(bytes + 11);
+  candidate.Time = machine::ReadLittleEndian32(bytes + 7);
+  candidate.DataSize = machine::ReadLittleEndian32(bytes + 11);
   const std::uint32_t name_length = std::min<std::uint32_t>(bytes[15], done > 16 ? done - 16 : 0);
   candidate.Name = ShortText(std::string_view(reinterpret_cast<char*>(bytes + 16), name_length));
   if (CheckEntry(candidate, done)) return false;
@@ -368,15 +358,16 @@ bool TResourceFile::AppendFile(const ShortText& source, const ShortText& name,
   if (!input->Failed()) {
     started = true;
     HasBlock = false;
-    unsigned char header[kEntryHeaderSize + 1 + 255 + 1] = {};
-    PutLe16(header, kFileEntry);
-    PutLe32(header + 2, 17 + name.Length() + found.Size);
-    header[6] = found.Attr;
-    PutLe32(header + 7, found.Time);
-    PutLe32(header + 11, found.Size);
-    header[15] = static_cast<unsigned char>(name.Length());
-    std::copy(name.View().begin(), name.View().end(), header + 16);
-    FileObject->WriteChecked(header, 17 + name.Length());
+    std::string header;
+    machine::AppendLittleEndian(header, kFileEntry, 2);
+    machine::AppendLittleEndian(header, 17 + name.Length() + found.Size, 4);
+    header += static_cast<char>(found.Attr);
+    machine::AppendLittleEndian(header, found.Time, 4);
+    machine::AppendLittleEndian(header, found.Size, 4);
+    header += static_cast<char>(name.Length());
+    header += name.View();
+    header += '\0';
+    FileObject->WriteChecked(header.data(), static_cast<std::uint32_t>(header.size()));
     const WriteOut to_container = [this](const void* bytes, std::uint32_t count) {
       FileObject->WriteChecked(bytes, count);
       return !FileObject->Failed();
