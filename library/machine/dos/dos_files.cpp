@@ -16,6 +16,7 @@
 #include "host_directory_cache.h"
 #include "host_replacement.h"
 #include "program_home.h"
+#include "read_only_attribute.h"
 
 namespace velkore::machine::dos {
 namespace {

@@ -6,8 +6,6 @@
 // on DOS, a write to a full disk is not an error: it reports fewer bytes written.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,10 +29,6 @@ inline constexpr std::uint8_t kOpenReadWrite = 2;
 
 // File attribute bits.
 inline constexpr std::uint8_t kAttrReadOnly = 0x01;
-// DOS's read-only attribute on the host: an entry without any write permission bit
-// (which even a privileged process is not let past, as DOS lets no one past the
-// attribute), or one this process may not write.
-bool IsReadOnly(const std::string& host, const struct stat& info);
 inline constexpr std::uint8_t kAttrHidden = 0x02;
 inline constexpr std::uint8_t kAttrSystem = 0x04;
 inline constexpr std::uint8_t kAttrVolume = 0x08;

@@ -11,6 +11,7 @@
 #include "dos_files.h"
 #include "host_names.h"
 #include "program_home.h"
+#include "read_only_attribute.h"
 
 namespace velkore::machine::dos {
 namespace {

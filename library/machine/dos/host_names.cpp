@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cp437.h"
+#include "utf8_decoder.h"
 
 namespace velkore::machine::dos {
 namespace {
@@ -71,14 +72,14 @@ int CodeOf(char32_t c, Spelling spelling) {
 std::string DosSpelling(std::string_view host, Spelling spelling) {
   std::string dos;
   while (!host.empty()) {
-    char32_t c = 0;
-    const std::size_t length = DecodeUtf8(host, c);
-    if (length == 0) {
+    const Utf8Step step = DecodeUtf8Prefix(host);
+    if (step.status != Utf8Status::kComplete) {
       AppendHex(dos, static_cast<std::uint8_t>(host[0]), 2);
       host.remove_prefix(1);
       continue;
     }
-    host.remove_prefix(length);
+    host.remove_prefix(step.length);
+    const char32_t c = step.code_point;
     const bool looks_escaped = c == kGuillemet && ReadEscape(host, kHostClose).has_value();
     const bool reads_as_drive = spelling == Spelling::kName && c == ':' && dos.size() == 1;
     const int code = CodeOf(c, spelling);

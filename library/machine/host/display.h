@@ -22,7 +22,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "front_end.h"
 
@@ -42,10 +41,6 @@ void StartDisplay(DisplayUse use);
 void UseFrontEnd(std::unique_ptr<FrontEnd> front_end);
 // Hears the speaker there instead of on the host's sound device (tests).
 void UseSpeaker(std::function<void(double hertz)> speaker);
-// Writes the screen as it is now to files: "NAME" gives NAME.txt and NAME.png,
-// "NAME.txt" or "NAME.png" only that one, in the directory VPC_DUMP_DIR names (else the
-// current one). Failures are reported on standard error; false when one happened.
-bool DumpScreen(const std::string& name);
 // Whether the front-end shows its own characters rather than the loaded font's glyphs
 // (a terminal); false without a front-end.
 bool FrontEndDrawsOwnGlyphs();

@@ -14,6 +14,7 @@
 
 #include "bios_data_area.h"
 #include "host_write.h"
+#include "little_endian.h"
 #include "vga.h"
 #include "video_bios.h"
 
@@ -152,7 +153,9 @@ bool Apply(std::span<const std::uint8_t> bytes) {
   std::size_t at = kMagic.size();
   const auto next = [&] { return bytes[at++]; };
   const std::uint8_t version = next(), mode = next(), height = next();
-  const std::uint16_t cursor = static_cast<std::uint16_t>(next() | next() << 8);
+  // Read in two steps: the two reads of one expression may come in either order.
+  const std::uint16_t cursor = ReadLittleEndian16(&bytes[at]);
+  at += 2;
   const std::uint8_t control = next(), flags = next();
   const auto colours = bytes.subspan(at, 16 + 1 + 256 * 3);
   const auto font = bytes.subspan(at + colours.size(), kFontBytes);

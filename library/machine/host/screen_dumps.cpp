@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "display.h"
 #include "display_settings.h"
 #include "screen_snapshot.h"
 

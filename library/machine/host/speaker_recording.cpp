@@ -5,16 +5,13 @@
 #include <utility>
 
 #include "host_write.h"
+#include "little_endian.h"
 
 namespace velkore::machine {
 namespace {
 
 constexpr std::uint32_t kSampleRate = 22050;
 constexpr std::uint8_t kSilence = 128, kHigh = 192, kLow = 64;
-
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
-}
 
 }  // namespace
 
@@ -49,17 +46,17 @@ bool SpeakerRecording::Finish(std::int64_t machine_ns) {
     }
   }
   std::string file = "RIFF";
-  PutLittleEndian(file, static_cast<std::uint32_t>(36 + samples.size()), 4);
+  AppendLittleEndian(file, static_cast<std::uint32_t>(36 + samples.size()), 4);
   file += "WAVEfmt ";
-  PutLittleEndian(file, 16, 4);           // the format chunk's size
-  PutLittleEndian(file, 1, 2);            // PCM
-  PutLittleEndian(file, 1, 2);            // mono
-  PutLittleEndian(file, kSampleRate, 4);  // samples a second
-  PutLittleEndian(file, kSampleRate, 4);  // bytes a second
-  PutLittleEndian(file, 1, 2);            // bytes a sample
-  PutLittleEndian(file, 8, 2);            // bits a sample
+  AppendLittleEndian(file, 16, 4);           // the format chunk's size
+  AppendLittleEndian(file, 1, 2);            // PCM
+  AppendLittleEndian(file, 1, 2);            // mono
+  AppendLittleEndian(file, kSampleRate, 4);  // samples a second
+  AppendLittleEndian(file, kSampleRate, 4);  // bytes a second
+  AppendLittleEndian(file, 1, 2);            // bytes a sample
+  AppendLittleEndian(file, 8, 2);            // bits a sample
   file += "data";
-  PutLittleEndian(file, static_cast<std::uint32_t>(samples.size()), 4);
+  AppendLittleEndian(file, static_cast<std::uint32_t>(samples.size()), 4);
   file += samples;
   if (!WriteHostFile(path_, file)) {
     std::fprintf(stderr, "VPC_SOUND: cannot write \"%s\"\n", path_.c_str());
