@@ -8,6 +8,7 @@
 #include <map>
 
 #include "cp437.h"
+#include "utf8_decoder.h"
 
 namespace velkore::fonts {
 namespace {
@@ -39,11 +40,10 @@ std::string ToUtf8(std::string_view cp437) {
 // A byte that does not start a well-formed UTF-8 character is read as Latin-1, as older
 // BDF files are written.
 char32_t NextCharacter(std::string_view utf8, std::size_t& at) {
-  char32_t c = 0;
-  const std::size_t length = machine::DecodeUtf8(utf8.substr(at), c);
-  if (length == 0) return static_cast<std::uint8_t>(utf8[at++]);
-  at += length;
-  return c;
+  const machine::Utf8Step step = machine::DecodeUtf8Prefix(utf8.substr(at));
+  if (step.status != machine::Utf8Status::kComplete) return static_cast<std::uint8_t>(utf8[at++]);
+  at += step.length;
+  return step.code_point;
 }
 
 // The text in code page 437; a character the code page lacks becomes "?" and is counted.

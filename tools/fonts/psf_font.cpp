@@ -5,6 +5,7 @@
 
 #include "cp437.h"
 #include "little_endian.h"
+#include "utf8_decoder.h"
 
 namespace velkore::fonts {
 namespace {
@@ -130,9 +131,11 @@ class TableWalker {
     sequence_start = bytes_[at_] == kPsf2SequenceStart;
     const std::string_view rest(reinterpret_cast<const char*>(bytes_.data()) + at_,
                                 bytes_.size() - at_);
-    const std::size_t length = entry_end || sequence_start ? 0 : machine::DecodeUtf8(rest, c);
-    if (length == 0) c = kNoCharacter;
-    at_ += std::max<std::size_t>(length, 1);
+    const machine::Utf8Step step = machine::DecodeUtf8Prefix(rest);
+    const bool whole =
+        !entry_end && !sequence_start && step.status == machine::Utf8Status::kComplete;
+    c = whole ? step.code_point : kNoCharacter;
+    at_ += whole ? step.length : 1;
     return true;
   }
 

@@ -11,6 +11,7 @@
 #include "file_object.h"
 #include "object.h"
 #include "text_flow.h"
+#include "utf8_decoder.h"
 
 namespace velkore::glidevue {
 namespace {
@@ -24,7 +25,7 @@ constexpr char32_t kByteOrderMark = 0xFEFF;
 }  // namespace
 
 bool Utf8ToCp437::PassesUnchanged(std::string_view bytes) const {
-  if (needed_ > 0 || at_start_) return false;
+  if (!cut_.empty() || at_start_) return false;
   // The top bits of all bytes gathered, eight at a time.
   std::uint64_t seen = 0;
   std::size_t at = 0;
@@ -46,34 +47,33 @@ void Utf8ToCp437::Put(char32_t c, std::string& out) {
 }
 
 bool Utf8ToCp437::Decode(std::string_view bytes, std::string& out) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (needed_ == 0 && !at_start_) {
+  std::size_t i = 0;
+  // The character the last piece cut off takes this one's first bytes.
+  while (!cut_.empty() && i < bytes.size()) {
+    cut_ += bytes[i++];
+    const machine::Utf8Step step = machine::DecodeUtf8Prefix(cut_);
+    if (step.status == machine::Utf8Status::kInvalid) return false;
+    if (step.status == machine::Utf8Status::kComplete) {
+      Put(step.code_point, out);
+      cut_.clear();
+    }
+  }
+  while (i < bytes.size()) {
+    if (!at_start_) {
       // A run of ASCII is itself.
       const std::size_t run = i;
       while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80) ++i;
       out.append(bytes.substr(run, i - run));
       if (i == bytes.size()) break;
     }
-    const auto b = static_cast<std::uint8_t>(bytes[i]);
-    if (needed_ > 0) {
-      if ((b & 0xC0) != 0x80) return false;
-      code_ = code_ << 6 | (b & 0x3F);
-      if (--needed_ > 0) continue;
-      if (code_ < least_ || code_ > 0x10FFFF || (code_ >= 0xD800 && code_ <= 0xDFFF)) {
-        return false;
-      }
-      Put(code_, out);
-    } else if (b < 0x80) {
-      Put(b, out);
-    } else if ((b & 0xE0) == 0xC0) {
-      code_ = b & 0x1F, needed_ = 1, least_ = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      code_ = b & 0x0F, needed_ = 2, least_ = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      code_ = b & 0x07, needed_ = 3, least_ = 0x10000;
-    } else {
-      return false;
+    const machine::Utf8Step step = machine::DecodeUtf8Prefix(bytes.substr(i));
+    if (step.status == machine::Utf8Status::kInvalid) return false;
+    if (step.status == machine::Utf8Status::kIncomplete) {
+      cut_.assign(bytes.substr(i));  // the next piece brings the rest
+      break;
     }
+    Put(step.code_point, out);
+    i += step.length;
   }
   return true;
 }

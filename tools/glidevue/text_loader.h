@@ -25,7 +25,7 @@ class Utf8ToCp437 {
   // cannot be UTF-8 (an overlong form, a surrogate, beyond U+10FFFF, a stray byte).
   bool Decode(std::string_view bytes, std::string& out);
   // Whether the bytes so far end with a whole character.
-  bool AtCharacterEnd() const { return needed_ == 0; }
+  bool AtCharacterEnd() const { return cut_.empty(); }
   // Whether `bytes` are their own code page 437 form: ASCII alone, coming between whole
   // characters after the start (where a byte order mark may stand). Decode needs no
   // calling for them.
@@ -34,9 +34,7 @@ class Utf8ToCp437 {
  private:
   void Put(char32_t c, std::string& out);
 
-  char32_t code_ = 0;
-  char32_t least_ = 0;  // the smallest value the sequence may have
-  int needed_ = 0;      // continuation bytes still to come
+  std::string cut_;  // the beginning of a character the last piece cut off
   bool at_start_ = true;
 };
 

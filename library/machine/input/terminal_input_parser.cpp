@@ -5,6 +5,7 @@
 #include <map>
 
 #include "cp437.h"
+#include "utf8_decoder.h"
 
 namespace velkore::machine {
 namespace {
@@ -221,21 +222,15 @@ std::size_t TerminalInputParser::ParseSs3(std::size_t start, int modifiers,
 }
 
 std::size_t TerminalInputParser::ParseUtf8(std::vector<HostInput>& out) {
-  const auto lead = static_cast<std::uint8_t>(pending_[0]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (length == 1) return 1;  // a stray continuation byte
-  if (pending_.size() < length) return 0;
-  char32_t code_point = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<std::uint8_t>(pending_[i]);
-    if ((byte & 0xC0) != 0x80) return i;  // broken: drop the bytes before this one
-    code_point = code_point << 6 | (byte & 0x3F);
-  }
+  const Utf8Step step = DecodeUtf8Prefix(pending_);
+  // A character cut short waits for the rest of it; bytes that can be none are dropped.
+  if (step.status == Utf8Status::kIncomplete) return 0;
+  if (step.status == Utf8Status::kInvalid) return step.length;
   // Only the codes from 80h up are characters to type; the glyphs of 01h-1Fh and 7Fh are
   // control characters when typed, and anything else code page 437 lacks is no key.
-  const int code = Cp437HighCodeOf(code_point);
+  const int code = Cp437HighCodeOf(step.code_point);
   if (code >= 0) out.push_back(HostInput::Key(CharacterKey(static_cast<std::uint8_t>(code), 0)));
-  return length;
+  return step.length;
 }
 
 void TerminalInputParser::ParseMouse(std::string_view parameters, char final,

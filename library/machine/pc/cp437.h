@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace velkore::machine {
 
@@ -31,10 +30,5 @@ int Cp437CodeOf(char32_t c);
 
 // Appends the UTF-8 form of a Unicode scalar value.
 void AppendUtf8(std::string& out, char32_t c);
-
-// The Unicode scalar value that starts `text` (not empty) and its length in bytes;
-// length 0 when the bytes there are not valid UTF-8 (overlong forms and surrogates
-// included).
-std::size_t DecodeUtf8(std::string_view text, char32_t& c);
 
 }  // namespace velkore::machine

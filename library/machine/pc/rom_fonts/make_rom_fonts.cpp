@@ -21,10 +21,14 @@
 #include <vector>
 
 #include "cp437.h"
+#include "utf8_decoder.h"
 
 namespace {
 
 using Glyph = std::vector<std::uint8_t>;
+using velkore::machine::DecodeUtf8Prefix;
+using velkore::machine::Utf8Status;
+using velkore::machine::Utf8Step;
 
 struct ConsoleFont {
   int height = 0;
@@ -49,12 +53,9 @@ std::uint32_t Le(const std::string& b, std::size_t at, int size) {
 
 // Decodes one UTF-8 character of a PSF2 table; returns 0 for a malformed one.
 char32_t NextUtf8(const std::string& b, std::size_t& at) {
-  const auto lead = static_cast<std::uint8_t>(b[at++]);
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t c = more == 3 ? lead & 0x07 : more == 2 ? lead & 0x0F : more == 1 ? lead & 0x1F : lead;
-  for (; more > 0 && at < b.size(); --more)
-    c = c << 6 | (static_cast<std::uint8_t>(b[at++]) & 0x3F);
-  return more == 0 ? c : 0;
+  const Utf8Step step = DecodeUtf8Prefix(std::string_view(b).substr(at));
+  at += std::max<std::size_t>(step.length, 1);
+  return step.status == Utf8Status::kComplete ? step.code_point : 0;
 }
 
 // Reads a PSF1 or PSF2 font with a Unicode table; nullopt for anything else. Only the
