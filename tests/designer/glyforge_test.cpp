@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "font.h"
@@ -13,6 +14,7 @@
 #include "font_scaling.h"
 #include "machine_fixture.h"
 #include "program_runner.h"
+#include "utf8_decoder.h"
 
 namespace suite_test {
 namespace {
@@ -47,11 +49,12 @@ RunRequest DesignerRun(const std::string& script, Files files = {},
 std::vector<std::u32string> ScreenLines(const std::string& dump) {
   std::vector<std::u32string> lines(1);
   for (std::size_t i = 0; i < dump.size();) {
-    const auto lead = static_cast<unsigned char>(dump[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(dump[i + k]) & 0x3F);
-    i += length;
+    // A byte that begins no character is kept as itself, for a failure to show.
+    const velkore::machine::Utf8Step step =
+        velkore::machine::DecodeUtf8Prefix(std::string_view(dump).substr(i));
+    const bool whole = step.status == velkore::machine::Utf8Status::kComplete;
+    const char32_t c = whole ? step.code_point : static_cast<unsigned char>(dump[i]);
+    i += whole ? step.length : 1;
     if (c == U'\n') {
       lines.emplace_back();
     } else {

@@ -173,11 +173,11 @@ TEST(DosServicesText, VersionsTimesAndTheEnvironment) {
 }
 
 TEST(DosServicesText, ProgramPathNamesTheProgram) {
-  char name[] = "runtime_test";
+  char name[] = "foundation_test";
   char* argv[] = {name, nullptr};
   machine::StartMachine(1, argv);
-  EXPECT_EQ(ProgramFileName(), ShortText("RUNTIME_TEST.EXE"));
-  EXPECT_EQ(ProgramBaseName(), ShortText("RUNTIME_TEST"));
+  EXPECT_EQ(ProgramFileName(), ShortText("FOUNDATION_TEST.EXE"));
+  EXPECT_EQ(ProgramBaseName(), ShortText("FOUNDATION_TEST"));
   EXPECT_EQ(ProgramDir().Sub(1, 3), ShortText("C:\\"));
   EXPECT_EQ(ProgramDir().At(ProgramDir().Length()), '\\');
 }

@@ -222,7 +222,7 @@ TEST_F(HostFileNames, TheCommandLineAndProgramPathArriveInCodePage437) {
   EXPECT_EQ(std::string(argv[2]), "/W");
   EXPECT_EQ(CommandLineArguments(), (std::vector<std::string>{argv[1], argv[2]}));
   EXPECT_EQ(ProgramPath(), Dos("D:\\\x81"
-                               "BER «2603»\\MACHINE_TEST.EXE"))
+                               "BER «2603»\\MACHINE_DOS_TEST.EXE"))
       << "only ASCII letters are upper-cased";
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ansi_screen_writer.h"
@@ -16,6 +17,7 @@
 #include "screen_fixture.h"
 #include "screen_snapshot.h"
 #include "text_screen.h"
+#include "utf8_decoder.h"
 #include "vga.h"
 #include "video_bios.h"
 
@@ -168,14 +170,9 @@ class VtScreen {
         i = Control(bytes, i + 2);
         continue;
       }
-      std::size_t length = 1;
-      const auto lead = static_cast<std::uint8_t>(bytes[i]);
-      if (lead >= 0xF0)
-        length = 4;
-      else if (lead >= 0xE0)
-        length = 3;
-      else if (lead >= 0xC0)
-        length = 2;
+      // A character's bytes fill a cell; a byte that begins none fills one alone.
+      const machine::Utf8Step step = machine::DecodeUtf8Prefix(std::string_view(bytes).substr(i));
+      const std::size_t length = step.status == machine::Utf8Status::kComplete ? step.length : 1;
       cells_[row_][column_++] = bytes.substr(i, length);
       i += length;
     }
