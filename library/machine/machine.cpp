@@ -21,6 +21,7 @@
 #include "host_input.h"
 #include "pit.h"
 #include "standard_options.h"
+#include "standard_output.h"
 #include "video_bios.h"
 
 namespace velkore::machine {
@@ -35,6 +36,7 @@ constexpr std::size_t kOutOfMemoryReserve = 1 << 20;
 void* g_reserve = nullptr;
 
 [[noreturn]] void SayOutOfMemory() {
+  dos::FlushStandardOutput();
   const std::string report = std::string(program_invocation_short_name) + ": out of memory\n";
   if (write(STDERR_FILENO, report.data(), report.size()) < 0) errno = 0;  // nowhere left to tell
   PowerOff(kOutOfMemoryExit);
@@ -108,6 +110,8 @@ void SetOutOfMemoryExit(void (*exit)()) { g_out_of_memory_exit = exit; }
 
 void PowerOff(int exit_code) {
   console::Flush();
+  // What the program printed comes before what the steps below may report.
+  dos::FlushStandardOutput();
   KeepDisplayState();
   dos::CloseAllFiles();
   const int code = ReportLostOutput(exit_code);

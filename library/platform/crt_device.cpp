@@ -1,6 +1,7 @@
 #include "crt_device.h"
 
 #include <string_view>
+#include <utility>
 
 #include "console_stream.h"
 #include "line_editor.h"
@@ -11,22 +12,25 @@
 namespace velkore {
 namespace {
 
-constexpr char kBackspace = 8;
-
 // The console stream gets CR and backspace as they are, for the terminal to obey.
 void EchoControl(char c) {
   if (ConsoleEcho()) machine::console::Write(std::string_view(&c, 1));
 }
 
-// Each character goes to WriteChar, except the three control characters the device
-// obeys while ControlChars is on. LF is the host's line end, which stands for DOS's
+// Each character is drawn (WriteChars), except the three control characters the device
+// obeys while ControlChars is on: CR, LF and backspace. LF is the host's line end, which stands for DOS's
 // CR LF, so it starts a new line at the window's left edge.
 void WriteToCrt(std::string_view text) {
-  for (char c : text) {
-    if (!ControlChars) {
-      WriteChar(c);
-      continue;
-    }
+  // The hardware cursor moves once, to where the text ends: moving it after each
+  // character would cost more than writing the character, and nobody sees it between.
+  const bool update_cursor = std::exchange(UpdateCursor, false);
+  while (!text.empty()) {
+    // A run of characters to draw, up to the next control character obeyed.
+    const std::size_t run = ControlChars ? text.find_first_of("\r\n\b") : text.npos;
+    WriteChars(text.substr(0, run));
+    if (run == text.npos) break;
+    const char c = text[run];
+    text.remove_prefix(run + 1);
     switch (c) {
       case '\r':
         EchoControl(c);
@@ -35,15 +39,14 @@ void WriteToCrt(std::string_view text) {
       case '\n':
         NewLine();
         break;
-      case kBackspace:
+      default:  // backspace
         EchoControl(c);
         GotoXY(WhereX() - 1, WhereY());
         break;
-      default:
-        WriteChar(c);
-        break;
     }
   }
+  UpdateCursor = update_cursor;
+  if (UpdateCursor) SyncCursor();
   machine::console::Flush();
 }
 

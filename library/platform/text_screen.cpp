@@ -84,7 +84,7 @@ class PointerGuard {
     if (hidden_) g_pointer.show();
     // Between two drawing operations the display may scan a frame out and the user's
     // keys come in, as they would between a PC program's instructions.
-    if (g_pointer_nesting == 0) machine::ServiceInterrupts();
+    if (g_pointer_nesting == 0) machine::ServiceInterruptsBetweenSteps();
   }
   PointerGuard(const PointerGuard&) = delete;
   PointerGuard& operator=(const PointerGuard&) = delete;
@@ -373,9 +373,25 @@ void WriteChar(char c) {
   SyncIfWanted();
 }
 
+void WriteChars(std::string_view text) {
+  if (text.empty()) return;
+  {
+    PointerGuard guard;
+    for (const char c : text) {
+      PutCell(Row(CursorPos), Col(CursorPos), c, TextAttr);
+      AdvanceCursor();
+    }
+  }
+  // The console gets the run at once: the same bytes, without a call for each.
+  if (g_console_echo) {
+    machine::console::SetAttribute(TextAttr);
+    machine::console::Write(text);
+  }
+  SyncIfWanted();
+}
+
 void WriteText(const ShortText& text) {
-  PointerGuard guard;
-  for (char c : text.View()) WriteChar(c);
+  WriteChars(text.View());
 }
 
 void WriteLine(const ShortText& text) {

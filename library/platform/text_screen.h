@@ -8,9 +8,14 @@
 // relative to the current window. In the text modes cells go straight into video
 // memory (or the drawing target that stands in for it); in other modes the video BIOS
 // draws them.
+//
+// Any int argument is safe: window-relative positions are worked out in 64 bits and
+// clipped to the window before a loop starts. A saved area holds at most 256 columns and
+// 256 rows (its two size bytes), counted from its top left corner; RectBytes agrees.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "short_text.h"
 
@@ -56,7 +61,11 @@ void SyncCursor();
 
 // Writing and reading at the cursor, in TextAttr.
 void WriteChar(char c);
-// Control characters in the text are drawn, not obeyed.
+// WriteChar for each character of the text, at the cost of one.
+void WriteChars(std::string_view text);
+// Control characters in the text are drawn, not obeyed. Standard output's WriteText
+// takes a string_view, so where both headers are in view a literal for the screen is
+// written ShortText("...").
 void WriteText(const ShortText& text);
 void WriteLine(const ShortText& text);
 void NewLine();
@@ -89,7 +98,8 @@ bool BlinkEnabled();
 void SetBlink(bool on);
 
 // The drawing target: where cell reads and writes go; a buffer of ScreenBytes bytes
-// can stand in for the screen and be copied to it in one move.
+// can stand in for the screen and be copied to it in one move. SetDrawTarget(nullptr)
+// makes the screen the target again.
 int ScreenBytes();
 std::uint8_t* GetDrawTarget();
 void SetDrawTarget(std::uint8_t* target);
@@ -116,7 +126,8 @@ void SetPointerHooks(const PointerHooks& hooks);
 // console stream, so a command-line program's output works in pipes and the fatal
 // error report reaches the user after a full-screen program has given the terminal
 // back. Written characters and explicit line ends go to the stream; clearing to the
-// line end becomes a terminal erase.
+// line end becomes a terminal erase. Wrapping at the window's edge is not echoed, and
+// boxes and lines never are.
 void SetConsoleEcho(bool on);
 bool ConsoleEcho();
 

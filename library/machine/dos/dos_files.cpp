@@ -1,6 +1,7 @@
 #include "dos_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "host_replacement.h"
 #include "program_home.h"
 #include "read_only_attribute.h"
+#include "standard_output.h"
 
 namespace velkore::machine::dos {
 namespace {
@@ -213,8 +215,20 @@ DosCode CloseFile(Handle handle) {
 
 namespace {
 
+// A FIFO opened without waiting may have no writer yet, and reading it then would find
+// its end at once: the read waits for the writer's first bytes (or its end) instead, as
+// the open would have waited for it.
+void AwaitFifoWriter(const OpenFileEntry& entry) {
+  struct stat info;
+  if (!g_open_without_waiting || fstat(entry.fd, &info) != 0 || !S_ISFIFO(info.st_mode)) return;
+  pollfd wanted{entry.fd, POLLIN, 0};
+  while (poll(&wanted, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 DosCode ReadStream(OpenFileEntry& entry, char* bytes, std::uint32_t count, std::uint32_t& done,
                    bool whole) {
+  AwaitFifoWriter(entry);
   while (done < count) {
     const ssize_t got = read(entry.fd, bytes + done, count - done);
     if (got < 0 && errno == EINTR) continue;
@@ -227,16 +241,19 @@ DosCode ReadStream(OpenFileEntry& entry, char* bytes, std::uint32_t count, std::
   return kSuccess;
 }
 
-int g_standard_output_error = 0;
-
-DosCode WriteStream(OpenFileEntry& entry, const char* bytes, std::uint32_t count,
+DosCode WriteStream(const OpenFileEntry& entry, const char* bytes, std::uint32_t count,
                     std::uint32_t& done) {
+  if (entry.fd == STDOUT_FILENO) {
+    const HostWriteResult result = WriteStandardOutput(bytes, count);
+    done = static_cast<std::uint32_t>(result.written);
+    return WriteCode(result);
+  }
+  // Standard error comes after what standard output has gathered, as the user would see
+  // the two on a terminal.
+  if (entry.fd == STDERR_FILENO) FlushStandardOutput();
   const HostWriteResult result = WriteWhole(
       count, [&](std::size_t from) { return write(entry.fd, bytes + from, count - from); });
   done = static_cast<std::uint32_t>(result.written);
-  if (entry.fd == STDOUT_FILENO && g_standard_output_error == 0) {
-    g_standard_output_error = result.error;
-  }
   return WriteCode(result);
 }
 
@@ -248,6 +265,8 @@ DosCode ReadFile(Handle handle, void* buffer, std::uint32_t count, std::uint32_t
   if (entry == nullptr) return kInvalidHandle;
   auto* bytes = static_cast<char*>(buffer);
   if (entry->disk) return entry->disk->Read(bytes, count, done);
+  // Whoever is asked for input sees the output that asked for it.
+  FlushStandardOutput();
   return ReadStream(*entry, bytes, count, done, handle >= kFirstProgramHandle);
 }
 
@@ -437,8 +456,6 @@ std::int64_t UnpackDosTime(std::uint32_t packed) {
   return mktime(&local);
 }
 
-int StandardOutputError() { return g_standard_output_error; }
-
 void NeverWaitToOpen() { g_open_without_waiting = true; }
 
 bool IsDevice(Handle handle) {
@@ -460,6 +477,7 @@ void HoldStandardDescriptors() {
 }
 
 void CloseAllFiles() {
+  FlushStandardOutput();
   for (Handle h = kFirstProgramHandle; h < kHandleCount; ++h) {
     // A replacement not committed is abandoned.
     if (g_handles[h].fd >= 0) CloseFile(h);

@@ -1,9 +1,11 @@
 // DOS file handles over host files (interrupt 21h functions 3Ch to 43h, 56h, 57h, 5Bh).
 //
 // Handles 0, 1 and 2 are standard input, output and error; files opened by a program
-// get the next free handle from 5 up. Results are DOS codes, never exceptions: a host
-// permission error is "access denied" (5), a missing directory "path not found" (3). As
-// on DOS, a write to a full disk is not an error: it reports fewer bytes written.
+// get the next free handle from 5 up. Results are DOS codes, never exceptions: a missing
+// file is 2, a missing directory "path not found" (3), any host permission or "is a
+// directory" error "access denied" (5), a bad handle 6. As on DOS, a write to a full disk
+// is not an error: it reports fewer bytes written (the library's file objects make that
+// their code 160).
 #pragma once
 
 #include <cstddef>
@@ -82,14 +84,12 @@ std::uint32_t DosFileSize(std::int64_t host_size);
 std::uint32_t PackDosTime(std::int64_t host_seconds);
 std::int64_t UnpackDosTime(std::uint32_t packed);
 
-// The host error that first cut standard output short (a full device, a closed or
-// read-only descriptor), or 0 while everything written to handle 1 arrived.
-int StandardOutputError();
-
-// From now on opening a file never waits: a FIFO without a writer opens at once (and
-// reads as empty), one without a reader is refused. A full-screen program, whose
-// terminal sends it keys rather than signals, asks for this, so that no file the user
-// names can freeze it; a command-line program waits at the open as `cat` does.
+// From now on opening a file never waits: a FIFO without a writer opens at once (its
+// first read waits for the writer, as the open would have), one without a reader is
+// refused. A full-screen program, whose terminal sends it keys rather than signals, asks
+// for this, so that no file the user names can freeze it where it only looks (a program
+// that must not wait refuses devices before reading them); a command-line program waits
+// at the open as `cat` does.
 void NeverWaitToOpen();
 
 // Whether the open handle is a device (the DOS device information's bit 7): a
@@ -104,8 +104,8 @@ bool IsCharacterDevice(Handle handle);
 // fails instead of vanishing.
 void HoldStandardDescriptors();
 
-// Closes every handle a program opened (abandoning replacements not committed); the
-// exit chain calls it as DOS does at exit.
+// Writes what standard output gathered and closes every handle a program opened
+// (abandoning replacements not committed); the exit chain calls it as DOS does at exit.
 void CloseAllFiles();
 
 // For the machine's own units that open host files their own way (contained_files.h):

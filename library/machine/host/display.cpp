@@ -19,6 +19,7 @@
 #include "screen_dumps.h"
 #include "screen_snapshot.h"
 #include "speaker_output.h"
+#include "standard_output.h"
 #include "terminal_capabilities.h"
 #include "terminal_front_end.h"
 #include "video_bios.h"
@@ -126,6 +127,8 @@ void UseSpeaker(std::function<void(double hertz)> speaker) {
 
 void StopDisplay() {
   console::Flush();
+  // The final screen's files may fail and say so, after what the program printed.
+  dos::FlushStandardOutput();
   FinishSpeakerOutput();
   FrontEnd* front_end = CurrentFrontEnd();
   if (front_end == nullptr) return;

@@ -6,6 +6,7 @@
 #include "front_end_slot.h"
 #include "machine_clock.h"
 #include "screen_snapshot.h"
+#include "standard_output.h"
 
 namespace velkore::machine {
 namespace {
@@ -43,6 +44,8 @@ void PresentDisplay() {
 void RestartFramePacing() { ThePacing() = {}; }
 
 void WaitForHostInput(Clock::time_point deadline) {
+  // Whatever the program waits for, the user sees what it printed before.
+  dos::FlushStandardOutput();
   if (FrontEnd* front_end = CurrentFrontEnd()) {
     front_end->WaitForInput(deadline);
   } else {

@@ -61,6 +61,14 @@ void ServiceInterrupts() {
   if (frame != s.frame) RunFrameEdge(frame);
 }
 
+void ServiceInterruptsBetweenSteps() {
+  constexpr int kStepsPerLook = 32;
+  static int steps = 0;
+  if (++steps < kStepsPerLook) return;
+  steps = 0;
+  ServiceInterrupts();
+}
+
 void SleepUntilNextEdge(std::int64_t machine_ns) {
   ServiceInterrupts();
   SleepUntil(machine_ns);

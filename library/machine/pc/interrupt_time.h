@@ -16,6 +16,10 @@ namespace velkore::machine {
 // and Ctrl-C act while a program is busy), the tick count moves and the picture is
 // presented. Costs one clock reading when no frame edge has passed.
 void ServiceInterrupts();
+// The same for a caller that does many small steps of work one after another (the text
+// screen's changes to cells): the clock, which costs more than such a step, is read
+// only every few dozen steps, microseconds apart where a frame lasts 14 ms.
+void ServiceInterruptsBetweenSteps();
 
 // Sleeps until the machine's clock reaches `machine_ns` or the next frame edge, or until
 // input arrives, whichever comes first; then services what became due.
@@ -37,8 +41,8 @@ void NoteInputLook();
 class PollWatch {
  public:
   // True when this read gives the same value as the reads just before it and they came
-  // so quickly one after another that the program does nothing else: then it is time
-  // to sleep to the next edge.
+  // so quickly one after another that the program does nothing else (eight reads, each
+  // within 50 microseconds of the last): then it is time to sleep to the next edge.
   bool SawSameValue(std::uint32_t value);
 
  private:

@@ -124,6 +124,9 @@ Pointer PointerForPicture() {
   const Driver& d = TheDriver();
   Pointer pointer;
   pointer.shown = d.installed && d.hide_level == 0;
+  // Asked around every change to the cells: where a hidden pointer would be is no one's
+  // business, and working it out reads the video mode.
+  if (!pointer.shown) return pointer;
   pointer.column = d.state.x / PixelsPerColumn();
   pointer.row = d.state.y / kPixelsPerRow;
   pointer.screen_mask = d.screen_mask;

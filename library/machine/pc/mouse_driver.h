@@ -41,13 +41,15 @@ State GetState();                                    // AX=0003h
 // from here, in the terminal and the window alike.
 void SetPosition(std::uint16_t x, std::uint16_t y);
 // AX=000Ah: BX 0 a software pointer: the cell under it becomes
-// (cell AND screen_mask) XOR pointer_mask.
+// (cell AND screen_mask) XOR pointer_mask. It is drawn into the pictures only
+// (TakeSnapshot), never into video memory, so a program reads its own cells back.
 void SetTextPointer(std::uint16_t type, std::uint16_t screen_mask, std::uint16_t pointer_mask);
 // AX=0014h: puts `handler` in for the conditions of `mask` and gives back the previous
 // handler and mask in their place.
 void ExchangeHandler(EventHandler& handler, std::uint16_t& mask);
 
-// What the picture needs: whether the pointer is shown, its cell (0-based) and masks.
+// What the picture needs: whether the pointer is shown, and when it is, its cell
+// (0-based) and masks.
 struct Pointer {
   bool shown = false;
   int column = 0, row = 0;
