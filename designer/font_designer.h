@@ -1,7 +1,16 @@
 // TFontDesigner: GLYFORGE's application. One full-screen window holds the character
 // editor, a column of buttons and value labels on the right, and rows of editing
 // buttons; the buttons' commands become editor operations and dialogs, each dialog made
-// on first use and kept (with its field contents) to the end.
+// on first use and kept (with its field contents) to the end. The window's controls are
+// one table in creation order (name, class, colour, bounds, anchors, caption, command,
+// key, trigger, help lines, the field that keeps it).
+//
+// A file offered to Load Font is read aside first: one that holds no font
+// ("DIALOG.LOADFAILED") or is too tall ("DIALOG.TOOBIG") leaves the font being edited
+// and FilePath as they were, so the next save cannot go over the refused file. (A
+// too-tall font named on the command line is still dropped, with its box: there is no
+// font to keep.) A failed save shows "DIALOG.SAVEFAILED". Chosen paths are kept with "\"
+// only.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // The designer's dialogs that change the font as a whole: a new font (blank, or copied
 // from a ROM font and optionally scaled), a new height for the current one (cut and
 // padded, or scaled), and its metadata as fields and values. Each is made once and
-// keeps what the user entered.
+// keeps what the user entered. Enter (once no field is being edited) presses OK and
+// Escape closes them, so they can be answered without the pointer.
 #pragma once
 
 #include "check_box.h"

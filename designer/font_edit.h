@@ -12,7 +12,8 @@
 // shifting the glyph.
 //
 // A pixel is addressed by row (0 the top) and column (0 the left); column c of a row
-// byte is bit 7 - c, as in the font file.
+// byte is bit 7 - c, as in the font file. The base's mouse handling clears the event and
+// its position, so the editor keeps both first.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,7 @@ class TFontEdit : public TBox {
   // outside the glyph). Neither redraws.
   virtual std::uint8_t GetRow(int row) const;
   virtual void SetRow(int row, std::uint8_t value);
+  // Redraws one pixel's cells only, so a click costs the terminal a couple of cells.
   virtual void DrawPixel(int row, int col, bool highlighted);
   // The tallest glyph the editor can show in its parent, at most kMaxGlyphRows.
   virtual int MaxHeight() const;
@@ -70,6 +72,11 @@ class TFontEdit : public TBox {
   // Every glyph cut or padded with empty rows at the bottom to `height` rows (fitted to
   // 1..MaxHeight).
   virtual void ResizeFont(int height);
+  // The preview: the font on the whole screen. The start tune's steps go on (they would
+  // end it); the application's palette comes back when the preview did not fade (the mode
+  // changes load the mode's colours), and the mouse pointer where it was unless the mouse
+  // ended it. Where the front-end draws its own glyphs (a terminal without images) one
+  // line says that the terminal shows its own characters.
   virtual void Demo();
   virtual void ShiftLeft();
   virtual void ShiftRight();

@@ -1,7 +1,9 @@
 // CLOCKSAV's saver: the time of day in big seven-segment digits on the 320 x 200
 // graphics screen, redrawn once a second, jumping to a random place or taking a random
 // colour every 5 to 14 seconds, over a palette drawn afresh at each start. "S" steps
-// through four digit sizes; the size in use is kept in the program's settings file.
+// through four digit sizes; the size in use is kept in the program's settings file. All
+// drawing is clipped to the picture: the measuring draw at start places the clock before
+// its width is known.
 #pragma once
 
 #include <array>

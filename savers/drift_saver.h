@@ -1,7 +1,9 @@
 // DRIFTSAV's saver: coloured points wander over the black graphics screen, one step per
 // timer tick; a point that runs into something turns at random and starts dim, and one
 // at full brightness that does so splits in two. Bursts of 25 new points start at the
-// centre every 20 seconds while fewer than 50 live, or when none is left.
+// centre every 20 seconds while fewer than 50 live, or when none is left. A count lowered
+// to 0 while points live makes the fade step the whole fade instead of dividing by zero,
+// and stays 0 as they die (wrapping round to 65535 would hold bursts off for good).
 #pragma once
 
 #include <cstdint>

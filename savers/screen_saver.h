@@ -16,6 +16,9 @@ namespace velkore {
 
 // The run loop's warm-up: timer ticks seen so far (input is dropped until 18) and the
 // tick count at the last one. Unit-wide, so a second Run in a process has no warm-up.
+// Ticks are counted since the last change seen, not passes: an idling pass spans several
+// ticks (two idle steps, and ClearEvents idles too), and counting passes would make the
+// warm-up of CLOCKSAV and BLANKSAV last four seconds.
 extern std::uint16_t WarmUpTicks;
 extern std::uint32_t LastWarmUpTick;
 

@@ -5,6 +5,11 @@
 // Glyph c takes the bitmap bytes from c x height on, the top row first, bit 7 the
 // leftmost pixel. A held font's bitmap is never shorter than 256 x height bytes: a file
 // cut inside its bitmap loads with the missing rows empty, so no glyph reaches past it.
+// A longer one is kept whole, its size in 32 bits (BitmapLength), so a file with more
+// than 64 KiB behind its height (an appended resource block) loads with its glyphs and
+// is saved whole. The file is opened read-only and written through RewriteReplacing; a
+// device is neither read nor written, as it holds no font and may keep a reader waiting
+// for ever.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +55,13 @@ class TFont : public TPersistent {
   // wrapped value here, as it did for the 16-bit callers; BitmapLength tells it whole.
   virtual std::int16_t GetBitmapSize() const;
   virtual void Clear();
+  // The 8x8 kinds put each glyph at its own place, 0-127 from the lower table and 128-255
+  // from the upper one, its 8 rows at the top of the cell (kind 2's cells have 14 rows).
+  // The alternate kinds (3, 5) copy tables that hold only their end marks, so they give
+  // blank fonts; other kinds do nothing.
   virtual void CaptureRomFont(std::uint8_t kind);
+  // An empty font of `height` rows with the default metadata: the suite's licence lines,
+  // or on DOSBox the emulator's maker, version and address, as its ROM gives them.
   virtual void NewBlank(std::uint8_t height);
 
   // The bitmap, null when empty.

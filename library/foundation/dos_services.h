@@ -57,8 +57,10 @@ int EnvCount();
 ShortText EnvStr(int index);
 ShortText GetEnv(const ShortText& name);
 
-// An absolute host path ("/home/me/app.cfg", a "/" first and another later) expands to
-// the DOS path of the drive holding it, or stays as it is when no drive does.
+// "/" counts as "\", and a ".." that climbs to a drive's root gives "C:\", not "C:" (the
+// drive's current directory). An absolute host path ("/home/me/app.cfg", a "/" first and
+// another later) expands to the DOS path of the drive holding it, or stays as it is when
+// no drive does, so every call on it fails (MakeDirTree with 3).
 ShortText ExpandPath(const ShortText& path);
 ShortText DirWithSlash(const ShortText& path);
 ShortText StripTrailingSlash(const ShortText& path);

@@ -4,7 +4,8 @@
 // through HandleResult, so it replaces the error the previous operation left; then it
 // calls DOS and passes DOS's result through HandleResult as well, which may ask for a
 // retry. Nothing ends the program: callers read LastError after the operation they
-// care about.
+// care about. A write the disk takes short (DOS's full disk) is the code 160; Close
+// always gives the handle up, and gathered bytes the disk refuses there are 160 too.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,8 @@
 //
 // Nothing fails: a malformed number counts as 0, an unknown letter is ignored, a missing
 // argument gives an empty slot, and a template ending in a lone "%" gives back the whole
-// format string.
+// format string. A "%" followed by anything but a digit inserts slot 0, as an argument
+// character that is no digit picks argument 0.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ namespace velkore {
 
 // One argument: a boolean, a 32-bit integer, a real or a text, in the order of the
 // argument kinds 0 to 3. Reals are doubles; the scientific form shows eleven significant
-// digits, as many as the 6-byte reals of DOS-era code carried.
+// digits, as many as the 6-byte reals of DOS-era code carried: " 3.1400000000E+00",
+// right-aligned in 17 characters (18 with a third exponent digit).
 struct FormatArg {
   FormatArg(bool boolean) : value(boolean) {}
   FormatArg(std::int32_t integer) : value(integer) {}

@@ -9,8 +9,11 @@
 // once through TearDown(); an owner may call `Done` on an embedded child earlier, and
 // the destructors then do nothing more. Every class, also one without a `Done` of its
 // own, has such a destructor: in debug builds an object freed with delete whose own
-// class did not run the teardown ends the program with a report, since a `Done` that
-// never ran would otherwise leak quietly.
+// class did not run the teardown (or whose `Done` skipped its parent's) ends the program
+// with a report, since a `Done` that never ran would otherwise leak quietly. The check
+// sits in TObject's destroying operator delete, which sees the object whole; objects on
+// the stack are not checked. ClassNameOf below is the one way every class answers
+// ClassName.
 #pragma once
 
 #include <cstddef>

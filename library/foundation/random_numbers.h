@@ -1,6 +1,7 @@
 // Pseudo-random numbers as the programs draw them: Randomize seeds the generator from
 // the clock once, Random(n) then gives whole numbers from 0 to n - 1. The generator is
-// a 32-bit linear congruential one; only the ranges matter to the programs.
+// a 32-bit linear congruential one (multiplier 134775813), its top bits scaled to the
+// range; only the ranges matter to the programs.
 #pragma once
 
 #include <cstdint>

@@ -95,6 +95,8 @@ bool StrToBool(const ShortText& s);
 // and is then cut to its low 16 bits ("40000" gives -25536), as the 16-bit integers of
 // DOS-era code hold it. Anything else gives 0.
 std::int16_t StrToInt(const ShortText& s);
+// Groups the run of digits that ends the integer part in threes; when that part does not
+// end in a digit ("1234 kB") nothing is grouped.
 ShortText GroupDigits(const ShortText& s);
 ShortText StrToHexCodes(const ShortText& s, bool char_literal_form);
 ShortText HexCodesToStr(const ShortText& s);
@@ -144,6 +146,10 @@ std::string_view HeapStringView(const HeapString& text);
 void DisposeHeapString(HeapString& text);
 
 // Wildcards: "?" stands for exactly one character, "*" (WildMatch only) for any run.
+// WildMatch takes one "*"-separated segment per pass: the head must start the text, a
+// middle segment is taken at its first place, and the segment after the last "*" must
+// end the text (so "*E" matches "README"); a 255-character pattern costs at most 128
+// searches.
 bool WildSame(const ShortText& pattern, const ShortText& text);
 int WildPos(const ShortText& pattern, const ShortText& text);
 bool WildMatch(const ShortText& pattern, const ShortText& text);

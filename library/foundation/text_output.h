@@ -1,5 +1,6 @@
-// Standard output as the library writes it: the machine's console stream (display.h),
-// with the host's line end, until a text device (the text screen) takes it over.
+// Standard output as the library writes it: the machine's console stream
+// (console_stream.h), with the host's line end (LF), written out at each call, until a
+// text device (the text screen) takes it over.
 #pragma once
 
 #include <string_view>

@@ -14,11 +14,17 @@ void StartMachine(int argc, char** argv);
 // How the program ends when the host refuses it memory (an allocation fails, from then
 // on never with an exception): `exit` says so the program's way and ends it, never
 // returning. Until a program names one, the machine says so on standard error and ends
-// with DOS's code 8 (insufficient memory).
+// with DOS's code 8 (insufficient memory). StartMachine holds 1 MiB back and gives it up
+// first, so the way out has room to run; should it run short all the same, the process
+// ends with 8 at once.
 void SetOutOfMemoryExit(void (*exit)());
 
-// Flushes what the program wrote and ends the host process. The process status is the
-// low byte of the exit code, as DOS passes it on (2001 ends with status 209).
+// Flushes what the program wrote, closes its files and ends the host process. The
+// process status is the low byte of the exit code, as DOS passes it on (2001 ends with
+// status 209). When standard output lost bytes (dos::StandardOutputError) the loss is
+// said on standard error ("confward: standard output: No space left on device") and a
+// program that would have ended with 0 ends with 160, so a script reading the output
+// learns it was cut short.
 [[noreturn]] void PowerOff(int exit_code);
 
 // Powers the machine on again for the next test in the same process: the drives from

@@ -26,6 +26,8 @@ class ProgramUsage {
 // When the first argument is "--help" or "--version", prints the program's usage, or
 // its name and the suite's version, on standard output and gives the status to end
 // with (0, or 1 when standard output did not take the answer); nothing otherwise.
+// StartMachine asks it first; the placeholders, which start no machine, ask it
+// themselves.
 std::optional<int> AnswerStandardOptions(int argc, char** argv);
 
 }  // namespace velkore::machine

@@ -1,5 +1,7 @@
 // The "CRT" text device: standard output written into the current window in TextAttr,
 // and standard input read a line at a time through the line editor (ReadInputLine).
+// CR, LF and backspace are obeyed while ControlChars is on; LF is the host's line end and
+// stands for DOS's CR LF, so it starts the next line at the window's left edge.
 #pragma once
 
 namespace velkore {

@@ -106,15 +106,21 @@ extern bool TabEndsEdit;  // the line editor ends on Tab and Untab instead of ty
 using IdleProcedure = void (*)();
 extern IdleProcedure IdleHook;
 
-// Operations.
+// Operations. GetEvent pumps host input first (never while ClearEvents runs) and takes
+// the mouse driver's wheel notches as Up (112h) and Down (113h) commands without sender,
+// one per notch, at most 8 per pump, so whatever the arrows scroll the wheel scrolls, in
+// the control under the pointer first.
 void GetEvent(TEvent& e);
 bool PutEvent(const TEvent& e);
 bool PutCommand(std::uint16_t command, const void* info);
 bool PutSystemEvent(std::uint16_t code, std::uint32_t data);
+// Delayed events come due by timer::RunningTicks, which does not start again at midnight
+// as the BIOS count does.
 bool PostDelayed(const TEvent& e, std::uint32_t ms);
 bool PostDelayedSystem(std::uint16_t code, std::uint32_t data, std::uint32_t ms);
 // Drops what has come in; host input still on its way (a script's next step, keys not
-// yet read from the terminal) is left for the next GetEvent.
+// yet read from the terminal) is left for the next GetEvent: it does not pump while it
+// clears, so a scripted key meant for the next wait is not swallowed.
 void ClearEvents();
 void SetKeyTables(const TKeyTableEntry* translation, int translation_count,
                   const TKeyTableEntry* commands, int command_count);
@@ -123,12 +129,16 @@ void GetCommandTable(const TKeyTableEntry*& table, int& count);
 // they do not count as memory in use).
 void ReleaseKeyTables();
 bool KeyPressed();
+// 1Ah (DOS's end-of-file character) when no input can come any more; 0, with no scan
+// code kept, for a key the command table turned into a command.
 char ReadKey();
 void MouseState(int& column, int& row, int& buttons);
 void ShowMouse();
 void HideMouse();
 void MouseOff();
 void SetMousePos(int column, int row);
+// Pumps host input only while a button is down, so a key on its way stays for whoever
+// reads next (EditLinePosting would otherwise clear away the first key typed into it).
 void WaitMouseReleased();
 // Waits for input and names it; at the end of scripted or redirected input, where no
 // key can come any more, it gives an empty text instead of waiting for ever.
@@ -142,7 +152,8 @@ void SetupMouse();
 // defaults, the interrupt hooks; its exit step (run last) takes everything back.
 void StartEvents();
 
-// The delayed-event scheduler: joins the idle hook and the exit chain.
+// The delayed-event scheduler: joins the idle hook and the exit chain. Started after the
+// lists unit, so its exit step runs before the memory report.
 void StartEventScheduler();
 
 }  // namespace velkore

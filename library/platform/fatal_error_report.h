@@ -1,6 +1,8 @@
 // The fatal error report: when a program ends with a non-zero exit code, a red bar with
 // the code and its text and an apology are written on the text screen before the
-// program returns to DOS. A code F000h + n ends the program quietly with code n.
+// program returns to DOS. A code F000h + n ends the program quietly with code n. The
+// report also goes to the console stream (the text screen's echo), so it reaches a pipe
+// and is still there after a full-screen program has given the terminal back.
 #pragma once
 
 namespace velkore {

@@ -1,7 +1,10 @@
 // The one-line editor on the event queue: a field of a given width at the cursor, the
 // text scrolling inside it between arrow markers (11h left, 10h right), typing in insert
-// or overwrite mode (InsertMode; control characters, 00h-1Fh and 7Fh, are refused), the
-// editing commands of the key map, and the mouse placing the cursor. The standard input
+// or overwrite mode (InsertMode; control characters, 00h-1Fh and 7Fh, are refused, also
+// where a key map made letters of them: a break's 0000h, Ctrl+letters and a pasted line
+// feed never reach the text), the editing commands of the key map, and the mouse placing
+// the cursor. A character typed in insert mode at the maximum can only push trailing
+// spaces out, which are cut, so the text never exceeds the maximum. The standard input
 // device reads its lines through it, and the edit control of the windowing framework
 // uses it. One editor runs at a time.
 #pragma once

@@ -18,7 +18,8 @@ inline constexpr std::uint16_t kMachineVirtualBox = 0x30;
 inline constexpr std::uint16_t kMachineVMware = 0x40;
 
 // 0 none; 1 halt; 2 power-management BIOS; 3 power-management BIOS, else halt; 255 not
-// yet decided (becomes 3).
+// yet decided (becomes 3). It starts at 0, whose idle step still waits for the next
+// displayed frame (interrupt_time.h), so no program spins a host core.
 extern std::uint8_t IdleMode;
 
 inline constexpr std::uint8_t kIdleNone = 0;

@@ -18,7 +18,8 @@ void GetPaletteRegisters(std::uint8_t* buffer);
 
 // Eight steps, one per timer tick, from the first tick boundary on: each component
 // becomes the palette's shifted right by the step (FadeOut) or by 8 minus the step
-// (FadeIn). `palette` holds colour i at byte 3 x i.
+// (FadeIn). `palette` holds colour i at byte 3 x i. The tick count is read as a program
+// reads it, so the waits between steps sleep.
 void FadeOut(std::uint8_t first, std::uint16_t count, const std::uint8_t* palette);
 void FadeIn(std::uint8_t first, std::uint16_t count, const std::uint8_t* palette);
 

@@ -45,7 +45,12 @@ struct PlatformState {
 void SavePlatformState(PlatformState& state);
 // Switches the video mode back when it differs (which reads the state again), then puts
 // back the window, cursor position, cursor shape and blinking where they differ, then
-// every other field.
+// every other field. CharHeight stays as the BIOS reports it rather than the saved
+// FontHeight: the editing cursor is drawn from it, so it must describe the screen as it
+// is. A state saved in a user-font mode (a character height other than 8, 14 and 16 that
+// equals the saved FontHeight, with a font pointer) comes back through a mode set with
+// the user font; a user font of 8, 14 or 16 lines comes back as the ROM font of that
+// height, as the state cannot tell the two apart.
 void RestorePlatformState(const PlatformState& state);
 
 }  // namespace velkore

@@ -4,7 +4,7 @@
 //
 // A tune runs on system event 11: PlayTones posts the first, and the program calls
 // ToneStep for every system event 11 it takes; each step sounds one note and schedules
-// the next event for the note's length.
+// the next event for the note's length (a negative length counts as none).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,9 @@ void DisableSound();
 void Sound(int frequency);
 void NoSound();
 
-// Waits ms x 1.024 milliseconds (a BIOS event wait), running the idle step meanwhile.
+// Waits ms x 1.024 milliseconds (a BIOS event wait, interrupt 15h AH=83h), running the
+// idle step meanwhile; the wait's end wakes a halted processor as the real-time clock's
+// interrupt would.
 void Delay(std::uint16_t ms);
 
 }  // namespace velkore

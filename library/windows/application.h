@@ -8,6 +8,15 @@
 // controls consult for the focused control and the command names. It makes the
 // program's own directory current, so the settings files are found there by their
 // plain names, and goes back to the starting directory when it is destroyed.
+//
+// The settings it reads: the configuration file DIR\NAME.CFG, its section LANG. + LANG
+// trimmed and upper-cased (so a Linux "de_DE.UTF-8" reads [LANG.DE_DE.UTF-8]; LANG.NULL
+// without one), then "*" over it, which names the language, theme and key map files and
+// the font in the program directory. ApplyConfig takes CLEAR, CPU_IDLE, USE_FADER, USE_DAC
+// and USE_SOUND; ApplyTheme TONE.START, TONE.END and PALETTE.00 to 0F (the DAC entry each
+// text colour's palette register selects, 6 bits; not read at all without USE_DAC);
+// ApplyKeyMap ASSIMILATE and COMMANDS, after storing the built-in entries when no key map
+// was read.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,8 @@
 // hexadecimal headings. The cell under the mouse pointer is lit; a click on a cell
 // closes the map with that character's code as its result, so a user reaches characters
 // the keyboard does not type. Without a mouse the arrow keys move the lit cell, Enter
-// picks it and Escape closes the map with 0, as the close button does. The map shows whatever font
+// picks it and Escape closes the map with 0, as the close button does; a Quit, taken by
+// the modal loop before the map sees it, ends it with 2. The map shows whatever font
 // the screen has loaded: the window draws the font's own glyphs, a terminal their code page 437
 // characters.
 #pragma once

@@ -1,7 +1,8 @@
 // TCheckBox: a box that cycles through two or more states, each click, hot key or
 // trigger command stepping it on (and wrapping to the first), followed by its caption.
 // Each state has its own character in the box and its own colour, so a theme can make
-// a three-state box ("?" for undecided) without code.
+// a three-state box ("?" for undecided) without code; a theme that gives no state
+// characters leaves a blank box at state 0.
 #pragma once
 
 #include <cstdint>

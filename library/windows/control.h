@@ -7,8 +7,26 @@
 // Geometry is in text cells, 1-based. DesignBounds is what the program or the theme
 // asks for, relative to the parent's client area (the parent's rectangle inside its
 // margins); Bounds is what remains after docking and clipping; ScreenBounds is Bounds
-// in absolute screen cells. A shown control keeps the cells that were under it and puts
-// them back when it is hidden, so hiding never repaints what lies beneath.
+// in absolute screen cells. Realign moves and stretches a control by its anchors and the
+// parent's size change since DesignBounds was set; ClipToParent docks and clips. Painting
+// and saving clip to the screen, so a control partly off it (Outside) draws only its
+// visible cells. A shown control keeps the cells that were under it (the platform's saved
+// area) and puts them back when it is hidden, children first, so hiding never repaints
+// what lies beneath. Child controls embedded in their parent's object set AutoDispose
+// false.
+//
+// Routing: the focused control takes command and system events first; then children
+// before their parent, earliest first; the first to clear the event ends it. On a pointer
+// move the innermost control under the pointer becomes focused (children see the move
+// first, so a parent entered at the same time leaves the focus with the child that took
+// it). A control's teardown takes the application's focus from it, so no event is routed
+// to a freed control.
+//
+// Every window works without a mouse, also on a terminal that reports none: Tab and Untab
+// move the focus through the controls below the window that take input (window.h), a
+// keyboard-focused button takes Enter and Space as a press, a check box Space, and the
+// event loop puts the text cursor on the focused control's GetFocusCell, since a
+// terminal without colours shows no focused colour.
 #pragma once
 
 #include <cstdint>

@@ -9,7 +9,10 @@
 // name listed opens the same file when given back. A name that would not fit a path
 // (its spelling longer than a text, or the directory's path and the name together) is
 // left out rather than cut into the name of another file; so are the entries past the
-// 65,535 rows a list counts. The last row then says how many were left out.
+// 65,535 rows a list counts. The last row then says how many were left out ("<N entries
+// not listed>", language key path + ".MORE"); it names no entry (Note), so no dialog
+// takes it for one. A size is shown whole from the search's 64-bit FullSize. A hidden
+// name keeps its spelling when the lower-case one would open another file.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,9 @@
 // choices below, which opens on the button, on Down in the field and on a click of a
 // read-only field. Choosing an item puts its name into the field and reports DropList;
 // an edited text selects the item of that name and reports Edit. Designed n rows high,
-// it shows one row and drops n - 1.
+// it shows one row and drops n - 1. Its field, button and pop-up list are embedded
+// children; Layout places one again only when its place changed, as it runs at every
+// drawing.
 #pragma once
 
 #include <cstdint>

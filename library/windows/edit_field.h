@@ -7,7 +7,10 @@
 // A field the keyboard focused (kCommandEditItem) starts editing at once and keeps what
 // was typed ahead. In a dialog a press elsewhere ends the edit keeping the text and goes
 // on to where it was aimed, so a value typed and confirmed by a click on OK counts; the
-// dialog puts its fields back when it closes otherwise.
+// dialog puts its fields back when it closes otherwise. While editing, the hardware
+// cursor is on where the typing goes; the field's attribute, TabEndsEdit, CommandTarget
+// and UpdateCursor are put back afterwards. A field narrower than the editor's three
+// columns, or off the screen, is not edited: the editor would write beyond it.
 #pragma once
 
 #include <cstdint>

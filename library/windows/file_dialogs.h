@@ -3,7 +3,12 @@
 // size, attributes, date, time, when). The open dialog takes only a file that exists;
 // the save dialog any name in an existing directory, and keeps Make Dir. A name typed
 // with "*" or "?" becomes a filter of its own ("Other Files (*.TXT)"). OK is enabled
-// only for an acceptable name, and GetFileName then gives the full path.
+// only for an acceptable name (its path with the directory within 255 characters, no
+// directory, and for the open dialog an existing file), and GetFileName then gives the
+// full path. They open with the keyboard in the name field; Enter there presses OK when
+// the name is acceptable, and Enter on a file row of the keyboard-focused list names the
+// file and presses OK (a double click only names it). The read-only filter field is not
+// put back on Cancel: it shows a choice, not typing.
 #pragma once
 
 #include "edit_field.h"

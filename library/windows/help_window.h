@@ -2,7 +2,9 @@
 // and of all its shown descendants: each line formatted with the control's facts (name,
 // class, commands, hot key, caption), lines joined into paragraphs (an empty help line
 // ends one), paragraphs word-wrapped to the text's width, and one empty line between the
-// entries of successive controls.
+// entries of successive controls. Paragraphs are joined in host memory, so words past
+// 255 characters wrap without loss; the text goes into the embedded, unsorted text view
+// "TEXT", which scrolls it.
 #pragma once
 
 #include <array>

@@ -6,7 +6,10 @@
 // thumb can be dragged. The mouse wheel arrives as Up and Down commands (see events.h).
 //
 // The selection keeps its index beside its item and the view its top row's index, so
-// moving, paging and jumping in a list of 65,535 items never counts the list again.
+// moving, paging and jumping in a list of 65,535 items never counts the list again: a
+// jump walks only from the nearest of the ends, the top row and the selection. A click
+// on the header row selects nothing; the header cuts each caption to its column, as the
+// rows are, so a column of width 0 shows nothing.
 #pragma once
 
 #include <cstdint>

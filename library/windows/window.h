@@ -63,8 +63,9 @@ class TWindow : public TBox {
   std::int16_t Result = -1;
   ShortText StartTone;
   ShortText EndTone;
-  // Where the keyboard focus starts when the window is shown modally; null leaves it to
-  // the first Tab.
+  // Where the keyboard focus starts when the window is shown modally (reached after the
+  // pointer's hover test); null leaves it to the first Tab. The control the keyboard had
+  // chosen beneath comes back when the window closes (a drop list's pop-up over a dialog).
   TControl* InitialFocus = nullptr;
 
  protected:

@@ -2,7 +2,10 @@
 // by Unicode (ISO10646-1); read fonts are by Unicode when their CHARSET_REGISTRY says
 // so, else by code page 437 code. The metadata lines travel as COMMENT lines, in order,
 // so a font file comes back byte for byte; TITLE and COPYRIGHT are also given to the
-// FAMILY_NAME and COPYRIGHT properties other tools look for.
+// FAMILY_NAME and COPYRIGHT properties other tools look for, which reading drops again
+// when a comment holds the same line. The reader keeps one error per line number, refuses
+// numbers beyond 1,000,000 (so no sum of them overflows), places glyphs by their boxes on
+// the baseline and cuts them at the cell with a notice.
 #pragma once
 
 #include <string>

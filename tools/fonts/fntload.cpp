@@ -1,7 +1,10 @@
 // FNTLOAD: makes a font file the display's text font, or puts the ROM font back with
-// "reset". The display is touched only once the whole file has been read; the machine
-// keeps its display for the next program (display_state.h), and on a Linux virtual
-// console the console itself gets the font too.
+// "reset" (ASCII letters folded, checked before any file is opened). The display is
+// touched only once the whole file has been read (ReadToolFont, the metadata not
+// printed): then it is powered on, set to mode 3, given the font (1110h) and the cursor
+// refreshed. A failed read never powers the display on, so the kept display stays as it
+// was. The machine keeps its display for the next program (display_state.h), and on a
+// Linux virtual console the console itself gets the font too.
 #include <algorithm>
 #include <string_view>
 

@@ -1,7 +1,10 @@
 // A picture of a whole font: the 256 glyphs in a grid of 16 by 16, black on white, code
 // 00h top left and each row 16 codes on. Without labels the glyphs touch as they do on
 // the screen (128 x 16 x height pixels); with labels each cell has a grey frame and the
-// codes are written along the top and left in the video ROM's 8x8 font.
+// codes are written along the top and left in the video ROM's 8x8 font. The PNG is the
+// machine's (EncodePng, the screen dumps' libpng writer). Reading tells the layout from
+// the size alone, before libpng allocates any pixel, takes the picture as grey and alpha
+// whatever its PNG kind, and reads only the cells.
 #pragma once
 
 #include "foreign_font.h"

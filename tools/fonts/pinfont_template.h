@@ -1,5 +1,8 @@
 // The resident font program that PINFONT writes: a .COM image assembled at build time
-// from resident/resident_font.asm, and the places in it that PINFONT fills.
+// from resident/resident_font.asm, and the places in it that PINFONT fills. The offsets
+// cannot drift from the code: the assembly's expect_offset lines stop nasm when the
+// layout moves, embed_template.cmake refuses an image of another size, and
+// pinfont_template.cpp checks the size and the fixed bytes again with static_assert.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 // The whole of GLIDEVUE after the platform's start-up: the usage without arguments, else
 // the settings, the texts, the viewer and the settings written back when they changed.
+// Without arguments the program starts as a console program, so the usage is a plain
+// stream.
 #pragma once
 
 #include <string>

@@ -1,8 +1,9 @@
 // The viewer's text: a list of display lines that is built once and then walked both
 // ways. Lines are packed into blocks of the accounted heap, each as its length byte, its
 // characters and its length byte again, so a line costs two bytes beyond its text and the
-// neighbours of a line are found from its own bytes: a file of short lines fits in little
-// more memory than its size.
+// neighbours of a line are found from its own bytes (a doubly linked list without
+// pointers): a file of short lines fits in little more memory than its size. A line is a
+// block and an offset; blocks start at 4 KiB and double up to 1 MiB.
 #pragma once
 
 #include <cstdint>

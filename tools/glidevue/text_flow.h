@@ -5,7 +5,12 @@
 // breaks at its last space or, without one, is followed by an empty line.
 //
 // The text arrives in pieces of any size; the lines do not depend on where the pieces
-// end, since a cut is decided by the first `width` characters alone.
+// end, since a cut is decided by the first `width` characters alone, and is made as soon
+// as they or a line feed are there. When nothing waits, a line shorter than the width
+// without tabs, other control bytes or inner carriage returns is emitted straight from
+// the piece, without a copy. An end of text shorter than the width without a line feed
+// stays one line: breaking it at its last space, as the rule read literally would, gains
+// nothing.
 #pragma once
 
 #include <functional>

@@ -4,8 +4,13 @@
 // A file that is valid UTF-8 is read as characters, each shown as its code page 437
 // glyph ("?" where the code page has none; a byte order mark at the start is dropped),
 // so widths count characters. Any other file is shown byte for byte, as the PC would.
-// The file's size when it is opened is all that is read: a file that grows meanwhile is
-// not followed, and nothing beyond DOS's 2 GiB positions is read.
+// At the first byte that cannot be UTF-8 the file's lines read so far are cut back and it
+// is read again byte for byte. Files are read 64 KiB at a time, opened read-only (a file
+// the user may not write still shows); a character device is refused before a byte is
+// read (the program says so and ends with 5), a FIFO is read. The heap is checked (code
+// 8 below 1 KiB free) only when the line list took or gave back a block, or a file or
+// heading begins. The file's size when it is opened is all that is read: a file that
+// grows meanwhile is not followed, and nothing beyond DOS's 2 GiB positions is read.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,9 @@
 // RESKEEP: manages the resource block behind a file. Its arguments run left to right as a
-// small script; G runs more of them from a file.
+// small script; G runs more of them from a file. Every way out closes the container
+// through the exit chain. An instruction file that is already running (by its full path)
+// is refused with "Error (#1), instruction file "X" would run itself" (key LOOP) and exit
+// code 1; instruction files are opened read-only. Sizes print unsigned, and a failed
+// close at the end is reported.
 #include <functional>
 #include <string>
 #include <vector>

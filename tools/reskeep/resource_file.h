@@ -10,7 +10,22 @@
 // All numbers are little-endian. Length runs from the start of one entry to the next;
 // a kind other than 1 (a file) is listed and skipped. When the host content changed
 // size after the trailer was written, RecordedSize tells by how much, and Start is
-// moved to match.
+// moved to match; WriteTrailer keeps RawStart equal to the Start it writes.
+//
+// Writing: an import that fails part-way cuts the file back to the end of the entries
+// completed before and writes their trailer, so the container stays readable. Each
+// imported entry is committed to the disk before it counts as done; a full disk (160)
+// takes it back, and so does a held ending signal (ending_signals.h), which then ends the
+// program. A copy whose source runs dry fails with 161. RemoveAll also drops a pending
+// new block, so the host comes back byte for byte.
+//
+// Hostile containers: a trailer whose Start points outside the file is damage (13), a
+// walk reads at most one entry past the file's end (13), an entry whose name and data
+// run past its Length is damage (13), and a block without a trailer ends where the file
+// ends (18). Extraction keeps every file below the target directory while others change
+// the tree: a stored drive and leading "\" or "/" are dropped, a ".." part is refused
+// with 5, and the file and its directories are made through contained_files.h, so any
+// link on the way is refused with 5 and the file takes its name only when complete.
 #pragma once
 
 #include <cstdint>

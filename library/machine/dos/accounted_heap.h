@@ -1,9 +1,12 @@
 // The library heap, counted against a budget the way a DOS program's heap is bounded by
 // conventional memory. The budget is the setting VPC_HEAP_KB; by default it is what the
-// host has available when the machine starts (MemAvailable of /proc/meminfo, at least
-// 64 MiB and below 2 GiB, the most DOS's signed sizes describe; 256 MiB when the host
-// does not say), so running out means the host is short of memory. About 600 KiB lets a test reach the out-of-memory paths of a DOS-sized
-// machine.
+// host has available when the machine starts (MemAvailable of /proc/meminfo, else
+// sysinfo's free and buffer memory; at least 64 MiB and at most 2 GiB - 1 KiB, the most
+// the heap accounting's signed 32-bit sizes describe; 256 MiB when the host does not
+// say), so running out means the host is short of memory. About 600 KiB lets a test reach
+// the out-of-memory paths of a DOS-sized machine. A larger VPC_HEAP_KB works, but
+// MemoryAvailable and the memory report then see 2 GiB - 1 at most (never a negative
+// size, which no request would fit).
 // The heap does not fragment: the largest free block is all that is free.
 #pragma once
 

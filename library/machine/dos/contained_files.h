@@ -9,12 +9,13 @@
 // directories are made the same way. Parts are found as ResolvePath finds them: an
 // exact spelling first, then one differing in letter case, else the name as written.
 //
-// The file itself is written beside its name and put in its place only when committed
-// (a rename within the held directory, which would replace a link that appeared
-// meanwhile rather than follow it), so a full disk or a stop part-way leaves what was
-// there before. A character device or FIFO already standing there is written through,
-// as everywhere else; a directory, a block device, a socket and a read-only file are
-// refused with 5.
+// The file itself is written beside its name, under a hidden one (".NAME.XXXXXX"), and
+// put in its place only when committed (a rename within the held directory, which would
+// replace a link that appeared meanwhile rather than follow it), so a full disk or a
+// stop part-way leaves what was there before. There is no fsync before the rename: it
+// guards against a failing write, not a power cut, and would cost a disk flush per file.
+// A character device or FIFO already standing there is written through, as everywhere
+// else; a directory, a block device, a socket and a read-only file are refused with 5.
 #pragma once
 
 #include <cstdint>

@@ -4,17 +4,24 @@
 // working directory. The setting VPC_DRIVES adds or moves drives:
 //     VPC_DRIVES="D=/srv/fonts;E=/media/cdrom,cdrom;C=/home/me/dos"
 // A drive marked ",cdrom" answers the CD-ROM queries. The current drive is the one whose
-// host directory holds the working directory most closely.
+// host directory holds the working directory most closely. Each drive keeps its own
+// current directory here; the host process never changes directory. ".." never leaves
+// a drive's root.
 //
 // DOS paths take "\" or "/" between their parts and are resolved case-insensitively
 // against the host: a part that exists with exactly that spelling wins, otherwise the
 // first entry (in name order) that differs only in the case of its ASCII letters. A part
 // that matches nothing keeps the program's spelling, so new files get the name as it was
-// written. Names are in code page 437 and reach the host in UTF-8 (host_names.h).
+// written. Only ASCII letters fold, as UpperCase folds only them: "É" (90h) does not find
+// "é". An exact spelling costs one lstat; only the case-insensitive search reads the
+// directory, through the directory cache. Names are in code page 437 and reach the host
+// in UTF-8 (host_names.h).
 //
 // A path that starts with "/" and holds another "/" is an absolute host path, as a
-// Linux user types it ("/home/me/app.cfg"): it belongs to the drive whose root holds it
-// most closely, whatever the current drive, and outside every drive it is not found.
+// Linux user types it ("/home/me/app.cfg"): its parts are looked up from the host's root
+// as a DOS path's are, and it belongs to the drive whose root holds it most closely
+// (directory links followed, the last name not), whatever the current drive; outside
+// every drive it is "path not found" (3).
 // DOS programs write "\" between parts, so no DOS path of theirs is read this way.
 #pragma once
 

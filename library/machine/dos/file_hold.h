@@ -15,11 +15,12 @@ namespace velkore::machine::dos {
 // DOS's code for a region another program has locked.
 inline constexpr DosCode kLockViolation = 0x21;
 
-// Waits up to `patience` until no other program holds the file `path` names, then holds
-// it. A file that does not exist, or that this program may not open to write, needs no
-// hold (nothing it writes can go over another's update), nor does one on a file system
-// without such locks. A file replaced while the program waited is held as the file that
-// then has the name. kLockViolation when the patience ran out, else kSuccess.
+// Waits up to `patience` until no other program holds the file `path` names, trying
+// every 20 ms, then holds it. A file that does not exist, or that this program may not
+// open to write, needs no hold (nothing it writes can go over another's update), nor does
+// one on a file system without such locks. A file replaced while the program waited is
+// held as the file that then has the name. kLockViolation when the patience ran out, else
+// kSuccess.
 DosCode HoldFile(std::string_view path, std::chrono::milliseconds patience);
 
 }  // namespace velkore::machine::dos

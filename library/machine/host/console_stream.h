@@ -1,7 +1,16 @@
-// The plain console stream on standard output, which command-line programs write to.
+// The plain console stream on standard output. Every program's console output goes
+// through it (the text screen's echo, text files on the console before a text device
+// takes over, the font tools' lines); nothing prints through the C library's streams.
+// Bytes are gathered, as the CRT device's 128-byte buffer gathers them, and handed on at
+// each line end (standard_output.h gathers further when that is no terminal).
+//
 // Colours and line clearing become SGR and erase sequences when standard output is a
-// terminal and nothing otherwise; while a full-screen front-end holds that terminal the
-// stream waits and follows once it has been given back.
+// terminal other than TERM=dumb, sent only when the colour changes; a pipe or file gets
+// neither. On any terminal, bytes from 80h and the control characters other than CR,
+// LF, BS and TAB show as their code page 437 glyphs, so a program's data cannot drive
+// the terminal; a pipe or file gets the bytes as they are. While a full-screen
+// front-end holds that terminal the stream waits and follows once it has been given
+// back.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // plain console stream that command-line programs write to is console_stream.h.
 //
 // The front-end is chosen by VPC_DISPLAY:
-//   auto      (the default) the terminal when standard input and output are one; else
-//             the window when a graphical display is reachable (DISPLAY or
-//             WAYLAND_DISPLAY names one and it opens); else headless
+//   auto      (the default) the terminal when standard input and output are one (and
+//             TERM is set and not "dumb"); else the window when a graphical display is
+//             reachable (DISPLAY or WAYLAND_DISPLAY names one and it opens); else headless
 //   terminal  the ANSI/VT terminal front-end on standard output
 //   sdl       a window on the graphical display (window_module.h, VPC_ASPECT=4:3 for
 //             a 4:3 picture); without one the program does not start
@@ -14,7 +14,11 @@
 //   VPC_SCREEN_TEXT  the screen's characters as UTF-8 lines (ScreenText)
 //   VPC_SCREEN_PNG   the picture as a pixel-exact PNG (font, colours, cursor)
 // A console program always gets the headless front-end: it never takes the terminal
-// over or opens a window, whatever the setting.
+// over or opens a window, whatever the setting. VPC_TERMINAL_PIXELS (auto, off, sixel,
+// kitty) says whether the terminal front-end asks the terminal for images or is told;
+// it never asks a Linux console (TERM=linux), which would print the question. A setting
+// the display cannot follow (an unknown front-end, no window for "sdl", an unwritable
+// screen file) ends the program with status 1 before it starts, saying why.
 //
 // The speaker is heard through the host's sound device whatever the front-end
 // (VPC_SOUND=on, the default), not at all (off), or written to a WAV file (wav:FILE).

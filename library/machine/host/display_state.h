@@ -12,12 +12,20 @@
 // user's own directory that nobody else may enter). Without such a terminal (tests,
 // pipes, services) nothing is kept, so every run powers on fresh.
 //
-// The file is written only when the display changed during the run, so a program that
-// never touches the display (a console program in mode 3) leaves it as it was. It is
-// written to a temporary file of its own and renamed over the old one, so programs
-// ending together never leave half a file; a write that fails is said on standard
-// error. A file that is not exactly what this
-// machine writes (size, magic, version, every field in range) is ignored.
+// The file is written only when the display was powered on and its encoded state differs
+// from the one at power-on, so a program that never touches the display (a console
+// program in mode 3) never overwrites a font another program left. It is written to a
+// temporary file of its own and renamed over the old one, so programs ending together
+// never leave half a file; a write that fails is said on standard error.
+//
+// The file (8,992 bytes): "VPC-DISP", the layout's version (1), mode, character height,
+// cursor shape, 0040:0087h, the blink, line-graphics and 9-dot flags, the 16 palette
+// registers, overscan, the DAC and font block 0. It is applied through a mode set and a
+// 1110h font load, so the data area, the rows and the CRT controller follow from checked
+// values; a file that is not exactly what this machine writes (size, magic, version,
+// every field in range) is ignored before anything changes. Screen contents and cursor
+// positions are not kept. video::PowerOn itself stays fresh, so tests that call it never
+// see a kept state.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +36,8 @@
 
 namespace velkore::machine {
 
-// Powers the video on (video::PowerOn) and applies the kept state, if there is one.
+// Powers the video on (video::PowerOn) and applies the kept state, if there is one; what
+// StartDisplay and FNTLOAD call.
 void PowerOnDisplay();
 
 // At power-off: writes the state when the display was powered on and has changed since.

@@ -2,8 +2,10 @@
 // (/dev/ttyN), the kernel draws the glyphs, so a font loaded into the virtual PC is also
 // given to the console, with a map that tells the console which glyph shows each
 // Unicode character of code page 437. The font and map the console had before the first
-// load are kept in the runtime directory, so a reset can put them back. Anywhere else
-// (a terminal emulator, a pipe, no console) none of it runs.
+// load are kept in the runtime directory ("console-font-ttyN"), so a reset can put them
+// back (and remove the file). A console is known by its answer to KDGKBTYPE on standard
+// input or output; the kernel keeps 32 rows per glyph. Anywhere else (a terminal
+// emulator, a pipe, no console) none of it runs.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // One picture of the display as the VGA would scan it out: what every front-end draws
-// from, so none of them reads video memory or registers on its own.
+// from, so none of them reads video memory or registers on its own. The mouse driver's
+// pointer is drawn into it (the text pointer's masks applied to the cell under it; in
+// mode 13h the driver's standard arrow, white over a blacked-out outline, two driver
+// pixels to one), never into video memory.
 #pragma once
 
 #include <array>
@@ -65,7 +68,9 @@ BlinkPhase VisibleBlinkPhase(const ScreenSnapshot& screen, BlinkPhase phase);
 
 // The picture as 8-bit RGB triples, row by row, with the font, colours, cursor and
 // preset row scan applied, in the given blink phase (both parts shown by default, as
-// the screen dumps draw it). Mode 13h is 320 x 200, one dot per pixel.
+// the screen dumps draw it): 9-dot cells with the line-graphics ninth dot, the cursor's
+// lines in the cell's foreground, bright backgrounds when blink is off. Mode 13h is
+// 320 x 200, one dot per pixel.
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb;

@@ -5,7 +5,9 @@
 // machine without SDL2 runs every program in the terminal or headless.
 //
 // The module is built against the programs' own machine: it calls their clock, keyboard
-// and picture code, which every program exports for it.
+// and picture code, which every program exports for it (exported_to_window_module.list).
+// A window opens where DISPLAY or WAYLAND_DISPLAY names a display that opens, or where
+// SDL_VIDEODRIVER names a driver outright (the benchmarks' dummy one).
 #pragma once
 
 #include <memory>

@@ -11,6 +11,12 @@
 // idle step and every wait call first, and the frame edges of interrupt_time.h, which
 // take the front-end's input whatever the program does. Keys go through the keyboard
 // controller (interrupt 09h), mouse changes through the mouse driver's event handler.
+//
+// Keys from the terminal, the window and the script that the BIOS buffer (or the
+// program's own queue, SetKeyRoomCheck) has no room for wait on the host, in order with
+// the mouse, so a paste or keys typed while the program is busy are not lost; only
+// Ctrl-Break jumps the queue, as it is meant to stop a program that is not reading.
+// Script steps and piped bytes come one per pump, as a typist keeping pace would.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,9 @@
 // Turns the bytes a terminal sends into PC keystrokes and mouse reports. It is a push
 // parser: it takes whatever a read returned, keeps an unfinished sequence for the next
 // bytes and never waits. Understood: printable characters (UTF-8, taken into code page
-// 437; what it lacks is dropped), control characters as Ctrl keys (Ctrl-C as the break
+// 437: a character from 80h up is the key of its code there; one the code page lacks,
+// the glyph of a control code and an invalid sequence are no key at all, never a wrong
+// one), control characters as Ctrl keys (Ctrl-C as the break
 // key), ESC + character as Alt, the VT/xterm cursor, editing and function key sequences
 // with their modifier parameter (CSI 1;5C is Ctrl+Right), and SGR mouse reports
 // (CSI < b;x;y M/m). A lone ESC is the Escape key once a short silence has followed it.

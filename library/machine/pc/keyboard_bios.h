@@ -49,8 +49,10 @@ inline constexpr std::uint8_t kCtrlBreakInterrupt = 0x1B;
 inline constexpr std::uint8_t kCtrlCInterrupt = 0x23;
 
 // The handler in place, and its replacement (DOS AH=35h, 25h). The machine's own
-// handlers: 09h the BIOS keyboard handler; 1Bh DOS's, which raises 23h; 23h DOS's, which
-// ends the program as Ctrl-C ends a host process (SIGINT); 05h and 15h do nothing.
+// handlers: 09h the BIOS keyboard handler (Ctrl-Break empties the buffer, leaves 0000h in
+// it and raises 1Bh); 1Bh DOS's, which raises 23h; 23h DOS's, which ends the program as
+// Ctrl-C ends a host process (SIGINT); 05h and 15h do nothing. Ctrl-C raises 23h as it
+// is pressed, where DOS would at its next console check: the host has no such check.
 InterruptHandler GetInterruptHandler(std::uint8_t vector);
 void SetInterruptHandler(std::uint8_t vector, InterruptHandler handler);
 // Raises the interrupt; a vector without a handler returns at once (an IRET).

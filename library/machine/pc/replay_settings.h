@@ -1,7 +1,8 @@
 // Settings that let a test replay a run exactly: the time of day the machine is
 // switched on at, and a fixed seed for programs that seed their random numbers from the
 // clock. With the machine's clock (VPC_CLOCK_RATE) and a script of input steps, a run
-// then draws the same pictures at the same moments every time.
+// then draws the same pictures at the same moments every time. Only the time of day is
+// set: the date stays the host's.
 #pragma once
 
 #include <cstdint>

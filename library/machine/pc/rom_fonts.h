@@ -1,6 +1,9 @@
 // The video ROM's built-in fonts, in code page 437 order, one byte per scan line with
 // the leftmost dot in bit 7. The build makes them from the machine's console fonts
-// (rom_fonts/make_rom_fonts.cpp).
+// (/usr/share/consolefonts, package console-setup-linux; rom_fonts/make_rom_fonts.cpp).
+// The 256 glyphs of each height all differ but the blanks 00h, 20h and FFh, because mode
+// 13h reads a character back by its pixels. The console glyphs keep their right column
+// free where a gap belongs, so the 9-dot alternate tables hold only their end mark.
 #pragma once
 
 #include <array>

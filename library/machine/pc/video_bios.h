@@ -10,13 +10,17 @@ namespace velkore::machine::video {
 void PowerOn();
 
 // AH=00h. Bit 7 of the mode keeps the video memory; without it the screen is cleared.
-// A mode set loads the mode's ROM font, the default palette and DAC, homes the cursor
-// of every page and shows page 0. Modes 0, 1, 2, 3, 7 and 13h exist; any other number
-// leaves everything as it was, as on a BIOS without that mode.
+// A mode set loads the mode's ROM font, the default palette and DAC, points vector 43h
+// at the 8x8 font, homes the cursor of every page and shows page 0. Modes 0, 1, 2, 3, 7
+// and 13h exist; any other number leaves everything as it was, as on a BIOS without
+// that mode. In mode 13h the character services draw and read 8x8 characters in pixels.
 void SetMode(std::uint8_t mode);
 
 // AH=01h: start line in the high byte, end line in the low byte; 2000h hides it. The
-// shape is kept as given; the CRT controller gets it through the cursor emulation.
+// shape is kept as given (AH=03h and 0040:0060h give it back so); the CRT controller gets
+// it through the cursor emulation (bit 0 of 0040:0087h clear, the default), which fits a
+// CGA-style shape to the cell's height (video_bios.cpp lists the rules). With the bit
+// set the shape goes to the controller as it is.
 void SetCursorShape(std::uint16_t shape);
 // AH=02h.
 void SetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column);

@@ -7,16 +7,25 @@
 // VPC_ASPECT=4:3 it is stretched to a 4:3 shape, as a monitor showed every mode. Blinking
 // characters and the cursor blink on the machine's 70 Hz frames. A picture is drawn only
 // when it changed or a blink phase turned, in software straight into the window's
-// memory, and only the rectangles that differ from the picture drawn before are scaled
-// and sent to the display.
+// memory (a GL renderer cost more per frame than the picture), each blink phase of a
+// snapshot rendered once, and only the bands of rows that differ from the picture drawn
+// before are scaled and sent to the display; a resize, an exposure or a new picture size
+// redraws everything. Only 32-bit true-colour window surfaces are served. A wait sleeps
+// in SDL's own until input or the next blink turn, never spinning.
 //
 // Keys arrive as the PC's keystrokes (scan code, character, shift state). While SDL's
 // text input is on, the characters of plain typing are the text the user's keyboard
 // layout makes (dead keys, AltGr, an input method's strings), in code page 437; without
 // it, they are the US layout's. Ctrl+Pause and Ctrl+Scroll Lock are Ctrl-Break, Caps Lock
-// turns the BIOS's toggle. The mouse is reported in the driver's virtual screen; the
-// host's pointer is hidden over the picture, where the driver draws its own. Closing the
-// window is a hang-up.
+// turns the BIOS's toggle (brought in line with the host's when the window gains the
+// keyboard), Alt+Print Screen is the system-request key, and the keypad's digits need
+// Num Lock. With text input, a key that types a character waits for its text: the first
+// character gets the key's scan code and shift flags, further ones scan code 0; a dead
+// key released before any text is dropped; right Alt or Ctrl+Alt with a character key is
+// AltGr when other text follows, else the Alt combination (sdl_keys.h translates). The
+// mouse is reported in the driver's virtual screen; the host's pointer is hidden over
+// the picture, where the driver draws its own. Closing the window (or SDL's quit) is a
+// hang-up; SDL's own signal handlers stay off.
 #pragma once
 
 #include <SDL.h>

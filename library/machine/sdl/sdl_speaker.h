@@ -1,7 +1,9 @@
 // The PC speaker heard through the host's sound device: a square wave at the frequency
 // timer channel 2 makes while the speaker is gated on. The device is opened at the first
 // sound, not before, so a program that never beeps never touches the host's audio; when
-// none can be opened the speaker stays silent and the program goes on.
+// none can be opened the speaker stays silent and the program goes on. The wave has 16-bit
+// samples at 4000 of 32767, and its phase runs on across buffers and notes, so a change
+// of note makes no click.
 #pragma once
 
 #include <SDL.h>

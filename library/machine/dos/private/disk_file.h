@@ -1,7 +1,7 @@
 // A file on disk as a DOS handle sees it: a file pointer of its own, reads through a
-// read-ahead buffer and writes gathered behind, so the many small reads, writes and
-// seeks of DOS-era code (a line at a time, step back, read again) cost no host calls
-// while they stay inside the buffers.
+// read-ahead buffer and writes gathered behind (64 KiB each), so the many small reads,
+// writes and seeks of DOS-era code (a line at a time, step back, read again) cost no host
+// calls while they stay inside the buffers.
 //
 // DOS reports a full disk by writing fewer bytes than asked. A gathered write that does
 // not fit is only found when it goes to the disk; from then on every write reports

@@ -1,5 +1,6 @@
-// The entries of recently searched host directories, for the DOS layer's case-insensitive
-// name lookups, so a directory of thousands of files is not read again for every name.
+// The entries of recently searched host directories (the last 8), by name with ASCII
+// letters folded, for the DOS layer's case-insensitive name lookups, so a directory of
+// thousands of files is not read again for every name.
 //
 // A cached listing is used only while the directory's device, inode and modification
 // time are those it was read with, so changes made outside the suite are seen at the

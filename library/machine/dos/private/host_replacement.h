@@ -2,14 +2,24 @@
 // complete, so that no failure and no ending signal leaves a half-written file.
 //
 // Where the directory allows, the content waits in a file without a name beside its
-// target (O_TMPFILE), which is given a name only for the moment of the rename: nothing
-// is left behind whatever becomes of the program, SIGKILL included, but in that moment.
-// Where the file system has no unnamed files, it waits under a hidden name beside its
-// target (".NAME.XXXXXX"), and the signals that end a program (INT, TERM, HUP, QUIT)
-// wait meanwhile, so that a caught one cannot leave that name behind. A file with
-// other hard links, or one the process may write in a directory it may not, is written
-// over in place instead, with room reserved first and the old bytes put back on failure;
-// only the process dying during that write can leave it cut.
+// target (O_TMPFILE), which is linked to a hidden name (through /proc/self/fd) only at
+// the commit and renamed at once, the ending signals held for that moment: nothing is
+// left behind whatever becomes of the program, SIGKILL included, but in that moment.
+// Where the file system has no unnamed files (or there is no /proc), it waits under a
+// hidden name beside its target (".NAME.XXXXXX"), and the signals that end a program
+// (INT, TERM, HUP, QUIT) wait meanwhile, so that a caught one cannot leave that name
+// behind. Only a regular file is replaced: a character device or FIFO (or a link to one)
+// is written through, a block device or socket refused (5).
+//
+// A file with other hard links, or one the process may read and write in a directory
+// that refuses the new file (EACCES, EPERM), is written over in place instead, by one
+// function (CopyInPlace), keeping its inode, owner, permissions and links; in the second
+// case the content waits meanwhile in a file without a name (memfd_create, else
+// O_TMPFILE in $TMPDIR or /tmp). The whole new size is reserved first (posix_fallocate),
+// so a full disk, a file-size limit below the new size or a file system that cannot
+// reserve refuses with a write fault (29) before a byte changes; the old bytes are kept
+// in memory and put back, with the old size, if the write fails all the same. Only the
+// process dying during that write can leave the file cut.
 #pragma once
 
 #include <string>

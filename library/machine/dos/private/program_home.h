@@ -9,7 +9,8 @@
 // there, the directory made when the first one is, and a file read that the user's
 // directory does not hold comes from PREFIX/share/velkore, where the installation keeps
 // the defaults. A search of the user's directory lists both, the user's files first in
-// standing for a name.
+// standing for a name. An installed default is never read-only to the program: writing
+// it makes the user's copy.
 #pragma once
 
 #include <string>

@@ -1,8 +1,18 @@
 // Turns snapshots of a text screen into the bytes an ANSI/VT terminal needs to show
-// them: after the first picture only the cells that changed, the colours only when
-// they change, the characters from code page 437 as UTF-8. The 320 x 200 graphics
-// picture is fitted to the terminal, two pixel rows to a cell (an upper half block in
-// the upper colour on the lower one), each half the average of the pixels it covers.
+// them: after the first picture only the cells that changed, cursor moves only where the
+// cursor is not already, SGR only for what changed, the characters from code page 437 as
+// UTF-8 (ASCII stand-ins where the locale is not UTF-8). A palette, blink or geometry
+// change repaints everything. A terminal cannot move by pixel rows: with a preset row
+// scan of half the cell height or more the screen shows one row further down (the row
+// below the screen at the bottom), so a slide moves at its middle frame and keeps its
+// length in time.
+//
+// The 320 x 200 graphics picture is fitted to the terminal (at most 320 columns and 100
+// rows), two pixel rows to a cell (an upper half block in the upper colour on the lower
+// one), each half the average of the pixels it covers, so a one-pixel line still tints
+// its cell; only cells whose two colours changed are sent. Without the half block (eight
+// colours, or no UTF-8) a space in the cell's mean colour stands for it; without colours,
+// a shade character.
 #pragma once
 
 #include <optional>
@@ -16,8 +26,8 @@ namespace velkore::machine {
 
 enum class ColorDepth {
   kTrueColor,  // the DAC's colours as 24-bit RGB
-  kSixteen,    // the attribute's colour number on the terminal's own 16 colours
-  kEight,      // eight colours; a bright foreground is bold, a background never bright
+  kSixteen,    // the terminal's own 16 colours, the one nearest each DAC colour
+  kEight,      // eight of them; a bright foreground is bold, a background never bright
   kNone,       // no colours: a bright foreground is bold, a coloured background reverse
 };
 

@@ -11,8 +11,9 @@ namespace velkore::machine {
 
 // One sixel image whose top-left corner is the canvas's, showing only `part` of it: the
 // pixels outside the part are left as the terminal has them (transparent), so an image
-// drawn at the screen's corner updates just that part. At most 256 colours, as a VGA
-// shows; a canvas with more has them reduced to fewer bits until they fit.
+// drawn at the screen's corner updates just that part (P2 = 1; an empty band costs one
+// byte). At most 256 colours, as a VGA shows; a canvas with more has them reduced to
+// fewer bits until they fit.
 std::string EncodeSixel(const PixelTarget& canvas, PixelRect part);
 
 }  // namespace velkore::machine

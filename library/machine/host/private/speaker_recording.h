@@ -1,6 +1,7 @@
 // What the PC speaker played, written as a WAV file (VPC_SOUND=wav:FILE): the square
 // wave of each frequency for as long as the machine's clock says it sounded, silence in
-// between. This is how tests hear a program.
+// between, the phase running on through changes as the timer's output does. This is how
+// tests hear a program.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // The front-end for an ANSI/VT terminal. On its first picture it takes the terminal
-// over (no echo, no line editing, the alternate screen, the terminal's cursor hidden
-// until the PC's is placed, mouse reports unless the machine has no mouse) and from then
-// on sends only what changed. It gives the terminal back as it found it when it shuts
+// over (no echo, no line editing, no signal keys, so Ctrl-C arrives as a byte; the
+// alternate screen; the terminal's cursor hidden until the PC's is placed; SGR mouse
+// reports of any motion, 1003 and 1006, unless the machine has no mouse) and from then
+// on sends only what changed. Input not yet read when it gives the terminal back is
+// dropped. It gives the terminal back as it found it when it shuts
 // down, and also when any signal whose default action ends the process arrives: the
 // handlers write a prepared restore sequence, put the saved terminal modes back and let
 // the signal take its course. On SIGTSTP it gives the terminal back and stops; on
@@ -10,7 +12,11 @@
 // its top-left corner and, on its last row, a notice that it is too small. Where the
 // terminal shows images (asked when it is taken, or forced), a screen its cells cannot
 // show exactly goes to it as an image (`TerminalPictureWriter`), cells again as soon as
-// they can.
+// they can. Images go out at most every 40 ms; the terminal's cursor is hidden while an
+// image draws the VGA's. The restore sequence starts with ST (an image a signal broke
+// off ends there) and leaves sixel display mode; a write under way when the terminal went
+// to the shell is dropped on return (terminal_owner::ContinuePending), a repaint follows.
+// In mode 13h the terminal's mouse cells are mapped over the BIOS's 40 x 25.
 #pragma once
 
 #include <optional>

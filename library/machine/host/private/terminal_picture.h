@@ -1,7 +1,12 @@
 // The VGA picture as images in a terminal that shows them (sixel or kitty graphics), for
 // what its own cells cannot show: a font of the program's, mode 13h, a preset row scan.
-// The picture is rendered as the window draws it, scaled to the terminal's cells and,
-// after the first image, sent only where it changed.
+// The picture is rendered as the window draws it (RenderPicture), scaled to the
+// terminal's cells (DrawScaled) and, after the first image, sent only where it changed
+// (ChangedAreas bands). Sixel images are drawn in sixel display mode (DECSDM, no
+// scrolling) from the screen's corner with the cursor there too, so terminals that place
+// them at the cursor agree. The canvas never covers the terminal's last row: an image
+// reaching it makes terminals with sixel scrolling scroll, and xterm in sixel display
+// mode draws no band that starts below the top of the last row.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,12 @@
 // Finding out, when the terminal is taken, whether it can show images and how large its
 // cells are in pixels: it is asked (kitty graphics query, cell size, primary device
 // attributes, which every terminal answers and answers last) and its answers are read
-// for a short while. A terminal that does not answer, answers late or answers garbage
-// is taken to show no images; what is late reaches the input parser, which drops
-// terminal answers, and keys typed meanwhile are handed on.
+// for a short while (80 ms at most), after raw mode is on so the answers are not echoed.
+// A terminal that does not answer, answers late or answers garbage is taken to show no
+// images; what is late reaches the input parser, which drops terminal answers, and keys
+// typed meanwhile are handed on. The cell size falls back on ws_xpixel / ws_col: xterm
+// answers no CSI 16 t by default, and its window size counts its border, which the
+// division drops.
 #pragma once
 
 #include <chrono>
