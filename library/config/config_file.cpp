@@ -1,6 +1,10 @@
 #include "config_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +15,11 @@
 namespace velkore {
 namespace {
 
-constexpr int kLineLimit = 255;
+constexpr std::size_t kLineLimit = 255;
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
+// Written lines are gathered and go to the file in blocks of about this size: a DOS call
+// per line would cost more than the rest of the writing.
+constexpr std::size_t kWriteBlock = 64 * 1024;
 
 ShortText KeyName(const ShortText& key) { return UpperCase(Trim(key)); }
 
@@ -41,6 +49,265 @@ bool SectionHeader(std::string_view line, ShortText& name) {
   name = UpperCase(ShortText(line.substr(1, close - 1)));
   return true;
 }
+
+// A key of a packed section: its name (upper-cased in place) and first value lie in the
+// text of the file read; the values of its append lines are chained in the section's
+// list of them.
+struct PackedKey {
+  const char* name = nullptr;
+  const char* value = nullptr;  // null until the key has a value
+  std::uint32_t more = kNone;   // the first further value
+  std::uint32_t last = kNone;   // the last one, where the next append line goes
+  std::uint8_t name_length = 0;
+  std::uint8_t value_length = 0;
+
+  std::string_view Name() const { return {name, name_length}; }
+  std::string_view Value() const { return {value, value_length}; }
+};
+
+struct PackedValue {
+  const char* text;
+  std::uint32_t next;
+  std::uint8_t length;
+};
+
+// The keys of a section that nothing has opened yet, about 32 bytes a key beside the
+// text: the two list items and two heap names of an open key take some 400. Host memory
+// beside the tree, outside the machine's heap budget, as the lists' name index is.
+struct PackedKeys {
+  // In name order, as an open section keeps them, whenever no Read is under way.
+  std::vector<PackedKey> keys;
+  std::vector<PackedValue> more;
+  // The texts of the files the keys lie in; kept as long as the section is packed.
+  std::vector<std::shared_ptr<const char[]>> texts;
+  // While a Read adds keys in file order: the keys by name, open addressing, each slot
+  // a key's index + 1 (0 is a free slot).
+  std::vector<std::uint32_t> slots;
+};
+
+// A section a Read created while PackSections was set. It answers as the list item it
+// stands for; only the configuration file knows it carries packed keys.
+class PackedSection : public TListItem {
+ public:
+  explicit PackedSection(const ShortText& name) : TListItem(name) {}
+  ~PackedSection() override { TearDown(); }
+
+  void Done() override {
+    keys.reset();
+    TListItem::Done();
+  }
+
+  // Null once the section is opened.
+  std::unique_ptr<PackedKeys> keys;
+};
+
+const PackedKeys* PackedKeysOf(const TListItem& section) {
+  const auto* packed = dynamic_cast<const PackedSection*>(&section);
+  return packed == nullptr ? nullptr : packed->keys.get();
+}
+
+// A file's lines as they go into the tree. Packed sections take their names and values
+// as places in the file's text, which they keep; other sections get list items as
+// always.
+class FileReader {
+ public:
+  FileReader(TListItem& root, bool pack, std::shared_ptr<char[]> text, std::size_t size)
+      : root_(root), pack_(pack), text_(std::move(text)), size_(size) {}
+
+  // Every line of the text, as TAbstractFile::ReadLine would give them: a UTF-8 byte
+  // order mark at the start skipped, CR LF, a lone CR and a lone LF each ending a line,
+  // and a line cut after 255 characters.
+  void ReadAll() {
+    char* const begin = text_.get();
+    char* const end = begin + size_;
+    char* at = begin;
+    if (std::string_view(begin, size_).starts_with("\xEF\xBB\xBF")) at += 3;
+    // The next CR and the next LF, each looked for again only once passed, so a file
+    // without one of them is not searched for it at every line.
+    const auto next = [end](const char* from, char c) {
+      const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+      return found == nullptr ? end : static_cast<const char*>(found);
+    };
+    const char* next_cr = next(at, '\r');
+    const char* next_lf = next(at, '\n');
+    while (at < end) {
+      if (next_cr < at) next_cr = next(at, '\r');
+      if (next_lf < at) next_lf = next(at, '\n');
+      char* const line_end = at + (std::min(next_cr, next_lf) - at);
+      char* line = at;
+      const char* const cut = line + std::min<std::size_t>(line_end - line, kLineLimit);
+      while (line < cut && (*line == ' ' || *line == '\t')) ++line;
+      if (line < cut) Line(line, static_cast<std::size_t>(cut - line));
+      if (line_end == end) break;
+      at = line_end + (*line_end == '\r' && line_end + 1 < end && line_end[1] == '\n' ? 2 : 1);
+    }
+    Finish();
+  }
+
+ private:
+  // One line, leading blanks removed; the key name is upper-cased where it stands.
+  void Line(char* text, std::size_t length) {
+    const std::string_view line(text, length);
+    ShortText name;
+    if (SectionHeader(line, name)) {
+      EnterSection(name);
+      return;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || equals < 1 || section_ == nullptr) return;
+    const bool append = line.find('+') == equals - 1;
+    const std::string_view value = line.substr(equals + 1);
+    // KeyName in place: blanks trimmed, ASCII letters upper-cased.
+    std::size_t first = 0;
+    std::size_t last = append ? equals - 1 : equals;
+    while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+    for (std::size_t i = first; i < last; ++i) {
+      if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+    }
+    const std::string_view key(text + first, last - first);
+    if (!key.empty()) FindOrAddKey(key);
+    if (packed_ != nullptr ? key_index_ == kNone : key_ == nullptr) return;
+    AddValue(value, !append);
+  }
+
+  // A header: the section of that name, made when there is none. An append line without
+  // a key name never reaches back into the section before.
+  void EnterSection(const ShortText& name) {
+    section_ = root_.Find(name);
+    if (section_ == nullptr) {
+      if (pack_) {
+        auto* packed = new PackedSection(name);
+        packed->Sorted = true;
+        packed->keys = std::make_unique<PackedKeys>();
+        root_.Add(packed);
+        root_.Current = packed;
+        section_ = packed;
+      } else {
+        section_ = AddNamed(root_, name, true);
+      }
+    }
+    auto* packed = dynamic_cast<PackedSection*>(section_);
+    packed_ = packed == nullptr ? nullptr : packed->keys.get();
+    key_ = nullptr;
+    key_index_ = kNone;
+    if (packed_ != nullptr && packed_->slots.empty()) {
+      // First met in this read: its keys so far go into the index.
+      touched_.push_back(packed_);
+      Reindex(std::max<std::size_t>(16, std::bit_ceil(packed_->keys.size() * 2 + 2)));
+    }
+    if (packed_ != nullptr && (packed_->texts.empty() || packed_->texts.back() != text_)) {
+      packed_->texts.push_back(text_);
+    }
+  }
+
+  void Reindex(std::size_t size) {
+    packed_->slots.assign(size, 0);
+    for (std::uint32_t index = 0; index < packed_->keys.size(); ++index) {
+      std::size_t slot = Hash(packed_->keys[index].Name());
+      while (packed_->slots[slot] != 0) slot = (slot + 1) & (size - 1);
+      packed_->slots[slot] = index + 1;
+    }
+  }
+
+  std::size_t Hash(std::string_view name) const {
+    return std::hash<std::string_view>()(name) & (packed_->slots.size() - 1);
+  }
+
+  void FindOrAddKey(std::string_view name) {
+    if (packed_ == nullptr) {
+      const ShortText wanted(name);
+      key_ = section_->Find(wanted);
+      if (key_ == nullptr) key_ = AddNamed(*section_, wanted, false);
+      return;
+    }
+    std::vector<std::uint32_t>& slots = packed_->slots;
+    std::size_t slot = Hash(name);
+    for (; slots[slot] != 0; slot = (slot + 1) & (slots.size() - 1)) {
+      if (packed_->keys[slots[slot] - 1].Name() == name) {
+        key_index_ = slots[slot] - 1;
+        return;
+      }
+    }
+    key_index_ = static_cast<std::uint32_t>(packed_->keys.size());
+    PackedKey& key = packed_->keys.emplace_back();
+    key.name = name.data();
+    key.name_length = static_cast<std::uint8_t>(name.size());
+    slots[slot] = key_index_ + 1;
+    if (packed_->keys.size() * 2 > slots.size()) Reindex(slots.size() * 2);
+  }
+
+  // A key line's value replaces the key's values; an append line's goes after them.
+  void AddValue(std::string_view value, bool replace) {
+    if (packed_ == nullptr) {
+      if (replace) key_->Clear();
+      key_->Add(NewItem(ShortText(value), false));
+      return;
+    }
+    PackedKey& key = packed_->keys[key_index_];
+    const auto length = static_cast<std::uint8_t>(value.size());
+    if (replace || key.value == nullptr) {
+      key.value = value.data();
+      key.value_length = length;
+      key.more = key.last = kNone;
+      return;
+    }
+    const auto added = static_cast<std::uint32_t>(packed_->more.size());
+    packed_->more.push_back({value.data(), kNone, length});
+    (key.last == kNone ? key.more : packed_->more[key.last].next) = added;
+    key.last = added;
+  }
+
+  // The packed sections this read added to go back to name order, their index dropped.
+  void Finish() {
+    const auto by_name = [](const PackedKey& a, const PackedKey& b) { return a.Name() < b.Name(); };
+    for (PackedKeys* packed : touched_) {
+      if (!std::is_sorted(packed->keys.begin(), packed->keys.end(), by_name)) {
+        std::sort(packed->keys.begin(), packed->keys.end(), by_name);
+      }
+      std::vector<std::uint32_t>().swap(packed->slots);
+    }
+  }
+
+  TListItem& root_;
+  const bool pack_;
+  const std::shared_ptr<char[]> text_;
+  const std::size_t size_;
+  TListItem* section_ = nullptr;
+  // The section's packed keys; null for an open section.
+  PackedKeys* packed_ = nullptr;
+  // The current key: an item of an open section, or the index of a packed key.
+  TListItem* key_ = nullptr;
+  std::uint32_t key_index_ = kNone;
+  std::vector<PackedKeys*> touched_;
+};
+
+// Gathers written lines, each cut to 255 characters as a ShortText would hold it.
+class LineWriter {
+ public:
+  explicit LineWriter(TFile& file) : file_(file) { bytes_.reserve(kWriteBlock + 512); }
+
+  void Line(std::initializer_list<std::string_view> parts = {}) {
+    std::size_t room = kLineLimit;
+    for (const std::string_view part : parts) {
+      const std::size_t taken = std::min(room, part.size());
+      bytes_.append(part.data(), taken);
+      room -= taken;
+    }
+    bytes_.append("\r\n");
+    if (bytes_.size() >= kWriteBlock) Flush();
+  }
+
+  void Flush() {
+    if (bytes_.empty()) return;
+    file_.WriteChecked(bytes_.data(), static_cast<std::uint32_t>(bytes_.size()));
+    bytes_.clear();
+  }
+
+ private:
+  TFile& file_;
+  std::string bytes_;
+};
 
 }  // namespace
 
@@ -75,29 +342,6 @@ bool TConfigFile::GetLoaded() { return Loaded; }
 bool TConfigFile::GetAutoAdd() { return AutoAdd; }
 void TConfigFile::SetAutoAdd(bool value) { AutoAdd = value; }
 
-void TConfigFile::ReadLine(std::string_view line, TListItem*& section, TListItem*& key) {
-  ShortText name;
-  if (SectionHeader(line, name)) {
-    section = Root.Find(name);
-    if (section == nullptr) section = AddNamed(Root, name, true);
-    // An append line without a key name never reaches back into the section before.
-    key = nullptr;
-    return;
-  }
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos || equals < 1 || section == nullptr) return;
-  const bool append = line.find('+') == equals - 1;
-  const std::string_view value = line.substr(equals + 1);
-  name = KeyName(ShortText(line.substr(0, append ? equals - 1 : equals)));
-  if (!name.Empty()) {
-    key = section->Find(name);
-    if (key == nullptr) key = AddNamed(*section, name, false);
-  }
-  if (key == nullptr) return;
-  if (!append) key->Clear();
-  key->Add(NewItem(ShortText(value), false));
-}
-
 bool TConfigFile::Read() {
   // Reading never needs write access, so a read-only settings file reads as well.
   TFile file;
@@ -105,15 +349,19 @@ bool TConfigFile::Read() {
   file.ResetReadOnly();
   if (file.LastError() != 0) return false;
 
-  TListItem* section = nullptr;
-  TListItem* key = nullptr;
-  while (!file.EndOfFile() && !file.Failed()) {
-    ShortText line;
-    file.ReadLine(line, kLineLimit);
-    std::string_view text = line.View();
-    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
-    if (!text.empty()) ReadLine(text, section, key);
+  // The whole file at once: a DOS call per line would cost more than the parsing. Packed
+  // sections keep the text; otherwise it goes when the reading is done.
+  const std::int32_t file_size = file.FileSize();
+  const std::size_t size = file_size > 0 ? static_cast<std::size_t>(file_size) : 0;
+  std::shared_ptr<char[]> text = std::make_shared_for_overwrite<char[]>(size);
+  std::size_t got = 0;
+  while (got < size && !file.Failed()) {
+    std::uint32_t done = 0;
+    file.BlockRead(text.get() + got, static_cast<std::uint32_t>(size - got), done);
+    if (done == 0) break;
+    got += done;
   }
+  FileReader(Root, PackSections, std::move(text), got).ReadAll();
   Loaded = true;
   return true;
 }
@@ -150,35 +398,23 @@ bool TConfigFile::Write() {
   file.RewriteReplacing();
   if (file.LastError() != 0) return false;
 
-  bool header_written = false;
-  for (TListItem* section = Root.First; section != nullptr; section = section->Next) {
-    header_written = section->First != nullptr;
-    if (header_written) {
-      ShortText header("[");
-      AppendCapped(header, section->GetName());
-      AppendCapped(header, "]");
-      file.WriteLine(header);
-    }
-    for (TListItem* key = section->First; key != nullptr; key = key->Next) {
-      ShortText line("\t");
-      AppendCapped(line, key->GetName());
+  LineWriter out(file);
+  for (const TListItem* section = Root.First; section != nullptr; section = section->Next) {
+    bool header_written = false;
+    VisitKeys(*section, [&](std::string_view name, std::span<const std::string_view> values) {
+      if (!header_written) out.Line({"[", section->NameView(), "]"});
+      header_written = true;
       // A name ending in "+" would read back as an append line: a space keeps them apart
       // (names are trimmed when read, so it reads back as the same key).
-      if (key->NameView().ends_with('+')) AppendCapped(line, " ");
-      AppendCapped(line, "=");
-      if (key->First != nullptr) AppendCapped(line, key->First->GetName());
-      file.WriteLine(line);
-      if (key->First == nullptr || key->First->Next == nullptr) continue;
-      file.WriteLine("");
-      for (TListItem* value = key->First->Next; value != nullptr; value = value->Next) {
-        ShortText more("\t\t+=");
-        AppendCapped(more, value->GetName());
-        file.WriteLine(more);
-      }
-      file.WriteLine("");
-    }
-    if (header_written && section->Next != nullptr) file.WriteLine("");
+      out.Line({"\t", name, name.ends_with('+') ? " " : "", "=", values.empty() ? "" : values[0]});
+      if (values.size() < 2) return;
+      out.Line();
+      for (const std::string_view more : values.subspan(1)) out.Line({"\t\t+=", more});
+      out.Line();
+    });
+    if (header_written && section->Next != nullptr) out.Line();
   }
+  out.Flush();
   file.Close();
   if (file.LastError() != 0) return false;
   Modified = false;
@@ -188,9 +424,51 @@ bool TConfigFile::Write() {
 
 void TConfigFile::OpenSection(const ShortText& name) {
   const ShortText wanted = KeyName(name);
-  if (Section != nullptr && Section->NameView() == wanted.View()) return;
-  Section = Root.Find(wanted);
-  if (Section == nullptr) Section = AddNamed(Root, wanted, true);
+  if (Section == nullptr || Section->NameView() != wanted.View()) {
+    Section = Root.Find(wanted);
+    if (Section == nullptr) Section = AddNamed(Root, wanted, true);
+  }
+  UnpackSection(*Section);
+}
+
+void TConfigFile::UnpackSection(TListItem& section) {
+  auto* packed = dynamic_cast<PackedSection*>(&section);
+  if (packed == nullptr || packed->keys == nullptr) return;
+  const std::unique_ptr<PackedKeys> keys = std::move(packed->keys);
+  for (const PackedKey& key : keys->keys) {
+    TListItem* item = NewItem(ShortText(key.Name()), false);
+    section.Add(item);
+    if (key.value == nullptr) continue;
+    item->Add(NewItem(ShortText(key.Value()), false));
+    for (std::uint32_t more = key.more; more != kNone; more = keys->more[more].next) {
+      const PackedValue& value = keys->more[more];
+      item->Add(NewItem(ShortText(std::string_view(value.text, value.length)), false));
+    }
+  }
+}
+
+void TConfigFile::VisitKeys(
+    const TListItem& section,
+    const std::function<void(std::string_view, std::span<const std::string_view>)>& visit) const {
+  std::vector<std::string_view> values;
+  if (const PackedKeys* packed = PackedKeysOf(section)) {
+    for (const PackedKey& key : packed->keys) {
+      values.clear();
+      if (key.value != nullptr) values.push_back(key.Value());
+      for (std::uint32_t more = key.more; more != kNone; more = packed->more[more].next) {
+        values.emplace_back(packed->more[more].text, packed->more[more].length);
+      }
+      visit(key.Name(), values);
+    }
+    return;
+  }
+  for (const TListItem* key = section.First; key != nullptr; key = key->Next) {
+    values.clear();
+    for (const TListItem* value = key->First; value != nullptr; value = value->Next) {
+      values.push_back(value->NameView());
+    }
+    visit(key->NameView(), values);
+  }
 }
 
 TListItem* TConfigFile::FindKey(const ShortText& key) {

@@ -7,10 +7,23 @@
 //   +=more               appends to the key of the last key line
 //
 // Other lines are skipped (and lost when the file is written back). The section "*"
-// may name a further file to read into the same tree with its key MERGE.
+// may name a further file to read into the same tree with its key MERGE; the chain stops
+// at a file already read in the same Load (by full path). A section header resets the
+// current key, so "+=" never reaches into another section. A key whose name ends in "+"
+// is written with a space before its "=" ("\tA+ =1"), since "A+=1" would read back as
+// an append; readers trim names, so it reads back as the same key.
+//
+// Read opens the file read-only. A created section or key is left as its list's cursor,
+// so the next lookup in a file in name order starts there; sorted insertion finds its
+// place through the list's name index. Write goes through
+// TFile::RewriteReplacing (the old file stays unless the new one is whole; links,
+// permissions and hard links kept; a read-only file refused, a device written through)
+// and fails on any write error.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 
 #include "list_item.h"
@@ -51,7 +64,15 @@ class TConfigFile : public TPersistent {
   virtual void DeleteSection();
   virtual void DeleteKey(const ShortText& key);
 
+  // Makes the section current, opening it when its keys are packed.
   void OpenSection(const ShortText& name);
+  // Turns a packed section's keys into its list items; an open section stays as it is.
+  void UnpackSection(TListItem& section);
+  // Every key of a section, packed or open, in the order Write writes them: its name and
+  // its values (none for a key without values).
+  void VisitKeys(const TListItem& section,
+                 const std::function<void(std::string_view name,
+                                          std::span<const std::string_view> values)>& visit) const;
 
   ShortText FileName;
   TListItem Root{"ROOT"};
@@ -61,10 +82,12 @@ class TConfigFile : public TPersistent {
   bool AutoAdd = false;
   bool FollowMerge = true;
   bool ClearOnLoad = true;
-
- private:
-  // Parses one line of a file being read, with the reader's current section and key.
-  void ReadLine(std::string_view line, TListItem*& section, TListItem*& key);
+  // Sections a Read creates while this is set keep their keys packed: some 32 bytes
+  // beside the file's text (kept in host memory) instead of two list items and two heap
+  // names a key. Such a section has no children until OpenSection or UnpackSection opens
+  // it, so its keys are seen through VisitKeys; later reads add packed keys to it. For
+  // programs that read a big file and touch few sections of it.
+  bool PackSections = false;
 };
 
 }  // namespace velkore

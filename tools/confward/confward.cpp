@@ -1,6 +1,19 @@
 // CONFWARD: reads, changes, prints and writes settings files from the command line. Its
-// arguments run strictly left to right as a small script.
+// arguments run strictly left to right as a small script (quoted arguments reach across
+// parameters and across the lines of options files).
+//
+// Exit codes go through Halt, so the fatal error report shows them. READ and WRITE hold
+// their file (HoldFile, up to 5 seconds) before reading or writing it, so two runs
+// changing one file one after the other both keep their update; when another holds it
+// longer, "File in use by another program: NAME" is printed and the run ends with 100
+// (READ) or 101 (WRITE). A nested FILE meets the shared, open options file in Assign and
+// ends with 5 (Reset is not tried after a failed Assign). EXPORT checks the close of each
+// line as it checks the write: a full disk found there ends the run with 160 too. PAUSE
+// takes a key from the terminal, or from standard input when that is not one (its end
+// goes on); its prompt is written over on a terminal and ended as a line in a pipe.
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config_file.h"
@@ -144,22 +157,35 @@ std::string UsageText() {
 const machine::ProgramUsage kUsage(UsageText);
 
 // The key's lines of the PRINT and EXPORT layout.
-void KeyLines(const TListItem& key, void (*out)(const ShortText&)) {
-  if (key.First == nullptr) {
-    out(Joined("", key.GetName(), "="));
+void KeyLines(std::string_view name, std::span<const std::string_view> values,
+              void (*out)(const ShortText&)) {
+  if (values.empty()) {
+    out(Joined("", ShortText(name), "="));
     return;
   }
-  ShortText line = Joined("     ", key.GetName(), "=");
-  AppendCapped(line, key.First->GetName());
+  ShortText line = Joined("     ", ShortText(name), "=");
+  AppendCapped(line, ShortText(values[0]));
   out(line);
-  for (const TListItem* value = key.First->Next; value != nullptr; value = value->Next) {
-    out(Joined("          +=", value->GetName()));
+  for (const std::string_view value : values.subspan(1)) {
+    out(Joined("          +=", ShortText(value)));
   }
 }
 
+void KeyLines(const TListItem& key, void (*out)(const ShortText&)) {
+  std::vector<std::string_view> values;
+  for (const TListItem* value = key.First; value != nullptr; value = value->Next) {
+    values.push_back(value->NameView());
+  }
+  KeyLines(key.NameView(), values, out);
+}
+
+// Packed sections are shown as they are, without opening them.
 void SectionLines(const TListItem& section, void (*out)(const ShortText&)) {
   out(Joined("[", section.GetName(), "]"));
-  for (const TListItem* key = section.First; key != nullptr; key = key->Next) KeyLines(*key, out);
+  Config->VisitKeys(section,
+                    [out](std::string_view name, std::span<const std::string_view> values) {
+                      KeyLines(name, values, out);
+                    });
 }
 
 // Makes the selected section current again after showing a section; none when none is
@@ -190,8 +216,7 @@ void ShowSelection(void (*out)(const ShortText&), const char* missing_key, bool 
   } else if (Config->Root.First == nullptr) {
     Print(no_data);
   } else {
-    for (TListItem* section = Config->Root.First; section != nullptr; section = section->Next) {
-      Config->Section = section;
+    for (const TListItem* section = Config->Root.First; section; section = section->Next) {
       SectionLines(*section, out);
     }
     RestoreSection();
@@ -474,6 +499,8 @@ int Run(int argc, char** argv) {
   Config->FileName = ShortText();
   Config->ClearOnLoad = false;
   Config->FollowMerge = false;
+  // A run reads a whole file to change or show a few keys of it.
+  Config->PackSections = true;
   ResetSelection();
   Verbose = false;
   if (argc < 2) {
