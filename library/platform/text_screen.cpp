@@ -125,6 +125,19 @@ void PutCell(int row, int column, char c, std::uint8_t attribute) {
   video::WriteCell(static_cast<std::uint8_t>(c), attribute, ActivePage, 1);
 }
 
+// A run of characters from one cell rightwards, all in one attribute.
+void PutCells(int row, int column, std::string_view text, std::uint8_t attribute) {
+  if (!DirectVideo) {
+    for (const char c : text) PutCell(row, column++, c, attribute);
+    return;
+  }
+  std::uint8_t* cell = CellAddress(row, column);
+  for (const char c : text) {
+    *cell++ = static_cast<std::uint8_t>(c);
+    *cell++ = attribute;
+  }
+}
+
 std::uint16_t GetCell(int row, int column) {
   if (DirectVideo) {
     const std::uint8_t* cell = CellAddress(row, column);
@@ -172,8 +185,14 @@ std::uint16_t GetWindowCell(Position x, Position y) {
 void FillArea(int top, int left, int bottom, int right) {
   if (top > bottom || left > right) return;
   if (DirectVideo) {
+    const auto fill = static_cast<std::uint8_t>(FillChar);
+    const std::uint8_t attribute = TextAttr;
     for (int row = top; row <= bottom; ++row) {
-      for (int column = left; column <= right; ++column) PutCell(row, column, FillChar, TextAttr);
+      std::uint8_t* cell = CellAddress(row, left);
+      for (int column = left; column <= right; ++column) {
+        *cell++ = fill;
+        *cell++ = attribute;
+      }
     }
     return;
   }
@@ -377,8 +396,15 @@ void WriteChars(std::string_view text) {
   if (text.empty()) return;
   {
     PointerGuard guard;
-    for (const char c : text) {
-      PutCell(Row(CursorPos), Col(CursorPos), c, TextAttr);
+    for (std::string_view rest = text; !rest.empty();) {
+      // What fits on the cursor's row goes in one sweep; the cursor then moves on as it
+      // does after the row's last character.
+      const int column = Col(CursorPos);
+      const std::size_t fit =
+          std::min<std::size_t>(rest.size(), static_cast<std::size_t>(std::max(Right() - column + 1, 1)));
+      PutCells(Row(CursorPos), column, rest.substr(0, fit), TextAttr);
+      rest.remove_prefix(fit);
+      CursorPos = Pack(Row(CursorPos), column + static_cast<int>(fit) - 1);
       AdvanceCursor();
     }
   }

@@ -34,6 +34,8 @@ Gathered g_out;
 // a program in trouble should not write on.
 constexpr std::array kEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,
                                        SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF};
+// The actions in force before ours, which take the signal on after it.
+std::array<struct sigaction, kEndingSignals.size()> g_previous{};
 
 void WriteGatheredSafely() {
   const char* bytes = g_out.bytes.data();
@@ -51,25 +53,26 @@ void WriteGatheredSafely() {
 void OnEndingSignal(int signal_number) {
   const int saved_errno = errno;
   WriteGatheredSafely();
+  // The action before ours (the default, or the terminal's owner giving the terminal
+  // back) takes the signal on once this handler returns, as it would have without us.
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (kEndingSignals[i] == signal_number) sigaction(signal_number, &g_previous[i], nullptr);
+  }
   errno = saved_errno;
-  // SA_RESETHAND put the default action back: the signal ends the process as it would
-  // have without us once this handler returns.
   raise(signal_number);
 }
 
-// Signals the program was started with ignored, or that something else handles, are
-// left as they are.
+// Signals the program was started with ignored stay ignored.
 void FlushOnEndingSignals() {
-  for (const int signal_number : kEndingSignals) {
-    struct sigaction current {};
-    if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (sigaction(kEndingSignals[i], nullptr, &g_previous[i]) != 0 ||
+        g_previous[i].sa_handler == SIG_IGN) {
       continue;
     }
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(signal_number, &action, nullptr);
+    sigaction(kEndingSignals[i], &action, nullptr);
   }
 }
 

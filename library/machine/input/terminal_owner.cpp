@@ -79,9 +79,13 @@ void TakeTerminal() {
 void OnEndingSignal(int signal_number) {
   const int saved_errno = errno;
   RestoreTerminal();
+  // The action in force before ours (the default, or a handler that also has something
+  // to finish, such as writing standard output) takes the signal on once this handler
+  // returns, so it ends the process as it would have without us.
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (kEndingSignals[i] == signal_number) sigaction(signal_number, &g_saved.previous[i], nullptr);
+  }
   errno = saved_errno;
-  // SA_RESETHAND put the default action back; the signal ends the process as it would
-  // have without us once this handler returns.
   raise(signal_number);
 }
 
