@@ -18,18 +18,29 @@ std::uint64_t WordAt(const char* bytes) {
 }
 
 // Where the first byte below 0Eh stands in `text` (a tab, line feed or carriage return, or
-// a rarer control), else its size. Eight bytes are tried at a time: taking 0Eh from every
-// byte of a word borrows into the top bit of each byte below 0Eh, and the top bits of bytes
-// of 80h and more are masked off. A borrow can only mark bytes after a true one, so the
-// lowest mark is the first such byte.
+// a rarer control), else its size. Sixteen bytes are tried at a time, as two words of
+// eight: taking 0Eh from every byte of a word borrows into the top bit of each byte below
+// 0Eh, and the top bits of bytes of 80h and more are masked off. A borrow can only mark
+// bytes after a true one, so the lowest mark is the first such byte. The pair halves the
+// loop's branches, which cost more than its arithmetic on a line of 80 bytes.
 std::size_t FirstControl(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kTops = 0x8080808080808080;
-  std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
+  const auto marks = [&](std::size_t at) {
     const std::uint64_t word = WordAt(text.data() + at);
-    const std::uint64_t marks = (word - 0x0E * kOnes) & ~word & kTops;
-    if (marks != 0) return at + std::countr_zero(marks) / 8;
+    return (word - 0x0E * kOnes) & ~word & kTops;
+  };
+  std::size_t at = 0;
+  for (; at + 16 <= text.size(); at += 16) {
+    const std::uint64_t low = marks(at);
+    const std::uint64_t high = marks(at + 8);
+    if ((low | high) != 0) {
+      return low != 0 ? at + std::countr_zero(low) / 8 : at + 8 + std::countr_zero(high) / 8;
+    }
+  }
+  if (at + 8 <= text.size()) {
+    if (const std::uint64_t low = marks(at); low != 0) return at + std::countr_zero(low) / 8;
+    at += 8;
   }
   while (at < text.size() && static_cast<std::uint8_t>(text[at]) >= 0x0E) ++at;
   return at;
@@ -61,25 +72,49 @@ void TextFlow::Add(std::string_view piece) {
   }
 }
 
+// A line without control bytes has only spaces to drop; the call stays in the loop that
+// emits most lines.
+inline void TextFlow::EmitPlain(std::string_view line) {
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  emit_(line);
+}
+
 // The common line needs no flowing: when nothing waits, a line shorter than the width
 // without tabs or carriage returns (but the one before its line feed) is cut at its line
 // feed by the general way too, whose window of the first `width` characters holds that
-// line feed; so it is emitted straight from the piece. Returns the bytes so taken.
+// line feed; so it is emitted straight from the piece. A longer line is cut by its window
+// alone while the window holds no control byte, after its last space or at the width, and
+// what follows the cut is again a text with nothing waiting; so it too goes straight, a
+// display line at a time. The general way, which copies the text and searches it for
+// line feeds and carriage returns again, is left for the rare line. Each line is searched
+// once up to its first control byte, however many display lines it makes. Returns the
+// bytes so taken.
 std::size_t TextFlow::EmitPlainLines(std::string_view piece) {
   if (!carry_.empty() || start_ < pending_.size()) return 0;
   std::size_t taken = 0;
   while (true) {
-    // A line of width - 1 characters with its carriage return and line feed at most.
-    const std::string_view rest = piece.substr(taken, width_ + 1);
-    const std::size_t end = FirstControl(rest);
-    if (end >= width_ || end == rest.size()) break;
+    std::string_view rest = piece.substr(taken);
+    std::size_t end = FirstControl(rest);
+    while (end >= width_) {
+      const std::string_view window = rest.substr(0, width_);
+      const std::size_t space = window.rfind(' ');
+      const std::size_t cut = space == std::string_view::npos ? width_ : space + 1;
+      EmitPlain(window.substr(0, cut));
+      taken += cut;
+      rest.remove_prefix(cut);
+      end -= cut;
+    }
+    // Shorter than the width now: a line that ends at its line feed (a carriage return
+    // may come before it) goes straight, any other control byte or the piece's end
+    // leaves it to the general way.
+    if (end == rest.size()) break;
     std::size_t after = end + 1;
     if (rest[end] == '\r' && after < rest.size() && rest[after] == '\n') {
       ++after;
     } else if (rest[end] != '\n') {
       break;
     }
-    Emit(rest.substr(0, end));
+    EmitPlain(rest.substr(0, end));
     taken += after;
   }
   return taken;

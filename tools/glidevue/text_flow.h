@@ -8,9 +8,11 @@
 // end, since a cut is decided by the first `width` characters alone, and is made as soon
 // as they or a line feed are there. When nothing waits, a line shorter than the width
 // without tabs, other control bytes or inner carriage returns is emitted straight from
-// the piece, without a copy. An end of text shorter than the width without a line feed
-// stays one line: breaking it at its last space, as the rule read literally would, gains
-// nothing.
+// the piece, without a copy, and so is each display line of a longer line while its
+// width's worth of characters holds no control byte: plain text is searched once and
+// copied nowhere on its way to `emit`. An end of text shorter than the width without
+// a line feed stays one line: breaking it at its last space, as the rule read literally
+// would, gains nothing.
 #pragma once
 
 #include <functional>
@@ -38,6 +40,7 @@ class TextFlow {
   void Flow(bool flush);
   void CutOne();
   std::size_t BreakIn(std::string_view window, bool whole) const;
+  void EmitPlain(std::string_view line);
   void Emit(std::string_view line);
 
   std::size_t width_;

@@ -26,16 +26,22 @@ constexpr char32_t kByteOrderMark = 0xFEFF;
 
 bool Utf8ToCp437::PassesUnchanged(std::string_view bytes) const {
   if (!cut_.empty() || at_start_) return false;
-  // The top bits of all bytes gathered, eight at a time.
-  std::uint64_t seen = 0;
+  // The top bits of all bytes gathered, sixteen at a time into two words: with one word
+  // each step would wait for the one before, and this look goes over every byte of the
+  // file before it is flowed.
+  std::uint64_t seen_low = 0;
+  std::uint64_t seen_high = 0;
   std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + at, 8);
-    seen |= word;
+  for (; at + 16 <= bytes.size(); at += 16) {
+    std::uint64_t low;
+    std::uint64_t high;
+    std::memcpy(&low, bytes.data() + at, 8);
+    std::memcpy(&high, bytes.data() + at + 8, 8);
+    seen_low |= low;
+    seen_high |= high;
   }
-  for (; at < bytes.size(); ++at) seen |= static_cast<std::uint8_t>(bytes[at]);
-  return (seen & 0x8080808080808080) == 0;
+  for (; at < bytes.size(); ++at) seen_low |= static_cast<std::uint8_t>(bytes[at]);
+  return ((seen_low | seen_high) & 0x8080808080808080) == 0;
 }
 
 void Utf8ToCp437::Put(char32_t c, std::string& out) {
