@@ -214,8 +214,14 @@ void FillArea(int top, int left, int bottom, int right) {
 void ScrollRowsUp(int top) {
   if (DirectVideo) {
     const int width_bytes = (Right() - Left() + 1) * 2;
-    for (int row = top; row < Bottom(); ++row) {
-      std::memmove(CellAddress(row, Left()), CellAddress(row + 1, Left()), width_bytes);
+    if (width_bytes == BytesPerRow) {
+      // A window as wide as the screen is one run of memory: one move.
+      std::memmove(CellAddress(top, 0), CellAddress(top + 1, 0),
+                   static_cast<std::size_t>((Bottom() - top) * BytesPerRow));
+    } else {
+      for (int row = top; row < Bottom(); ++row) {
+        std::memmove(CellAddress(row, Left()), CellAddress(row + 1, Left()), width_bytes);
+      }
     }
     FillArea(Bottom(), Left(), Bottom(), Right());
     return;
