@@ -79,10 +79,14 @@ void TakeTerminal() {
 void OnEndingSignal(int signal_number) {
   const int saved_errno = errno;
   RestoreTerminal();
-  // The action in force before ours (the default, or a handler that also has something
-  // to finish, such as writing standard output) takes the signal on once this handler
-  // returns, so it ends the process as it would have without us.
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+  // A signal from outside goes on to the action in force before ours (the default, or a
+  // handler that also has something to finish, such as writing standard output); a fault
+  // keeps the default action SA_RESETHAND put back. Either way it ends the process as it
+  // would have without us once this handler returns.
+  const bool fault = signal_number == SIGILL || signal_number == SIGTRAP ||
+                     signal_number == SIGABRT || signal_number == SIGBUS ||
+                     signal_number == SIGFPE || signal_number == SIGSEGV || signal_number == SIGSYS;
+  for (std::size_t i = 0; i < kEndingSignals.size() && !fault; ++i) {
     if (kEndingSignals[i] == signal_number) sigaction(signal_number, &g_saved.previous[i], nullptr);
   }
   errno = saved_errno;
