@@ -3,22 +3,17 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "cp437.h"
+#include "display_settings.h"
 #include "dos_files.h"
 #include "front_end_slot.h"
 #include "terminal_capabilities.h"
 
 namespace velkore::machine::console {
 namespace {
-
-bool ColourTerminal() {
-  const char* term = std::getenv("TERM");
-  return term == nullptr || std::string_view(term) != "dumb";
-}
 
 struct Pending {
   std::string unwritten;  // console output not yet written
@@ -47,7 +42,7 @@ ConsoleState& Console() {
   static ConsoleState state = [] {
     ConsoleState s;
     s.terminal = isatty(STDOUT_FILENO) != 0;
-    s.sgr = s.terminal && ColourTerminal();
+    s.sgr = s.terminal && display_settings::Get("TERM") != "dumb";
     return s;
   }();
   return state;
