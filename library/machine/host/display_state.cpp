@@ -1,16 +1,23 @@
 #include "display_state.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <array>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
 
 #include "bios_data_area.h"
 #include "host_write.h"
@@ -24,6 +31,7 @@ namespace {
 // The file: "VPC-DISP", the layout's version, then the fields in Encode's order.
 constexpr std::array<std::uint8_t, 8> kMagic = {'V', 'P', 'C', '-', 'D', 'I', 'S', 'P'};
 constexpr std::uint8_t kVersion = 1;
+constexpr std::string_view kFilePrefix = "display-";
 constexpr std::size_t kFontBytes = 256 * vga::kGlyphBytes;
 constexpr std::size_t kStateBytes = kMagic.size() + 1 +  // magic, version
                                     1 + 1 + 2 + 1 + 1 +  // mode, height, cursor, control, flags
@@ -91,23 +99,88 @@ void WriteStateFile(const std::string& path, const std::vector<std::uint8_t>& by
   }
 }
 
-// The controlling terminal, when one of the standard streams is it.
-std::string ControllingTerminal() {
-  const pid_t session = getsid(0);
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (isatty(fd) && tcgetsid(fd) == session) {
-      const char* name = ttyname(fd);
-      if (name != nullptr) return name;
-    }
-  }
-  return {};
-}
-
 // A directory only the user may enter.
 bool IsPrivateDirectory(const std::string& path) {
   struct stat status{};
   return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
          status.st_uid == getuid() && (status.st_mode & 077) == 0;
+}
+
+// A decimal number written as std::to_string writes it, so a name holds only one
+// spelling of its numbers.
+std::optional<std::uint64_t> ParseDecimal(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || std::to_string(value) != text) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+struct SessionLeader {
+  std::int64_t process = 0;
+  std::uint64_t start = 0;
+};
+
+// The leader a name of FileNameForSession's form stands for; nothing for any other name
+// (the temporary files beside it, the console's saved fonts, the user's own files).
+std::optional<SessionLeader> LeaderNamedBy(std::string_view name) {
+  if (!name.starts_with(kFilePrefix)) return std::nullopt;
+  name.remove_prefix(kFilePrefix.size());
+  const std::size_t start_at = name.rfind('-');
+  if (start_at == std::string_view::npos || start_at == 0) return std::nullopt;
+  const std::size_t leader_at = name.rfind('-', start_at - 1);
+  if (leader_at == std::string_view::npos || leader_at == 0) return std::nullopt;
+  const bool terminal_fits = std::all_of(name.begin(), name.begin() + leader_at, [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+  });
+  const auto leader = ParseDecimal(name.substr(leader_at + 1, start_at - leader_at - 1));
+  const auto start = ParseDecimal(name.substr(start_at + 1));
+  if (!terminal_fits || !leader || !start || *leader == 0 ||
+      *leader > std::uint64_t{std::numeric_limits<pid_t>::max()}) {
+    return std::nullopt;
+  }
+  return SessionLeader{static_cast<std::int64_t>(*leader), *start};
+}
+
+// A session has ended when its leader is gone, or when its process id now names a process
+// started at another time. Whatever cannot be told for sure (no /proc) keeps the file.
+bool SessionEnded(const SessionLeader& leader) {
+  if (kill(static_cast<pid_t>(leader.process), 0) != 0) return errno == ESRCH;
+  const std::optional<std::uint64_t> start = display_state::ProcessStartTime(leader.process);
+  return start && *start != leader.start;
+}
+
+// The session of the controlling terminal, when one of the standard streams is it.
+std::optional<display_state::TerminalSession> ControllingSession() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    const pid_t leader = isatty(fd) ? tcgetsid(fd) : -1;
+    if (leader <= 0 || leader != getsid(0)) continue;
+    const char* terminal = ttyname(fd);
+    const std::optional<std::uint64_t> start = display_state::ProcessStartTime(leader);
+    if (terminal == nullptr || !start) return std::nullopt;
+    return display_state::TerminalSession{terminal, leader, *start};
+  }
+  return std::nullopt;
+}
+
+// Where the state is kept: its file, and the private directory that holds the files of
+// every session (empty when VPC_MACHINE_STATE names the file, or nothing is kept).
+struct StatePlace {
+  std::string path;
+  std::string session_directory;
+};
+
+StatePlace PlaceOfState() {
+  const char* setting = std::getenv("VPC_MACHINE_STATE");
+  if (setting != nullptr && setting[0] != '\0') {
+    return {std::string_view(setting) == "off" ? "" : setting, ""};
+  }
+  const std::optional<display_state::TerminalSession> session = ControllingSession();
+  if (!session) return {};
+  const std::string directory = RuntimeDirectory();
+  if (directory.empty()) return {};
+  return {directory + "/" + display_state::FileNameForSession(*session), directory};
 }
 
 }  // namespace
@@ -203,15 +276,56 @@ std::string FileNameForTerminal(std::string_view prefix, std::string_view termin
   return name;
 }
 
-std::string StatePath() {
-  const char* setting = std::getenv("VPC_MACHINE_STATE");
-  if (setting != nullptr && setting[0] != '\0') {
-    return std::string_view(setting) == "off" ? "" : setting;
+std::string FileNameForSession(const TerminalSession& session) {
+  return FileNameForTerminal(kFilePrefix, session.terminal) + "-" + std::to_string(session.leader) +
+         "-" + std::to_string(session.leader_start);
+}
+
+std::optional<std::uint64_t> ProcessStartTime(std::int64_t process) {
+  if (process <= 0) return std::nullopt;
+  std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  if (!std::getline(file, line)) return std::nullopt;
+  // Field 2, the command's name, is in parentheses and may hold spaces and parentheses
+  // itself, so the fields are counted from the last ')': field 3 on, the start is 22.
+  const std::size_t name_end = line.rfind(')');
+  if (name_end == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(name_end + 1));
+  std::string skipped;
+  for (int field = 3; field < 22; ++field) fields >> skipped;
+  std::uint64_t start = 0;
+  if (!(fields >> start)) return std::nullopt;
+  return start;
+}
+
+void RemoveEndedSessions(const std::string& directory) {
+  const int directory_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (directory_fd < 0) return;
+  DIR* listing = fdopendir(directory_fd);
+  if (listing == nullptr) {
+    close(directory_fd);
+    return;
   }
-  const std::string terminal = ControllingTerminal();
-  if (terminal.empty()) return {};
-  const std::string directory = RuntimeDirectory();
-  return directory.empty() ? "" : directory + "/" + FileNameForTerminal("display-", terminal);
+  while (const dirent* entry = readdir(listing)) {
+    const std::optional<SessionLeader> leader = LeaderNamedBy(entry->d_name);
+    if (!leader || !SessionEnded(*leader)) continue;
+    // Only what this machine writes: a link or anything else of that name is not ours.
+    struct stat status{};
+    if (fstatat(directory_fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode)) {
+      continue;
+    }
+    // Another program ending at the same time may have removed it first.
+    if (unlinkat(directory_fd, entry->d_name, 0) != 0 && errno != ENOENT) {
+      std::fprintf(stderr, "cannot remove the ended session's display state \"%s/%s\": %s\n",
+                   directory.c_str(), entry->d_name, std::strerror(errno));
+    }
+  }
+  closedir(listing);
+}
+
+std::string StatePath() {
+  return PlaceOfState().path;
 }
 
 }  // namespace display_state
@@ -230,8 +344,10 @@ void KeepDisplayState() {
   if (!record.powered_on) return;
   const std::vector<std::uint8_t> now = display_state::Encode();
   if (now == record.at_power_on) return;
-  const std::string path = display_state::StatePath();
-  if (!path.empty()) WriteStateFile(path, now);
+  const StatePlace place = PlaceOfState();
+  if (place.path.empty()) return;
+  WriteStateFile(place.path, now);
+  if (!place.session_directory.empty()) display_state::RemoveEndedSessions(place.session_directory);
 }
 
 }  // namespace velkore::machine
