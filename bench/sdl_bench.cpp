@@ -22,8 +22,9 @@ using namespace velkore;
 
 std::unique_ptr<machine::SdlFrontEnd> OpenWindow(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  auto window = machine::SdlFrontEnd::Open("BENCH", machine::AspectCorrection::kNone);
-  if (!window) state.SkipWithError("SDL's dummy video driver cannot be opened");
+  std::string why_not;
+  auto window = machine::SdlFrontEnd::Open("BENCH", machine::AspectCorrection::kNone, why_not);
+  if (!window) state.SkipWithError(why_not.c_str());
   return window;
 }
 

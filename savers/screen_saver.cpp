@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounted_heap.h"
+#include "close_request.h"
 #include "exit_chain.h"
 #include "platform_state.h"
 #include "text_screen.h"
@@ -35,6 +36,13 @@ void RestoreScreenCells(std::uint8_t* copy) {
   CopyToScreen();
   SetDrawTarget(nullptr);
   machine::HeapFree(copy);
+}
+
+// Any input after the warm-up; closing the window (the Quit command) at any time, as the
+// user asking for the end is no jolt from the start.
+bool EndsSaver(const TEvent& e) {
+  const bool closed = e.What == EventCommand && e.Message.Command == CommandQuit;
+  return closed || (e.What != EventNone && WarmUpTicks >= kWarmUpTicks);
 }
 
 }  // namespace
@@ -84,6 +92,7 @@ void TScreenSaver::CountWarmUpTick() {
 }
 
 void TScreenSaver::Run() {
+  machine::close_request::Listen();
   Prepare();
   PlatformState state;
   SavePlatformState(state);
@@ -99,7 +108,7 @@ void TScreenSaver::Run() {
     Step();
     CountWarmUpTick();
     HandleEvent(e);
-  } while (e.What == EventNone || WarmUpTicks < kWarmUpTicks);
+  } while (!EndsSaver(e));
   Stop();
   RestorePlatformState(state);
   RestoreScreenCells(screen);

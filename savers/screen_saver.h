@@ -1,9 +1,9 @@
 // TScreenSaver: the life cycle every screen saver shares. Run saves the screen, hides the
 // mouse and the cursor, starts the animation, steps it once per pass until input ends
-// it (input in the first 18 timer ticks, about a second, is thrown away), stops it, and
-// gives the screen back as it was. A module overrides Start, Step and Stop (and
-// HandleEvent where keys mean something to it); the plain TScreenSaver blanks the text
-// screen.
+// it (input in the first 18 timer ticks, about a second, is thrown away; closing the
+// window ends it at any time), stops it, and gives the screen back as it was. A module
+// overrides Start, Step and Stop (and HandleEvent where keys mean something to it); the
+// plain TScreenSaver blanks the text screen.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "accounted_heap.h"
+#include "close_request.h"
 #include "cpu_idle.h"
 #include "event_queue.h"
 #include "exit_chain.h"
@@ -269,6 +270,14 @@ bool TakeNext(TEvent& e) {
   return layer.posted.Take(e) || layer.keyboard.Take(e) || layer.third.Take(e);
 }
 
+// The user closing the window, for a program that listens: the command Alt+Q gives.
+bool TakeCloseRequest(TEvent& e) {
+  if (Layer().clearing || !machine::close_request::Take()) return false;
+  e.What = EventCommand;
+  e.Message.Command = CommandQuit;
+  return true;
+}
+
 void StopEvents() {
   if (!Layer().started) return;
   Layer().started = false;
@@ -319,7 +328,7 @@ void GetEvent(TEvent& e) {
     e.What = EventSystem;
     e.System.Code = SystemPrintScreen;
     e.System.SetData(std::exchange(PrintScreenCount, 0));
-  } else if (!TakeNext(e)) {
+  } else if (!TakeNext(e) && !TakeCloseRequest(e)) {
     MemoryAvailable(0);
     WindowState state;
     SaveWindowState(state);

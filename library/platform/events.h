@@ -33,6 +33,9 @@ inline constexpr std::uint16_t SystemToneStep = 11;
 // The command an empty event carries, and the one reported as a timer.
 inline constexpr std::uint16_t CommandEmpty = 1;
 inline constexpr std::uint16_t CommandTimer = 9;
+// Alt+Q's command in the built-in key table, and what GetEvent makes of the user closing
+// the window for a program that listens for it.
+inline constexpr std::uint16_t CommandQuit = 6;
 
 struct TMouseEventData {
   std::uint8_t Buttons;      // bit 0 left, bit 1 right, bit 2 middle
@@ -109,7 +112,9 @@ extern IdleProcedure IdleHook;
 // Operations. GetEvent pumps host input first (never while ClearEvents runs) and takes
 // the mouse driver's wheel notches as Up (112h) and Down (113h) commands without sender,
 // one per notch, at most 8 per pump, so whatever the arrows scroll the wheel scrolls, in
-// the control under the pointer first.
+// the control under the pointer first. A program that listens for the window's close
+// (close_request.h) gets it as CommandQuit without sender once no other event waits;
+// ClearEvents leaves it waiting, so whoever looks next takes it.
 void GetEvent(TEvent& e);
 bool PutEvent(const TEvent& e);
 bool PutCommand(std::uint16_t command, const void* info);

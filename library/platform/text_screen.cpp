@@ -279,6 +279,9 @@ void SetConsoleEcho(bool on) {
 bool ConsoleEcho() {
   return g_console_echo;
 }
+void EchoOnTerminalFromNowOn() {
+  if (machine::console::IsTerminal()) g_console_echo = true;
+}
 
 void ReadVideoState() {
   const std::uint8_t mode = bda::Byte(bda::kVideoMode);

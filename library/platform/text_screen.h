@@ -130,5 +130,10 @@ void SetPointerHooks(const PointerHooks& hooks);
 // boxes and lines never are.
 void SetConsoleEcho(bool on);
 bool ConsoleEcho();
+// A full-screen program's own screen has ended, and what it writes from now on should
+// stay in sight, as on a PC, where it stays on the screen below the prompt: on a terminal
+// it is echoed from now on (and shows once the terminal is given back). A pipe or a file
+// gets none of it: on a PC such text goes to the screen, not to standard output.
+void EchoOnTerminalFromNowOn();
 
 }  // namespace velkore

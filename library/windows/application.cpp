@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "close_request.h"
 #include "command_names.h"
 #include "dos_services.h"
 #include "help_window.h"
@@ -217,6 +218,9 @@ void TApplication::PlayEndTune() {
 }
 
 void TApplication::Run() {
+  // Closing the window is the Quit command from here on, in every loop the application
+  // and its windows run, as the Exit button or Alt+Q would give it.
+  machine::close_request::Listen();
   PlatformState entry_state;
   SavePlatformState(entry_state);
   LoadSettings();
@@ -282,6 +286,8 @@ void TApplication::Run() {
     if (UseFader && !ClearScreen) FadeIn(0, 256, SavedPalette);
     FillDac(SavedPalette);
   }
+  // The program's farewell after its application has ended is plain console text.
+  if (registered_) EchoOnTerminalFromNowOn();
   Finished();
 }
 

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+#include "events.h"
 #include "short_text.h"
 
 namespace velkore {
 
-inline constexpr std::uint16_t kCommandQuit = 0x0006;
+inline constexpr std::uint16_t kCommandQuit = CommandQuit;
 inline constexpr std::uint16_t kCommandHelp = 0x0007;
 // What the key map makes of Enter and Ctrl+Enter.
 inline constexpr std::uint16_t kCommandEnter = 0x0105;

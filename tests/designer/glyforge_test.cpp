@@ -164,6 +164,17 @@ TEST(Glyforge, StartsWithAnEmptyEditorAndEndsOnAltQ) {
                      "│XXXXXXXXXXXXXXXX│"});
 }
 
+// Closing the window is the Quit command: the designer ends as on Exit (a hang-up would
+// give 129), from its main window and from a dialog whose field is being edited.
+TEST(Glyforge, ClosingTheWindowEndsItAsExitDoes) {
+  const std::string in_dialog = "c wait:3 " + std::string(kNewSizeField);
+  for (const std::string& steps : {std::string("close"), in_dialog + "close"}) {
+    SCOPED_TRACE(steps);
+    const RunResult run = RunProgram(DesignerRun(kStarted + steps));
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+}
+
 TEST(Glyforge, LoadsAnEightByEightFontNamedRelativeToWhereItWasStarted) {
   const std::string font = ConvertedEightByEight();
   const RunResult run = RunProgram(DesignerRun("wait:5 dump:loaded.txt Alt+Q", {{"FONTS/F8.FNT", font}}, {"FONTS/F8.FNT"}));

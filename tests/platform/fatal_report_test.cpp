@@ -91,6 +91,14 @@ TEST(DisplaySettings, AreRefusedWithAReasonBeforeTheProgramRuns) {
       {{{"VPC_DISPLAY", "bogus"}}, "VPC_DISPLAY: no front-end called \"bogus\""},
       // The runs' environment names no display.
       {{{"VPC_DISPLAY", "sdl"}}, "VPC_DISPLAY: no graphical display for the sdl window"},
+      // A display nobody answers at is no window, not one nobody sees.
+      {{{"VPC_DISPLAY", "sdl"}, {"DISPLAY", ":97"}},
+       "VPC_DISPLAY: no window can be opened on DISPLAY=\":97\""},
+      // Unseen and without input, the program could only wait forever.
+      {{{"VPC_DISPLAY", "auto"}, {"DISPLAY", ":97"}},
+       "nothing to show the screen on and nothing to read keys from"},
+      {{{"VPC_CTRL_Z", "ignore"}, {"VPC_DISPLAY", "terminal"}},
+       "VPC_CTRL_Z: \"ignore\" is not suspend or key"},
       {{{"VPC_ASPECT", "16:9"}, {"VPC_DISPLAY", "sdl"}}, "VPC_ASPECT: \"16:9\" is not"},
       {{{"VPC_SCREEN_PNG", "NO/SUCH/DIR/S.PNG"}}, "VPC_SCREEN_PNG: cannot write"},
       {{{"VPC_SCREEN_TEXT", "NO/SUCH/DIR/S.TXT"}}, "VPC_SCREEN_TEXT: cannot write"},
@@ -103,6 +111,16 @@ TEST(DisplaySettings, AreRefusedWithAReasonBeforeTheProgramRuns) {
     EXPECT_EQ(result.out, "") << refusal.reason;
     EXPECT_NE(result.err.find(refusal.reason), std::string::npos) << result.err;
   }
+}
+
+// Keys on standard input (a file here, as from a pipe) are a way to drive a program that
+// shows nothing: with no terminal and no window it runs unseen.
+TEST(DisplaySettings, WithKeysOnStandardInputAProgramRunsUnseen) {
+  RunRequest request{SCREEN_PROBE, {"full", "halt", "0"}, {}, {{"VPC_DISPLAY", "auto"}}};
+  request.input = "x";
+  const RunResult result = RunProgram(request);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
 }
 
 // The zero crossings of an 8-bit WAV's samples from `first` to `last` (seconds), as a

@@ -53,6 +53,8 @@ TEST(SaverPrograms, ClockSettingsAreRewrittenOnlyWhenTheScaleInUseChanged) {
        "wait:40 q", rewritten3},
       {"S four times comes back to the scale read", "\tscale = 1\r\n", "wait:40 S s S s q", ""},
       {"S once moves on to the next scale", "SCALE=2\r\n", "wait:40 S wait:40 q", rewritten3},
+      {"closing the window ends it as a key does", "SCALE=2\r\n", "wait:40 S wait:40 close",
+       rewritten3},
       {"S from scale 3 goes round to 0", "SCALE=3\r\n", "wait:40 s wait:40 q",
        "[CLOCKSAV]\r\n\r\n\tSCALE=0\r\n"},
       {"no file and no S writes nothing", nullptr, "wait:40 q", ""},

@@ -89,6 +89,15 @@ TEST_F(ScreenSaverTest, KeyInTheFirstSecondIsDroppedKeyAfterTwoSecondsEndsIt) {
   EXPECT_GE(machine::timer::RunningTicks() - saver.start_tick, 36);
 }
 
+// The user asking for the end is no jolt from the start: no warm-up holds it back.
+TEST_F(ScreenSaverTest, ClosingTheWindowEndsItAlsoInTheFirstSecond) {
+  machine::UseInputScript("close");
+  TProbeSaver saver(false);
+  saver.Run();
+  EXPECT_FALSE(saver.forced);
+  EXPECT_EQ(saver.ended_by, EventCommand);
+}
+
 TEST_F(ScreenSaverTest, ConsumedKeysKeepItRunningAMouseMoveEndsIt) {
   machine::UseInputScript("wait:30 a b c mouse:20,5");
   TProbeSaver saver(true);

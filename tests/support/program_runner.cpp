@@ -66,7 +66,7 @@ Files ReadTree(const fs::path& root) {
       request.program.front() == '/' ? request.program : std::string(SUITE_BIN_DIR) + "/" + request.program;
   std::vector<std::string> args{program};
   args.insert(args.end(), request.args.begin(), request.args.end());
-  Environment variables{{"PATH", "/usr/bin:/bin"}, {"TZ", "UTC"}};
+  Environment variables{{"PATH", "/usr/bin:/bin"}, {"TZ", "UTC"}, {"VPC_DISPLAY", "headless"}};
   for (const auto& [name, value] : request.env) variables[name] = value;
   std::vector<std::string> env;
   for (const auto& [name, value] : variables) env.push_back(name + "=" + value);

@@ -50,7 +50,9 @@ struct RunRequest {
   std::string program{};  // lower-case name in build/bin, or an absolute path
   std::vector<std::string> args{};
   Files files{};
-  Environment env{};  // added to a minimal environment (PATH, TZ=UTC)
+  // Added to a minimal environment: PATH, TZ=UTC and VPC_DISPLAY=headless (a run has no
+  // terminal and no window; "auto" tries what a user's run would).
+  Environment env{};
   std::string input{};
   int timeout_seconds = 20;
   // Called with the work directory's host path once the files are in place, before the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "close_request.h"
 #include "crt_controller.h"
 #include "events.h"
 #include "text_screen.h"
@@ -209,6 +210,9 @@ void Viewer::Handle(TEvent& e) {
 }
 
 void Viewer::Run() {
+  // Closing the window comes as the Quit command, which ends the viewer as Esc does, so
+  // the settings changed are kept.
+  machine::close_request::Listen();
   for (;;) {
     GotoXY(1, Rows());
     TEvent e;

@@ -20,7 +20,8 @@ class Viewer {
 
   // Clears the screen, draws the first page and drops waiting input.
   void Show();
-  // Takes input until something ends the viewer.
+  // Takes input until something ends the viewer: a key or command it has no use for
+  // (Esc, Alt+Q, closing the window), a press of a button.
   void Run();
   // Clears the row below the screen and the last row and gives the cursor back.
   void End();

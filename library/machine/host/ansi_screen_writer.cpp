@@ -24,9 +24,10 @@ constexpr std::array<Rgb, 16> kTerminalColors = {{{0, 0, 0},       {0, 0, 170}, 
                                                   {255, 85, 85},   {255, 85, 255},  {255, 255, 85},
                                                   {255, 255, 255}}};
 
-int NearestTerminalColor(const Rgb& c) {
-  int best = 0, best_distance = INT32_MAX;
-  for (int i = 0; i < 16; ++i) {
+// The nearest to `c` of the terminal's colours `first` to `end` - 1.
+int NearestTerminalColor(const Rgb& c, int first = 0, int end = 16) {
+  int best = first, best_distance = INT32_MAX;
+  for (int i = first; i < end; ++i) {
     const Rgb& t = kTerminalColors[static_cast<std::size_t>(i)];
     const int dr = c.red - t.red, dg = c.green - t.green, db = c.blue - t.blue;
     const int distance = dr * dr + dg * dg + db * db;
@@ -43,61 +44,102 @@ void AppendRgb(std::string& out, const char* which, const Rgb& c) {
   out += std::to_string(c.red) + ';' + std::to_string(c.green) + ';' + std::to_string(c.blue);
 }
 
-// The graphics picture, fitted to the cells a terminal has: each cell is two halves, each
-// half the average colour of the pixels it covers, so a line one pixel thin still
-// tints its cell.
-constexpr int kPictureWidth = 320, kPictureHeight = 200;
-
-struct PictureFit {
-  int columns, rows;
-};
-
-Rgb AverageColor(const ScreenSnapshot& s, int x0, int x1, int y0, int y1) {
-  int red = 0, green = 0, blue = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const Rgb& c = s.dac[s.pixels[static_cast<std::size_t>(y * kPictureWidth + x)]];
-      red += c.red;
-      green += c.green;
-      blue += c.blue;
-    }
-  }
-  const int n = (x1 - x0) * (y1 - y0);
-  return {static_cast<std::uint8_t>(red / n), static_cast<std::uint8_t>(green / n),
-          static_cast<std::uint8_t>(blue / n)};
-}
-
-std::vector<std::pair<Rgb, Rgb>> FitPicture(const ScreenSnapshot& s, const PictureFit& fit) {
-  std::vector<std::pair<Rgb, Rgb>> halves;
-  halves.reserve(static_cast<std::size_t>(fit.columns * fit.rows));
-  const int half_rows = fit.rows * 2;
-  const auto y_at = [&](int half) { return half * kPictureHeight / half_rows; };
-  for (int row = 0; row < fit.rows; ++row) {
-    for (int column = 0; column < fit.columns; ++column) {
-      const int x0 = column * kPictureWidth / fit.columns;
-      const int x1 = (column + 1) * kPictureWidth / fit.columns;
-      halves.emplace_back(AverageColor(s, x0, x1, y_at(2 * row), y_at(2 * row + 1)),
-                          AverageColor(s, x0, x1, y_at(2 * row + 1), y_at(2 * row + 2)));
-    }
-  }
-  return halves;
-}
-
-Rgb Mix(const Rgb& a, const Rgb& b) {
-  return {static_cast<std::uint8_t>((a.red + b.red) / 2),
-          static_cast<std::uint8_t>((a.green + b.green) / 2),
-          static_cast<std::uint8_t>((a.blue + b.blue) / 2)};
-}
-
 // A stand-in for a cell where neither colours nor the half block can show it: shading
-// by brightness.
+// by brightness, level 0 (blank) to 4 (full block).
+int ShadeLevel(const Rgb& c) {
+  return (c.red * 3 + c.green * 6 + c.blue) * 5 / (10 * 256);
+}
+
 const char* Shade(const Rgb& c, bool utf8) {
   // Light, medium and dark shade and the full block (U+2591-2593, U+2588).
   static const char* const kUtf8[] = {" ", "\xE2\x96\x91", "\xE2\x96\x92", "\xE2\x96\x93",
                                       "\xE2\x96\x88"};
   static const char* const kAscii[] = {" ", ".", ":", "*", "#"};
-  const int level = (c.red * 3 + c.green * 6 + c.blue) * 5 / (10 * 256);
-  return (utf8 ? kUtf8 : kAscii)[level];
+  return (utf8 ? kUtf8 : kAscii)[ShadeLevel(c)];
+}
+
+// The graphics picture, fitted to the cells a terminal has: each cell is two halves (one
+// area where there is no half block), each area the average colour of the pixels it
+// covers, so a line one pixel thin still tints its cell.
+constexpr int kPictureWidth = 320, kPictureHeight = 200;
+
+struct PictureFit {
+  int columns, rows;
+  int areas_per_cell;  // 2 for half blocks
+};
+
+// What a terminal of this depth shows for an area of the picture. Where it has few
+// colours or none, the average is cut to the nearest it has, and one dot in an area of
+// sixteen pixels would average to black: an area holding a pixel that alone shows (is
+// not black, or blank) takes instead the colour, not black, nearest to the average of
+// such pixels, so single dots stay in view.
+class AreaColors {
+ public:
+  AreaColors(const ScreenSnapshot& s, ColorDepth depth) : s_(s), depth_(depth) {
+    for (std::size_t i = 0; i < s.dac.size(); ++i) shows_[i] = Shows(s.dac[i]);
+  }
+
+  Rgb Of(int x0, int x1, int y0, int y1) const {
+    int sum[3] = {}, lit[3] = {}, lit_count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const std::uint8_t index = s_.pixels[static_cast<std::size_t>(y * kPictureWidth + x)];
+        const Rgb& c = s_.dac[index];
+        const int components[3] = {c.red, c.green, c.blue};
+        for (int k = 0; k < 3; ++k) sum[k] += components[k];
+        if (!shows_[index]) continue;
+        for (int k = 0; k < 3; ++k) lit[k] += components[k];
+        ++lit_count;
+      }
+    }
+    const int n = (x1 - x0) * (y1 - y0);
+    const Rgb mean = {static_cast<std::uint8_t>(sum[0] / n), static_cast<std::uint8_t>(sum[1] / n),
+                      static_cast<std::uint8_t>(sum[2] / n)};
+    if (depth_ == ColorDepth::kTrueColor) return mean;
+    if (Shows(mean) || lit_count == 0) return Reduced(mean);
+    // Rounded up: the average of pixels that show shows too.
+    const Rgb lit_mean = {static_cast<std::uint8_t>((lit[0] + lit_count - 1) / lit_count),
+                          static_cast<std::uint8_t>((lit[1] + lit_count - 1) / lit_count),
+                          static_cast<std::uint8_t>((lit[2] + lit_count - 1) / lit_count)};
+    if (depth_ == ColorDepth::kNone) return lit_mean;
+    return kTerminalColors[static_cast<std::size_t>(NearestTerminalColor(lit_mean, 1, Colors()))];
+  }
+
+ private:
+  int Colors() const { return depth_ == ColorDepth::kEight ? 8 : 16; }
+  Rgb Reduced(const Rgb& c) const {
+    if (depth_ == ColorDepth::kNone) return c;
+    return kTerminalColors[static_cast<std::size_t>(NearestTerminalColor(c, 0, Colors()))];
+  }
+  bool Shows(const Rgb& c) const {
+    if (depth_ == ColorDepth::kNone) return ShadeLevel(c) > 0;
+    return NearestTerminalColor(c, 0, Colors()) != 0;
+  }
+
+  const ScreenSnapshot& s_;
+  ColorDepth depth_;
+  std::array<bool, 256> shows_{};
+};
+
+// Each cell's upper and lower area colours; one area's twice where a cell is one area.
+std::vector<std::pair<Rgb, Rgb>> FitPicture(const ScreenSnapshot& s, const PictureFit& fit,
+                                            ColorDepth depth) {
+  const AreaColors colors(s, depth);
+  std::vector<std::pair<Rgb, Rgb>> cells;
+  cells.reserve(static_cast<std::size_t>(fit.columns * fit.rows));
+  const int area_rows = fit.rows * fit.areas_per_cell;
+  const auto y_at = [&](int area) { return area * kPictureHeight / area_rows; };
+  for (int row = 0; row < fit.rows; ++row) {
+    const int top = row * fit.areas_per_cell;
+    for (int column = 0; column < fit.columns; ++column) {
+      const int x0 = column * kPictureWidth / fit.columns;
+      const int x1 = (column + 1) * kPictureWidth / fit.columns;
+      const Rgb upper = colors.Of(x0, x1, y_at(top), y_at(top + 1));
+      cells.emplace_back(
+          upper, fit.areas_per_cell == 2 ? colors.Of(x0, x1, y_at(top + 1), y_at(top + 2)) : upper);
+    }
+  }
+  return cells;
 }
 
 // A terminal cannot move its picture by pixel rows. With a preset row scan it shows the
@@ -189,14 +231,15 @@ void AnsiScreenWriter::AppendMove(std::string& out, int row, int column) {
 }
 
 // The hardware cursor: where the text cursor is, as an underline for a thin shape and
-// a block for one that fills half the character or more (DECSCUSR steady styles).
+// a block for one that fills half the character or more (DECSCUSR steady styles, where
+// the terminal takes them).
 void AnsiScreenWriter::AppendCursor(std::string& out, const ScreenSnapshot& s) {
   const bool visible = s.text && s.cursor_visible && s.cursor_row < terminal_rows_ &&
                        s.cursor_column < terminal_columns_;
   if (visible) {
     AppendMove(out, s.cursor_row, s.cursor_column);
     const int style = (s.cursor_end - s.cursor_start + 1) * 2 >= s.char_height ? 2 : 4;
-    if (style != cursor_style_) out += "\x1b[" + std::to_string(style) + " q";
+    if (cursor_shapes_ && style != cursor_style_) out += "\x1b[" + std::to_string(style) + " q";
     cursor_style_ = style;
   }
   if (cursor_shown_ != visible) out += visible ? "\x1b[?25h" : "\x1b[?25l";
@@ -224,14 +267,14 @@ AnsiScreenWriter::Pen AnsiScreenWriter::GraphicsPen(const Rgb& upper, const Rgb&
 }
 
 void AnsiScreenWriter::AppendGraphics(std::string& out, const ScreenSnapshot& s, bool repaint) {
-  const PictureFit fit{std::min(terminal_columns_, kPictureWidth),
-                       std::min(terminal_rows_, kPictureHeight / 2)};
-  std::vector<std::pair<Rgb, Rgb>> halves = FitPicture(s, fit);
-  if (shown_halves_.size() != halves.size()) repaint = true;
   // Eight colours have no bright backgrounds, so there the half block is kept for
   // truecolor and sixteen colours; elsewhere one colour (or shade) stands for the cell.
   const bool half_blocks =
       utf8_ && (depth_ == ColorDepth::kTrueColor || depth_ == ColorDepth::kSixteen);
+  const PictureFit fit{std::min(terminal_columns_, kPictureWidth),
+                       std::min(terminal_rows_, kPictureHeight / 2), half_blocks ? 2 : 1};
+  std::vector<std::pair<Rgb, Rgb>> halves = FitPicture(s, fit, depth_);
+  if (shown_halves_.size() != halves.size()) repaint = true;
   for (int row = 0; row < fit.rows; ++row) {
     for (int column = 0; column < fit.columns; ++column) {
       const std::size_t i = static_cast<std::size_t>(row * fit.columns + column);
@@ -243,10 +286,9 @@ void AnsiScreenWriter::AppendGraphics(std::string& out, const ScreenSnapshot& s,
         out += "\xE2\x96\x80";  // U+2580, the upper half block
       } else if (depth_ == ColorDepth::kNone) {
         AppendPen(out, GraphicsPen(upper, lower));
-        out += Shade(Mix(upper, lower), utf8_);
+        out += Shade(upper, utf8_);
       } else {
-        const Rgb mean = Mix(upper, lower);
-        AppendPen(out, GraphicsPen(mean, mean));
+        AppendPen(out, GraphicsPen(upper, lower));
         out += ' ';
       }
       at_column_ = column + 1 < terminal_columns_ ? column + 1 : -1;

@@ -66,6 +66,16 @@ TerminalImages TerminalImagesSetting() {
   return Get("TERM") == "linux" ? TerminalImages::kOff : TerminalImages::kAsk;
 }
 
+// VPC_CTRL_Z: whether the terminal's suspend key stops a full-screen program (suspend,
+// the default) or reaches it as the key it is on a PC (key).
+bool CtrlZSuspendsSetting() {
+  const std::string ctrl_z = Get("VPC_CTRL_Z");
+  if (!ctrl_z.empty() && ctrl_z != "suspend" && ctrl_z != "key") {
+    Refuse("VPC_CTRL_Z: \"" + ctrl_z + "\" is not suspend or key");
+  }
+  return ctrl_z != "key";
+}
+
 std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
   const std::string choice = Get("VPC_DISPLAY");
   const bool automatic = choice.empty() || choice == "auto";
@@ -77,6 +87,7 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
     TerminalCapabilities capabilities = ReadTerminalCapabilities();
     capabilities.mouse = capabilities.mouse && mouse::Installed();
     capabilities.images = TerminalImagesSetting();
+    capabilities.ctrl_z_suspends = CtrlZSuspendsSetting();
     return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, capabilities);
   }
   PrepareFinalScreenFiles();
@@ -84,6 +95,14 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
     std::string why_not;
     if (auto window = OpenWindow(ProgramTitle(), AspectSetting(), why_not)) return window;
     if (choice == "sdl") Refuse("VPC_DISPLAY: " + why_not);
+    // Unseen and unreachable, the program would wait for keys forever (a job started
+    // from cron, say); headless asked for by name runs all the same.
+    if (!InputCanComeUnseen()) {
+      Refuse("nothing to show the screen on and nothing to read keys from: standard input "
+             "and output are not both a terminal; " + why_not + "; standard input gives no "
+             "keys and VPC_INPUT no script. VPC_DISPLAY=headless runs the program unseen all "
+             "the same.");
+    }
   }
   return std::make_unique<HeadlessFrontEnd>();
 }

@@ -17,7 +17,7 @@ struct PixelRect {
 };
 
 // Where a picture of the native size goes in a window: the largest whole factor that
-// fits (at least 1), centred.
+// fits, centred; in a window smaller than the picture, shrunk to fit, its shape kept.
 PixelRect CentredArea(int window_width, int window_height, int native_width, int native_height);
 
 // The parts of `after` that differ from `before` (both the same size), in picture
@@ -39,10 +39,14 @@ struct PixelTarget {
 void ClearTarget(const PixelTarget& target);
 
 // Draws the part of the picture scaled into `area` (the whole picture's place in the
-// target) and returns the target rectangle it covered. Each target pixel shows the
-// picture pixel under its centre: whole repeats where the area is a whole multiple of
-// the picture (the window), any other size stretched or shrunk to the nearest pixel
-// (rows for a 4:3 shape, a terminal's cells of any size).
+// target) and returns the target rectangle it covered. Along an axis the area enlarges
+// or keeps, each target pixel shows the picture pixel under its centre: whole repeats
+// where the area is a whole multiple of the picture (the window), else stretched to the
+// nearest pixel (rows for a 4:3 shape, a terminal's larger cells). Along an axis it
+// shrinks (a terminal's smaller cells, a window smaller than the picture), each target
+// pixel is the average of the picture pixels it covers, weighed by how much of each:
+// dropping pixels would break a letter's thin strokes and lose whole rows and columns,
+// where averaging keeps every line as a lighter one.
 PixelRect DrawScaled(const Picture& picture, PixelRect part, PixelRect area,
                      const PixelTarget& target);
 

@@ -69,6 +69,8 @@ TerminalCapabilities ReadTerminalCapabilities() {
     caps.leave_screen.clear();
   }
   caps.mouse = !Capability("kmous").empty();
+  caps.cursor_shapes = !Capability("Ss").empty();
+  caps.meta_modes = !Capability("smm").empty();
   del_curterm(cur_term);
   return caps;
 }

@@ -31,6 +31,12 @@ constexpr int kVgaCellWidth = 9, kVgaCellHeight = 16;
 // VGA's 70 frames a second would take a good part of a core.
 constexpr auto kImageGap = std::chrono::milliseconds(40);
 
+// xterm's Meta and Alt keys send ESC before the key while the program runs (Alt+X is
+// ESC x, which the input parser takes for Alt), not the key with its eighth bit set; the
+// user's own choice is saved and put back (XTSAVE, XTRESTORE).
+constexpr const char* kMetaSendsEscape = "\x1b[?1036;1039s\x1b[?1036;1039h";
+constexpr const char* kMetaAsBefore = "\x1b[?1036;1039r";
+
 // Colours and attributes off, cursor shown in the terminal's default style, main screen
 // (or, without an alternate screen, the picture cleared away); mouse reports (every
 // motion, SGR form) off. Where images may be shown, an image broken off is ended first
@@ -38,26 +44,39 @@ constexpr auto kImageGap = std::chrono::milliseconds(40);
 std::string RestoreSequence(const TerminalCapabilities& caps) {
   std::string text;
   if (caps.images != TerminalImages::kOff) text = "\x1b\\\x1b[?80l" + KittyDeleteAll();
-  text += "\x1b[0m\x1b[0 q\x1b[?25h";
+  text += caps.cursor_shapes ? "\x1b[0m\x1b[0 q\x1b[?25h" : "\x1b[0m\x1b[?25h";
   text += caps.leave_screen.empty() ? "\x1b[2J\x1b[H" : caps.leave_screen;
   if (caps.mouse) text += "\x1b[?1003l\x1b[?1006l";
+  if (caps.meta_modes) text += kMetaAsBefore;
   return text;
 }
 
 std::string TakeOverSequence(const TerminalCapabilities& caps) {
   std::string text = caps.enter_screen + "\x1b[?25l\x1b[0m\x1b[2J";
   if (caps.mouse) text += "\x1b[?1003h\x1b[?1006h";
+  if (caps.meta_modes) text += kMetaSendsEscape;
   return text;
 }
 
-// Keys come one by one and unechoed; Ctrl+C arrives as a byte, so that the program can
-// take it as its break key, and Ctrl+Z as the key it is on a PC.
+// Keys come one by one and unechoed; Ctrl+C and Ctrl+\ arrive as bytes, so that the
+// program can take Ctrl+C as its break key. The terminal's suspend key (Ctrl+Z) stops the
+// program, as in every full-screen program on Linux.
 termios RawModes(const termios& saved) {
   termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cc[VINTR] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+// For the user who needs Ctrl+Z as the key it is on a PC (VPC_CTRL_Z=key).
+termios RawModesWithCtrlZAsKey(const termios& saved) {
+  termios raw = RawModes(saved);
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   return raw;
 }
 
@@ -67,7 +86,7 @@ TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd,
                                    const TerminalCapabilities& capabilities)
     : input_fd_(input_fd),
       output_fd_(output_fd),
-      writer_(capabilities.depth, capabilities.utf8),
+      writer_(capabilities.depth, capabilities.utf8, capabilities.cursor_shapes),
       capabilities_(capabilities) {}
 
 TerminalFrontEnd::~TerminalFrontEnd() {
@@ -89,7 +108,9 @@ void TerminalFrontEnd::WriteAll(const std::string& bytes) {
 }
 
 void TerminalFrontEnd::TakeOver() {
-  terminal_owner::Take(input_fd_, output_fd_, RawModes, TakeOverSequence(capabilities_),
+  terminal_owner::Take(input_fd_, output_fd_,
+                       capabilities_.ctrl_z_suspends ? RawModes : RawModesWithCtrlZAsKey,
+                       TakeOverSequence(capabilities_),
                        RestoreSequence(capabilities_));
   ReadTerminalSize();
   if (capabilities_.images != TerminalImages::kOff) FindImages();
@@ -108,7 +129,22 @@ void TerminalFrontEnd::FindImages() {
   if (found.images == TerminalImages::kOff || found.cell_width == 0 || found.cell_height == 0) {
     return;
   }
-  pictures_.emplace(found.images, found.cell_width, found.cell_height);
+  pictures_.emplace(found.images, found.cell_width, found.cell_height, found.sixel_display_mode);
+  pictures_->SetTerminalSize(terminal_columns_, terminal_rows_);
+}
+
+bool TerminalFrontEnd::ImagesForced() const {
+  return capabilities_.images != TerminalImages::kAsk;
+}
+
+bool TerminalFrontEnd::ShowsImage(const ScreenSnapshot& screen) const {
+  return pictures_ && !CellsShowExactly(screen) && (ImagesForced() || pictures_->Legible(screen));
+}
+
+bool TerminalFrontEnd::DrawsOwnGlyphs() const {
+  static const ScreenSnapshot kTextScreen;
+  const ScreenSnapshot& screen = last_ ? *last_ : kTextScreen;
+  return !pictures_ || !(ImagesForced() || pictures_->Legible(screen));
 }
 
 void TerminalFrontEnd::ReadTerminalSize() {
@@ -117,10 +153,13 @@ void TerminalFrontEnd::ReadTerminalSize() {
     terminal_columns_ = size.ws_col;
     terminal_rows_ = size.ws_row;
   }
-  // A new size may come with a new font.
-  const TerminalPixels cells = KernelCellSize(output_fd_);
-  if (pictures_ && cells.cell_width > 0 && cells.cell_height > 0) {
-    pictures_->SetCellSize(cells.cell_width, cells.cell_height);
+  if (pictures_) {
+    // A new size may come with a new font; whether the image is legible depends on both.
+    const TerminalPixels cells = KernelCellSize(output_fd_);
+    if (cells.cell_width > 0 && cells.cell_height > 0) {
+      pictures_->SetCellSize(cells.cell_width, cells.cell_height);
+    }
+    pictures_->SetTerminalSize(terminal_columns_, terminal_rows_);
   }
   fitted_ = {-1, -1};  // fit the picture again
 }
@@ -136,7 +175,7 @@ std::string TerminalFrontEnd::CroppedNotice(int columns, int rows) const {
 
 std::string TerminalFrontEnd::Picture(const ScreenSnapshot& screen) {
   std::string out;
-  const bool images = pictures_ && !CellsShowExactly(screen);
+  const bool images = ShowsImage(screen);
   if (images != showing_images_) {
     showing_images_ = images;
     if (!images) out += pictures_->Leave();
@@ -151,7 +190,6 @@ std::string TerminalFrontEnd::Picture(const ScreenSnapshot& screen) {
     // corner in the terminal's.
     cropped_ = !images && (grid.columns > terminal_columns_ || grid.rows > terminal_rows_);
     writer_.SetTerminalSize(terminal_columns_, cropped_ ? terminal_rows_ - 1 : terminal_rows_);
-    if (pictures_) pictures_->SetTerminalSize(terminal_columns_, terminal_rows_);
   }
   mouse_grid_ = images ? pictures_->CellsCovered(screen) : grid;
   const bool repaint = images ? pictures_->NeedsRepaint(screen) : writer_.NeedsRepaint(screen);

@@ -11,6 +11,7 @@ namespace velkore::machine {
 namespace {
 
 constexpr int kFontBytesPerCharacter = 32;  // as font block 0 keeps every glyph
+constexpr int kSixelBand = 6;               // pixel rows in one sixel
 
 const std::uint8_t* RomFontOfHeight(int height) {
   switch (height) {
@@ -44,11 +45,6 @@ bool Covers(const PixelRect& outer, const PixelRect& inner) {
          inner.y + inner.height <= outer.y + outer.height;
 }
 
-struct PictureSize {
-  int width, height;
-  friend bool operator==(const PictureSize&, const PictureSize&) = default;
-};
-
 PictureSize SizeOf(const ScreenSnapshot& s) {
   if (!s.text) return {320, 200};
   return {s.columns * s.cell_width, s.rows * s.char_height};
@@ -79,17 +75,38 @@ void TerminalPictureWriter::SetCellSize(int width, int height) {
 
 CellGrid TerminalPictureWriter::CellsCovered(const ScreenSnapshot& screen) const {
   const CellGrid grid = PictureGrid(screen);
-  // An image that reaches the terminal's last row makes many terminals scroll (the
-  // cursor goes below it), or is cut short there (xterm in sixel display mode).
-  return {std::clamp(terminal_columns_, 1, grid.columns),
-          std::clamp(terminal_rows_ - 1, 1, grid.rows)};
+  const PictureSize picture = SizeOf(screen);
+  // Cells smaller than the VGA's would shrink the picture: more of them are taken, where
+  // the terminal has them, up to the picture's own size.
+  const auto fit = [](int pixels, int cell, int cells, int available) {
+    return std::clamp(std::max((pixels + cell - 1) / cell, cells), 1, std::max(available, 1));
+  };
+  return {fit(picture.width, cell_width_, grid.columns, terminal_columns_),
+          fit(picture.height, cell_height_, grid.rows,
+              ReachesLastRow() ? terminal_rows_ : terminal_rows_ - 1)};
+}
+
+PictureSize TerminalPictureWriter::CanvasSize(const ScreenSnapshot& screen) const {
+  const CellGrid cells = CellsCovered(screen);
+  int height = cells.rows * cell_height_;
+  if (images_ == TerminalImages::kSixel && cells.rows == terminal_rows_) {
+    // xterm in sixel display mode draws no band of six rows that starts below the top of
+    // the last row.
+    const int last_row_top = (terminal_rows_ - 1) * cell_height_;
+    height = std::min(height, last_row_top / kSixelBand * kSixelBand + kSixelBand);
+  }
+  return {cells.columns * cell_width_, height};
+}
+
+bool TerminalPictureWriter::Legible(const ScreenSnapshot& screen) const {
+  const PictureSize picture = SizeOf(screen), canvas = CanvasSize(screen);
+  // Shrunk below three quarters, a VGA letter (9 x 16) averages into a smudge.
+  return 4 * canvas.width >= 3 * picture.width && 4 * canvas.height >= 3 * picture.height;
 }
 
 bool TerminalPictureWriter::NeedsRepaint(const ScreenSnapshot& screen) const {
-  const CellGrid cells = CellsCovered(screen);
   return !shown_ || PictureSize{shown_->width, shown_->height} != SizeOf(screen) ||
-         canvas_width_ != cells.columns * cell_width_ ||
-         canvas_height_ != cells.rows * cell_height_;
+         PictureSize{canvas_width_, canvas_height_} != CanvasSize(screen);
 }
 
 PixelTarget TerminalPictureWriter::Target() {
@@ -123,8 +140,8 @@ std::string TerminalPictureWriter::Update(const ScreenSnapshot& screen) {
   if (!repaint && shown_screen_ == screen) return out;
   shown_screen_ = screen;
   Picture picture = RenderPicture(screen);
-  const CellGrid cells = CellsCovered(screen);
-  const PixelRect area{0, 0, cells.columns * cell_width_, cells.rows * cell_height_};
+  const PictureSize canvas = CanvasSize(screen);
+  const PixelRect area{0, 0, canvas.width, canvas.height};
   if (repaint) {
     canvas_width_ = area.width;
     canvas_height_ = area.height;

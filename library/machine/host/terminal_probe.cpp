@@ -59,6 +59,8 @@ std::size_t TerminalPixelAnswers::Answer() {
   } else if (final == 't' && numbers.size() == 3 && numbers[0] == 6) {
     cell_height_ = numbers[1];
     cell_width_ = numbers[2];
+  } else if (final == 'y' && parameters.starts_with("?80;") && parameters.ends_with("$")) {
+    display_mode_ = numbers.size() == 2 && numbers[1] >= 1 && numbers[1] <= 4;
   } else {
     typed_.append(pending_, 0, end + 1);  // a key's sequence
   }
@@ -72,6 +74,7 @@ TerminalPixels TerminalPixelAnswers::Result() const {
                            : TerminalImages::kOff;
   result.cell_width = cell_width_;
   result.cell_height = cell_height_;
+  result.sixel_display_mode = display_mode_;
   return result;
 }
 

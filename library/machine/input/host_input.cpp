@@ -1,7 +1,7 @@
 #include "host_input.h"
 
 #include <poll.h>
-#include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "close_request.h"
 #include "host_link.h"
 #include "input_script.h"
 #include "interrupt_time.h"
@@ -73,8 +74,7 @@ void Deliver(const HostInput& input) {
     case HostInput::Kind::kResize:
       return;  // the front-end has fitted the picture to its view already
     case HostInput::Kind::kClose:
-      // Closing the view is the user hanging up: the program ends as it would then.
-      raise(SIGHUP);
+      close_request::Ask();
       return;
     case HostInput::Kind::kDump:
       if (Sources().script && Sources().dump_screen) {
@@ -86,12 +86,13 @@ void Deliver(const HostInput& input) {
 
 // The BIOS buffer holds 15 keys, which a paste or keys typed while the program is busy
 // outrun at once; the host keeps the rest instead of dropping them as a PC would. Only a
-// break jumps the queue, since it is meant to stop the program that is not reading.
+// break and a close jump the queue, since both are meant to reach a program that is not
+// reading (a close's time to answer runs from when the user closed).
 void Accept(const HostInput& input) {
   InputSources& s = Sources();
   const bool is_break =
       input.kind == HostInput::Kind::kKey && input.key.kind == keyboard::KeyKind::kCtrlBreak;
-  if (is_break) {
+  if (is_break || input.kind == HostInput::Kind::kClose) {
     Deliver(input);
   } else {
     s.typed_ahead.push_back(input);
@@ -244,6 +245,18 @@ bool InputEnded() {
   if (s.script) return s.script->Finished();
   if (s.stdin_is_terminal) return s.console_hung_up;
   return s.stream_ended && s.stream_pending.empty();
+}
+
+bool InputCanComeUnseen() {
+  ReadSettings();
+  if (Sources().script) return true;
+  struct stat status {};
+  if (fstat(STDIN_FILENO, &status) != 0) return false;
+  if (S_ISREG(status.st_mode)) return lseek(STDIN_FILENO, 0, SEEK_CUR) < status.st_size;
+  if (!S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode)) return false;
+  pollfd wanted{STDIN_FILENO, POLLIN, 0};
+  if (poll(&wanted, 1, 0) <= 0) return true;  // the writer is there, nothing written yet
+  return (wanted.revents & POLLIN) != 0;
 }
 
 void ListenToConsoleKeys() {

@@ -15,7 +15,8 @@
 // Keys from the terminal, the window and the script that the BIOS buffer (or the
 // program's own queue, SetKeyRoomCheck) has no room for wait on the host, in order with
 // the mouse, so a paste or keys typed while the program is busy are not lost; only
-// Ctrl-Break jumps the queue, as it is meant to stop a program that is not reading.
+// Ctrl-Break and a close of the view (close_request.h) jump the queue, as both are meant
+// to reach a program that is not reading.
 // Script steps and piped bytes come one per pump, as a typist keeping pace would.
 #pragma once
 
@@ -40,6 +41,13 @@ void PumpFrontEndInput();
 // True when no more input can come: the script has played out, or standard input
 // (when it gives the keys) has ended. A program waiting for a key stops waiting then.
 bool InputEnded();
+
+// Whether keys can reach a full-screen program that shows its screen nowhere: an input
+// script, or a standard input that still has something to give (a pipe whose writer is
+// still there or left bytes behind, a file not read to its end). /dev/null, a closed
+// descriptor or a pipe already ended give nothing, and neither does a terminal: only the
+// terminal's front-end reads keys from it, and that one shows the screen.
+bool InputCanComeUnseen();
 
 // A console program that waits for a key reads it from the terminal from then on.
 void ListenToConsoleKeys();

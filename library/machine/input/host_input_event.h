@@ -18,7 +18,7 @@ struct HostInput {
     kMouseCell,  // x, y: the 1-based column and row of the PC's screen
     kWheel,      // wheel: notches, positive towards the user
     kResize,     // x, y: the host view's new width and height in its own units
-    kClose,      // the user closed the host view: the program ends as on a hang-up
+    kClose,      // the user closed the host view (close_request.h)
     kDump,       // the input script asks for the screen as files (dump_name)
   };
   Kind kind = Kind::kKey;

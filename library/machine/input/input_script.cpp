@@ -144,6 +144,8 @@ InputScript InputScript::Parse(std::string_view text, std::vector<std::string>& 
         add(HostInput::MouseCell(numbers[0], numbers[1], 0));
       } else if (upper == "CAPSLOCK") {
         add(HostInput{HostInput::Kind::kCapsLock});
+      } else if (upper == "CLOSE") {
+        add(HostInput{HostInput::Kind::kClose});
       } else if (upper == "BREAK") {
         add(HostInput::Key(
             Keystroke{0, keyboard::ShiftFlags(keyboard::kWithCtrl), KeyKind::kCtrlBreak}));

@@ -31,6 +31,7 @@ using sdl_keys::WithRightShift;
 // the VGA scans each of them as two dots on two lines.
 struct Size {
   int width, height;
+  friend bool operator==(const Size&, const Size&) = default;
 };
 
 Size NativeSize(const ScreenSnapshot& s, AspectCorrection aspect) {
@@ -39,13 +40,37 @@ Size NativeSize(const ScreenSnapshot& s, AspectCorrection aspect) {
   return {std::max(size.width, 1), std::max(size.height, 1)};
 }
 
-bool DisplayNamed() {
-  const auto set = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The displays the environment names, as SDL's video drivers (in SDL's own order of
+// preference) and as the user would recognise them.
+struct NamedDisplays {
+  std::string drivers;  // "x11,wayland"
+  std::string named;    // DISPLAY=":0" or WAYLAND_DISPLAY="wayland-0"
+};
+
+NamedDisplays DisplaysNamed() {
+  NamedDisplays displays;
+  const auto add = [&](const char* variable, const char* driver) {
+    const std::string value = Setting(variable);
+    if (value.empty()) return;
+    const bool first = displays.drivers.empty();
+    displays.drivers += std::string(first ? "" : ",") + driver;
+    displays.named += std::string(first ? "" : " or ") + variable + "=\"" + value + "\"";
   };
-  // SDL_VIDEODRIVER names a driver outright (the dummy one of benchmarks, say).
-  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+  add("DISPLAY", "x11");
+  add("WAYLAND_DISPLAY", "wayland");
+  return displays;
+}
+
+// Where on the first display a window may go, or the picture's size when SDL cannot say.
+SDL_Rect UsableDesktop(const Size& picture) {
+  SDL_Rect desktop{0, 0, picture.width, picture.height};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  return desktop;
 }
 
 bool CapsLockOnInBios() {
@@ -77,8 +102,28 @@ SDL_Rect ToSdl(const PixelRect& r) {
 
 }  // namespace
 
-std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(std::string title, AspectCorrection aspect) {
-  if (!DisplayNamed()) return nullptr;
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(std::string title, AspectCorrection aspect,
+                                               std::string& why_not) {
+  // SDL_VIDEODRIVER names a driver outright (the dummy one of benchmarks, say). Otherwise
+  // only the drivers of the displays named are tried: left to itself, SDL settles on its
+  // offscreen driver when none of them can be reached, and the program would run in a
+  // window nobody sees and nobody can close.
+  std::string display = Setting("SDL_VIDEODRIVER");
+  if (display.empty()) {
+    const NamedDisplays named = DisplaysNamed();
+    if (named.drivers.empty()) {
+      why_not = "no graphical display for the sdl window (DISPLAY and WAYLAND_DISPLAY name none)";
+      return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, named.drivers.c_str());
+    display = named.named;
+  } else {
+    display = "SDL_VIDEODRIVER=\"" + display + "\"";
+  }
+  const auto refused = [&] {
+    why_not = "no window can be opened on " + display + ": " + SDL_GetError();
+    return nullptr;
+  };
   // The machine keeps SIGINT and SIGTERM to itself (Ctrl-C from the shell ends the
   // program through its exit chain); SDL would turn them into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -88,15 +133,19 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(std::string title, AspectCorrecti
   // would cost more than the picture. SDL_FRAMEBUFFER_ACCELERATION in the environment
   // still puts the window's memory on a texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refused();
   std::unique_ptr<SdlFrontEnd> front_end(new SdlFrontEnd(std::move(title), aspect));
   SdlFrontEnd& f = *front_end;
   // Hidden until the first picture gives it its size.
   f.window_ = SDL_CreateWindow(f.title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                720, 400, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (f.window_ == nullptr) return nullptr;
+  if (f.window_ == nullptr) return refused();
   const SDL_Surface* surface = SDL_GetWindowSurface(f.window_);
-  if (surface == nullptr || !TakesWholeBytePixels(*surface->format)) return nullptr;
+  if (surface == nullptr) return refused();
+  if (!TakesWholeBytePixels(*surface->format)) {
+    why_not = "the display " + display + " has fewer colours than the window needs";
+    return nullptr;
+  }
   return front_end;
 }
 
@@ -116,13 +165,21 @@ void SdlFrontEnd::Shutdown() {
 void SdlFrontEnd::FitWindow(const ScreenSnapshot& screen) {
   // The largest whole factor that leaves the desktop some room, at least 1.
   const Size native = NativeSize(screen, aspect_);
-  SDL_Rect desktop{0, 0, native.width, native.height};
-  SDL_GetDisplayUsableBounds(0, &desktop);
+  const SDL_Rect desktop = UsableDesktop(native);
   const int factor = std::max(1, std::min(desktop.w * 9 / 10 / native.width,
                                           desktop.h * 9 / 10 / native.height));
   SDL_SetWindowSize(window_, native.width * factor, native.height * factor);
+  KeepPictureWhole(screen);
   SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_ShowWindow(window_);
+}
+
+void SdlFrontEnd::KeepPictureWhole(const ScreenSnapshot& screen) {
+  const Size native = NativeSize(screen, aspect_);
+  const SDL_Rect desktop = UsableDesktop(native);
+  // SDL makes a smaller window this large at once.
+  SDL_SetWindowMinimumSize(window_, std::min(native.width, desktop.w),
+                           std::min(native.height, desktop.h));
 }
 
 void SdlFrontEnd::Present(const ScreenSnapshot& screen) {
@@ -131,7 +188,11 @@ void SdlFrontEnd::Present(const ScreenSnapshot& screen) {
     ShowBlinkPhase();
     return;
   }
-  if (!shown_) FitWindow(screen);
+  if (!shown_) {
+    FitWindow(screen);
+  } else if (NativeSize(*shown_, aspect_) != NativeSize(screen, aspect_)) {
+    KeepPictureWhole(screen);
+  }
   shown_ = screen;
   phase_pictures_ = {};
   shown_phase_ = PhaseNow();
@@ -393,8 +454,9 @@ void SdlFrontEnd::TextTyped(std::string_view text, std::vector<HostInput>& input
 }
 
 void SdlFrontEnd::Close(std::vector<HostInput>& inputs) {
-  // A closed window sends both its own close and the application's quit: one hang-up.
-  if (std::exchange(closed_, true)) return;
+  // A closed window sends its own close and SDL's quit one after the other: one close.
+  // A later close goes too, to a program that took the first and has not ended.
+  if (!inputs.empty() && inputs.back().kind == HostInput::Kind::kClose) return;
   inputs.push_back(HostInput{HostInput::Kind::kClose});
 }
 

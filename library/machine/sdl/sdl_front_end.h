@@ -3,15 +3,17 @@
 //
 // The picture has its native size (text: columns x cell width by rows x character
 // height, 720 x 400 in the 9-dot modes; mode 13h: 320 x 200 doubled to 640 x 400),
-// times the largest whole factor that fits the window, centred on black; with
-// VPC_ASPECT=4:3 it is stretched to a 4:3 shape, as a monitor showed every mode. Blinking
-// characters and the cursor blink on the machine's 70 Hz frames. A picture is drawn only
-// when it changed or a blink phase turned, in software straight into the window's
-// memory (a GL renderer cost more per frame than the picture), each blink phase of a
-// snapshot rendered once, and only the bands of rows that differ from the picture drawn
-// before are scaled and sent to the display; a resize, an exposure or a new picture size
-// redraws everything. Only 32-bit true-colour window surfaces are served. A wait sleeps
-// in SDL's own until input or the next blink turn, never spinning.
+// times the largest whole factor that fits the window, centred on black; the window is
+// not made smaller than that size (a desktop that does it all the same gets the picture
+// shrunk whole); with VPC_ASPECT=4:3 it is stretched to a 4:3 shape, as a monitor
+// showed every mode. Blinking characters and the cursor blink on the machine's 70 Hz
+// frames. A picture is drawn only when it changed or a blink phase turned, in software
+// straight into the window's memory (a GL renderer cost more per frame than the
+// picture), each blink phase of a snapshot rendered once, and only the bands of rows
+// that differ from the picture drawn before are scaled and sent to the display; a
+// resize, an exposure or a new picture size redraws everything. Only 32-bit true-colour
+// window surfaces are served. A wait sleeps in SDL's own until input or the next blink
+// turn, never spinning.
 //
 // Keys arrive as the PC's keystrokes (scan code, character, shift state). While SDL's
 // text input is on, the characters of plain typing are the text the user's keyboard
@@ -25,7 +27,8 @@
 // AltGr when other text follows, else the Alt combination (sdl_keys.h translates). The
 // mouse is reported in the driver's virtual screen; the host's pointer is hidden over
 // the picture, where the driver draws its own. Closing the window (or SDL's quit) is a
-// hang-up; SDL's own signal handlers stay off.
+// close request (close_request.h), each time the user closes it; SDL's own signal
+// handlers stay off.
 #pragma once
 
 #include <SDL.h>
@@ -45,9 +48,11 @@ namespace velkore::machine {
 
 class SdlFrontEnd : public FrontEnd {
  public:
-  // The front-end on the display SDL reaches, or null when it reaches none (no DISPLAY
-  // or WAYLAND_DISPLAY, or the display refuses).
-  static std::unique_ptr<SdlFrontEnd> Open(std::string title, AspectCorrection aspect);
+  // The front-end on the display SDL reaches, or null with the reason in `why_not` when
+  // it reaches none (no DISPLAY or WAYLAND_DISPLAY, or the display cannot be reached or
+  // refuses).
+  static std::unique_ptr<SdlFrontEnd> Open(std::string title, AspectCorrection aspect,
+                                           std::string& why_not);
   ~SdlFrontEnd() override;
 
   void Present(const ScreenSnapshot& screen) override;
@@ -62,6 +67,10 @@ class SdlFrontEnd : public FrontEnd {
   SdlFrontEnd(std::string title, AspectCorrection aspect);
   // Sizes the window for the first picture and shows it.
   void FitWindow(const ScreenSnapshot& screen);
+  // The window may not be made smaller than the picture at its own size (as far as the
+  // desktop holds that), so the picture's edges, where programs put their titles and
+  // Exit buttons, are not cut off or shrunk.
+  void KeepPictureWhole(const ScreenSnapshot& screen);
   BlinkPhase PhaseNow() const;
   // Draws the picture shown again when its blink phase has turned.
   void ShowBlinkPhase();
@@ -100,7 +109,6 @@ class SdlFrontEnd : public FrontEnd {
   bool redraw_all_ = true;
   std::vector<HostInput> pending_;  // arrived while waiting, not yet taken
   std::uint16_t buttons_ = 0;       // the mouse buttons held, as the driver numbers them
-  bool closed_ = false;             // the close went to the machine once
 
   // Keys down that type a character alone, waiting for the text the layout makes of them.
   std::deque<SDL_Keysym> awaiting_text_;

@@ -8,12 +8,8 @@ using velkore::machine::FrontEnd;
 using velkore::machine::HostSpeaker;
 
 extern "C" FrontEnd* velkore_open_window(const char* title, int aspect, std::string* why_not) {
-  auto window =
-      velkore::machine::SdlFrontEnd::Open(title, static_cast<AspectCorrection>(aspect));
-  if (!window) {
-    *why_not = "no graphical display for the sdl window (DISPLAY and WAYLAND_DISPLAY name "
-               "none, or it cannot be opened)";
-  }
+  auto window = velkore::machine::SdlFrontEnd::Open(
+      title, static_cast<AspectCorrection>(aspect), *why_not);
   return window.release();
 }
 

@@ -20,17 +20,19 @@ struct TermCase {
   ColorDepth depth;
   bool alternate_screen;
   bool mouse;
+  bool cursor_shapes;  // the entry has Ss
 };
 
 TEST(TerminalCapabilities, FollowTheTerminfoEntry) {
   const TermCase cases[] = {
-      {"xterm-256color", nullptr, ColorDepth::kSixteen, true, true},
-      {"xterm-256color", "truecolor", ColorDepth::kTrueColor, true, true},
-      {"linux", nullptr, ColorDepth::kEight, false, true},
-      {"linux", "24bit", ColorDepth::kTrueColor, false, true},
-      {"vt100", nullptr, ColorDepth::kNone, false, false},
-      {"vt100", "truecolor", ColorDepth::kNone, false, false},  // no colours at all
-      {"no-such-terminal", nullptr, ColorDepth::kSixteen, true, true},  // taken as an xterm
+      {"xterm-256color", nullptr, ColorDepth::kSixteen, true, true, true},
+      {"xterm-256color", "truecolor", ColorDepth::kTrueColor, true, true, true},
+      {"tmux-256color", nullptr, ColorDepth::kSixteen, true, true, true},
+      {"linux", nullptr, ColorDepth::kEight, false, true, false},
+      {"linux", "24bit", ColorDepth::kTrueColor, false, true, false},
+      {"vt100", nullptr, ColorDepth::kNone, false, false, false},
+      {"vt100", "truecolor", ColorDepth::kNone, false, false, false},  // no colours at all
+      {"no-such-terminal", nullptr, ColorDepth::kSixteen, true, true, true},  // an xterm
   };
   for (const TermCase& c : cases) {
     SCOPED_TRACE(std::string(c.term) + " " + (c.colorterm ? c.colorterm : "-"));
@@ -44,6 +46,7 @@ TEST(TerminalCapabilities, FollowTheTerminfoEntry) {
     EXPECT_EQ(caps.depth, c.depth);
     EXPECT_EQ(!caps.enter_screen.empty(), c.alternate_screen);
     EXPECT_EQ(caps.mouse, c.mouse);
+    EXPECT_EQ(caps.cursor_shapes, c.cursor_shapes);
   }
 }
 
@@ -59,6 +62,22 @@ ScreenSnapshot OneCell(std::uint16_t cell) {
   s.cells = {cell, 0};
   s.font.assign(256 * 32, 0);
   return s;
+}
+
+// A terminal without cursor styles (a Linux console) would print the sequence or take it
+// for something else: its cursor keeps its own shape.
+TEST(TerminalCapabilities, TheCursorShapeGoesOnlyWhereTheTerminalTakesIt) {
+  ScreenSnapshot screen = OneCell(0x0741);
+  screen.text = true;
+  screen.cursor_visible = true;
+  screen.char_height = 16;
+  screen.cursor_start = 14;
+  screen.cursor_end = 15;
+  for (const bool shapes : {true, false}) {
+    AnsiScreenWriter writer(ColorDepth::kSixteen, true, shapes);
+    const std::string out = writer.Update(screen);
+    EXPECT_EQ(out.find("\x1b[4 q") != std::string::npos, shapes) << out;
+  }
 }
 
 TEST(TerminalCapabilities, FewerColoursAndAsciiStillShowThePicture) {

@@ -228,6 +228,27 @@ TEST(TerminalPixelAnswers, ReadWhateverWayTheyArrive) {
   }
 }
 
+// A terminal that reports sixel display mode, set or reset, draws a sixel image in it
+// without scrolling, so the image may reach its last row.
+TEST(TerminalPixelAnswers, SixelDisplayModeIsKnownWhereTheTerminalReportsIt) {
+  const struct {
+    const char* answers;
+    bool known;
+  } cases[] = {
+      {"\x1b[?80;2$y\x1b[?63;1;2;4c", true},  // xterm: reset
+      {"\x1b[?80;1$y\x1b[?63;4c", true},      // set
+      {"\x1b[?80;0$y\x1b[?63;4c", false},     // not recognised
+      {"\x1b[?63;4c", false},                 // no answer to the question
+  };
+  for (const auto& c : cases) {
+    TerminalPixelAnswers answers;
+    answers.Feed(c.answers);
+    EXPECT_TRUE(answers.Complete()) << c.answers;
+    EXPECT_EQ(answers.Result().sixel_display_mode, c.known) << c.answers;
+    EXPECT_EQ(answers.TakeTyped(), "") << c.answers;
+  }
+}
+
 // A fake terminal: what the probe writes goes into one pipe, its answers come from another.
 struct FakeTerminal {
   FakeTerminal() {
@@ -292,7 +313,7 @@ TEST(TerminalPixelProbe, LateAnswersReachNoProgramAsKeys) {
   std::vector<HostInput> keys;
   const auto now = Clock::now();
   parser.Feed(typed, now, keys);
-  parser.Feed("K\x1b\\\x1b[6;16;8t\x1b[?62;4;22c", now, keys);
+  parser.Feed("K\x1b\\\x1b[6;16;8t\x1b[?80;2$y\x1b[?62;4;22c", now, keys);
   parser.Tick(now + std::chrono::seconds(1), keys);
   EXPECT_TRUE(keys.empty()) << keys.size() << " keys";
 }

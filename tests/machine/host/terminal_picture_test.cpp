@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace {
 
 using namespace velkore;
 using machine::CellsShowExactly;
+using machine::PictureSize;
 using machine::TerminalImages;
 using machine::TerminalPictureWriter;
 
@@ -64,9 +66,11 @@ TEST_F(TerminalPictureTest, CellsServeOnlyTextInTheRomFontWithoutARowScan) {
   }
 }
 
-// What a sixel terminal with 6 x 13 cells shows of the picture, after a stream of updates.
+// What a sixel terminal with 6 x 13 cells shows of the picture, after a stream of updates:
+// 80 x 26 of them, the picture over the top 25.
 struct SixelTerminal {
   static constexpr int kCellWidth = 6, kCellHeight = 13;
+  SixelTerminal() { writer.SetTerminalSize(80, 26); }
   TerminalPictureWriter writer{TerminalImages::kSixel, kCellWidth, kCellHeight};
   SixelCanvas screen{80 * kCellWidth, 25 * kCellHeight, 0x123456};
   std::size_t Show(const machine::ScreenSnapshot& snapshot) {
@@ -126,6 +130,61 @@ TEST_F(TerminalPictureTest, ModeThirteenFillsTheCellsOfTheTextScreen) {
   terminal.Show(machine::TakeSnapshot());
   EXPECT_EQ(terminal.WrongPixels(machine::TakeSnapshot()), 0);
   EXPECT_FALSE(terminal.screen.malformed);
+}
+
+// The picture's size in the terminal, as its first image gives it.
+PictureSize FirstImageSize(const std::string& bytes) {
+  int width = 0, height = 0;
+  const std::size_t sixel = bytes.find("\"1;1;");
+  const std::size_t kitty = bytes.find(",s=");
+  if (sixel != std::string::npos) {
+    std::sscanf(bytes.c_str() + sixel, "\"1;1;%d;%d", &width, &height);
+  } else if (kitty != std::string::npos) {
+    std::sscanf(bytes.c_str() + kitty, ",s=%d,v=%d", &width, &height);
+  }
+  return {width, height};
+}
+
+// The picture takes the cells of its screen, more where they are smaller than the VGA's,
+// fewer where the terminal has fewer; the last row only where an image cannot scroll the
+// terminal, and there as far as xterm draws sixels. Shrunk below three quarters along
+// either axis it is not legible.
+TEST_F(TerminalPictureTest, ThePictureIsFittedToTheCellsAndLegibleDownToThreeQuarters) {
+  struct Case {
+    const char* name;
+    TerminalImages images;
+    bool display_mode;
+    int cell_width, cell_height, columns, rows;
+    PictureSize canvas;
+    bool legible;
+  };
+  constexpr TerminalImages kSixel = TerminalImages::kSixel, kKitty = TerminalImages::kKitty;
+  const Case cases[] = {
+      {"VGA cells, last row kept free", kSixel, false, 9, 16, 80, 25, {720, 384}, true},
+      {"VGA cells, sixel display mode", kSixel, true, 9, 16, 80, 25, {720, 390}, true},
+      {"VGA cells, kitty", kKitty, false, 9, 16, 80, 25, {720, 400}, true},
+      {"room to spare", kSixel, true, 9, 16, 100, 30, {720, 400}, true},
+      {"xterm's 6 x 13", kSixel, true, 6, 13, 80, 24, {480, 300}, false},
+      {"6 x 13, a large window", kSixel, true, 6, 13, 160, 50, {720, 403}, true},
+      {"8 x 16", kSixel, true, 8, 16, 80, 25, {640, 390}, true},
+      {"60 columns: three quarters", kSixel, true, 9, 16, 60, 40, {540, 400}, true},
+      {"59 columns", kSixel, true, 9, 16, 59, 40, {531, 400}, false},
+  };
+  machine::video::PowerOn();
+  const machine::ScreenSnapshot text = machine::TakeSnapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalPictureWriter writer(c.images, c.cell_width, c.cell_height, c.display_mode);
+    writer.SetTerminalSize(c.columns, c.rows);
+    EXPECT_EQ(FirstImageSize(writer.Update(text)), c.canvas);
+    EXPECT_EQ(writer.Legible(text), c.legible);
+  }
+  // Mode 13h keeps the text screen's cells, however small.
+  machine::video::SetMode(0x13);
+  TerminalPictureWriter writer(TerminalImages::kSixel, 6, 13, true);
+  writer.SetTerminalSize(80, 24);
+  EXPECT_EQ(FirstImageSize(writer.Update(machine::TakeSnapshot())), (PictureSize{480, 300}));
+  EXPECT_TRUE(writer.Legible(machine::TakeSnapshot()));
 }
 
 // Kitty's images are numbered; one wholly covered by a newer one is dropped, so the

@@ -3,6 +3,7 @@
 // program and while it is suspended. It fits the picture to a resized terminal, and the
 // console stream shows code page 437 on a terminal. Each case runs in a forked child on
 // a pseudo-terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -149,6 +150,35 @@ TEST(TerminalRestore, SuspendGivesTheTerminalBackAndContinueTakesItAgain) {
   const std::string again = run.output.substr(run.output.rfind("\x1b[?1049h"));
   EXPECT_NE(again.find("\x1b[?25h"), again.rfind("\x1b[?25h")) << "shown, and given back";
   EXPECT_TRUE(TerminalGivenBack(run));
+}
+
+// Ctrl+C reaches the program as its break key, Ctrl+Z is the terminal's suspend key
+// unless the user wants it as a key; xterm's Meta sends ESC while the program runs, and
+// the user's own Meta modes come back with the terminal.
+TEST(TerminalRestore, TheSuspendKeyStopsAndMetaSendsEscapeWhileTheProgramRuns) {
+  for (const bool suspends : {true, false}) {
+    SCOPED_TRACE(suspends ? "Ctrl+Z suspends" : "Ctrl+Z is a key");
+    const ChildRun run = RunOnPty([suspends] {
+      termios modes{};
+      tcgetattr(STDIN_FILENO, &modes);
+      modes.c_cc[VSUSP] = 0x1A;
+      tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+      TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO,
+                                 {.meta_modes = true, .ctrl_z_suspends = suspends});
+      ShowAScreen(front_end);
+      tcgetattr(STDIN_FILENO, &modes);
+      if (!(modes.c_lflag & ISIG)) _exit(3);
+      if (modes.c_cc[VINTR] != _POSIX_VDISABLE || modes.c_cc[VQUIT] != _POSIX_VDISABLE) _exit(4);
+      if (modes.c_cc[VSUSP] != (suspends ? 0x1A : _POSIX_VDISABLE)) _exit(5);
+      front_end.Shutdown();
+    });
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    const auto meta_on = run.output.find("\x1b[?1036;1039s\x1b[?1036;1039h");
+    const auto meta_back = run.output.rfind("\x1b[?1036;1039r");
+    EXPECT_NE(meta_on, std::string::npos);
+    EXPECT_TRUE(meta_back != std::string::npos && meta_back > meta_on);
+    EXPECT_EQ(run.modes_after.c_cc[VSUSP], 0x1A);
+  }
 }
 
 void SetSize(int columns, int rows) {
@@ -301,6 +331,55 @@ TEST(TerminalRestore, TheMouseIsReportedOverTheImagesCells) {
     EXPECT_EQ(inputs[0], HostInput::Mouse(320, 100, 1));
   }
   for (const int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+}
+
+// Where the terminal tells its cells, a user font's image too small to read (the VGA's
+// 9 x 16 cells on 6 x 13 ones) gives way to cells, unless images were asked for; a
+// terminal that knows sixel display mode gets the image into its last row, as far as
+// xterm draws it.
+TEST(TerminalRestore, ImagesOnlyWhereLegibleUnlessAskedFor) {
+  const struct {
+    const char* name;
+    TerminalImages images;
+    std::string answers;
+    const char* image;  // the image's size; null for cells
+  } cases[] = {
+      {"9 x 16", TerminalImages::kAsk, "\x1b[6;16;9t\x1b[?63;4c", "\"1;1;720;384"},
+      {"9 x 16, display mode known", TerminalImages::kAsk, "\x1b[6;16;9t\x1b[?80;2$y\x1b[?63;4c",
+       "\"1;1;720;390"},
+      {"6 x 13", TerminalImages::kAsk, "\x1b[6;13;6t\x1b[?80;2$y\x1b[?63;4c", nullptr},
+      {"6 x 13, images asked for", TerminalImages::kSixel, "\x1b[6;13;6t\x1b[?80;2$y\x1b[?63;4c",
+       "\"1;1;480;318"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int input[2], output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe2(output, O_NONBLOCK), 0);
+    ASSERT_EQ(write(input[1], c.answers.data(), c.answers.size()),
+              static_cast<ssize_t>(c.answers.size()));
+    video::PowerOn();
+    LoadEditedFont();
+    video::WriteCell('A', 0x1E, 0, 1);
+    {
+      // A pipe tells no size: an 80 x 25 terminal.
+      TerminalFrontEnd front_end(input[0], output[1], {.images = c.images});
+      front_end.Present(TakeSnapshot());
+      EXPECT_EQ(front_end.DrawsOwnGlyphs(), c.image == nullptr);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) {
+      shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (c.image != nullptr) {
+      EXPECT_NE(shown.find(c.image), std::string::npos);
+    } else {
+      EXPECT_EQ(shown.find("\x1bP"), std::string::npos);
+      EXPECT_NE(shown.find("mA"), std::string::npos) << "the cells drawn";
+    }
+    for (const int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+  }
 }
 
 TEST(ConsoleStream, ATerminalGetsCodePage437AndOnlyColourChanges) {

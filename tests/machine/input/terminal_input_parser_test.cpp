@@ -154,7 +154,7 @@ TEST(InputScript, ReadsKeysTextMouseAndSpecialKeys) {
   std::vector<std::string> errors;
   InputScript script = InputScript::Parse(
       "\"Hi\\\"\" Enter ctrl+left Alt+F4 Space # a comment\n"
-      "mouse:3,4,2 click:5,6 CapsLock Break PrtSc SysReq x",
+      "mouse:3,4,2 click:5,6 CapsLock Break PrtSc SysReq close x",
       errors);
   EXPECT_TRUE(errors.empty());
   const std::vector<HostInput> expected = {Key(0x2348, kShift),
@@ -172,6 +172,7 @@ TEST(InputScript, ReadsKeysTextMouseAndSpecialKeys) {
                                            Key(0x3700, 0, KeyKind::kPrintScreen),
                                            Key(0, 0, KeyKind::kSysReqPress),
                                            Key(0, 0, KeyKind::kSysReqRelease),
+                                           HostInput{HostInput::Kind::kClose},
                                            Key(0x2D78)};
   std::vector<HostInput> got;
   HostInput input;

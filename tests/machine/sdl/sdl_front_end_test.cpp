@@ -1,7 +1,8 @@
 // The window front-end on a real X server (Xvfb, started here): the window shows the same
 // picture as the headless PNG, at a whole scale factor, read back from the server; SDL's
-// keys and mouse arrive as the PC's; closing the window is a hang-up; and a program asked
-// to open the window writes its final screen as the headless front-end does.
+// keys and mouse arrive as the PC's, closing the window as a close each time; the window
+// keeps the picture's size at least; and a program asked to open the window writes its
+// final screen as the headless front-end does.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -62,8 +63,9 @@ class SdlFrontEndTest : public MachineTest {
   void SetUp() override {
     if (g_display.empty()) GTEST_SKIP() << g_why_not;
     MachineTest::SetUp();
-    window_ = SdlFrontEnd::Open("WINDOW_TEST", machine::AspectCorrection::kNone);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    std::string why_not;
+    window_ = SdlFrontEnd::Open("WINDOW_TEST", machine::AspectCorrection::kNone, why_not);
+    ASSERT_NE(window_, nullptr) << why_not;
   }
   void TearDown() override { window_.reset(); }
 
@@ -186,6 +188,22 @@ TEST_F(SdlFrontEndTest, AChangedScreenAndAResizedWindowShowTheNewPictureWhole) {
     Show(changed);
     ExpectWindowShows(window_->Window(), machine::RenderPicture(changed), 1);
   }
+}
+
+// The picture's edges hold a program's title and its Exit button: the window keeps at
+// least the picture's own size, and grows with a larger picture.
+TEST_F(SdlFrontEndTest, TheWindowIsNeverSmallerThanThePicture) {
+  SDL_Window* window = window_->Window();
+  int width = 0, height = 0;
+  machine::video::SetMode(0x13);
+  Show(machine::TakeSnapshot());  // 640 x 400
+  SDL_SetWindowSize(window, 320, 200);
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(std::pair(width, height), std::pair(640, 400));
+  machine::video::SetMode(3);
+  Show(machine::TakeSnapshot());  // 720 x 400
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(std::pair(width, height), std::pair(720, 400));
 }
 
 TEST_F(SdlFrontEndTest, BlinkTurnsLeaveTheWholePictureOfOnePhase) {
@@ -317,9 +335,9 @@ TEST_F(SdlFrontEndTest, KeysMouseAndCloseArriveAsThePcTakesThem) {
       {{mouse(SDL_MOUSEBUTTONDOWN, 9, 16, SDL_BUTTON_RIGHT)}, {HostInput::Mouse(8, 8, 3)}},
       {{mouse(SDL_MOUSEBUTTONUP, 9, 16, SDL_BUTTON_LEFT)}, {HostInput::Mouse(8, 8, 2)}},
       {{wheel}, {wheel_input}},
-      // A closed window sends its close and the quit: the machine hangs up once.
-      {{WindowEvent(SDL_WINDOWEVENT_CLOSE)}, {HostInput{HostInput::Kind::kClose}}},
-      {{quit}, {}},
+      // A closed window sends its close and the quit: one close, and one each time after.
+      {{WindowEvent(SDL_WINDOWEVENT_CLOSE), quit}, {HostInput{HostInput::Kind::kClose}}},
+      {{WindowEvent(SDL_WINDOWEVENT_CLOSE), quit}, {HostInput{HostInput::Kind::kClose}}},
   };
   SDL_StartTextInput();
   ExpectInputs(cases);

@@ -190,6 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 8,
                  .made = {{"SCREEN.TXT", kBlankScreen}},
                  .env = {{"VPC_INPUT", "S Esc"}, {"VPC_HEAP_KB", "100"}}}),
+        // Closing the window ends the viewer as Esc does: the changed setting is kept.
+        Viewing({.name = "ClosingTheWindowKeepsTheSettingsAsEscDoes",
+                 .args = {"A.TXT"},
+                 .given = {{"A.TXT", "text\r\n"}, {"GLIDEVUE.CFG", SettingsFile("TRUE", "TRUE")}},
+                 .made = {{"GLIDEVUE.CFG", SettingsFile("FALSE", "TRUE")},
+                          {"SCREEN.TXT", "text\n" + std::string(24, '\n')}},
+                 .env = {{"VPC_INPUT", "S close"}}}),
         // A break ends the program at once, as Ctrl-C ends a shell tool: the changed setting
         // is not written (nor the final screen).
         Viewing({.name = "BreakLeavesTheSettingsUnwritten",

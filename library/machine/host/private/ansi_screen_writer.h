@@ -12,7 +12,9 @@
 // one), each half the average of the pixels it covers, so a one-pixel line still tints
 // its cell; only cells whose two colours changed are sent. Without the half block (eight
 // colours, or no UTF-8) a space in the cell's mean colour stands for it; without colours,
-// a shade character.
+// a shade character. With few colours or none, an area (half or cell) holding a pixel
+// that would show on its own never shows black or blank: it takes the nearest colour
+// (or shade) that shows, so scattered dots stay visible.
 #pragma once
 
 #include <optional>
@@ -33,8 +35,10 @@ enum class ColorDepth {
 
 class AnsiScreenWriter {
  public:
-  // `utf8`: characters as UTF-8, else as their nearest ASCII.
-  explicit AnsiScreenWriter(ColorDepth depth, bool utf8 = true) : depth_(depth), utf8_(utf8) {}
+  // `utf8`: characters as UTF-8, else as their nearest ASCII. `cursor_shapes`: whether
+  // the terminal takes the cursor's shape (DECSCUSR); else it keeps its own.
+  explicit AnsiScreenWriter(ColorDepth depth, bool utf8 = true, bool cursor_shapes = true)
+      : depth_(depth), utf8_(utf8), cursor_shapes_(cursor_shapes) {}
 
   // Cells beyond the terminal's size are not sent.
   void SetTerminalSize(int columns, int rows);
@@ -72,6 +76,7 @@ class AnsiScreenWriter {
 
   ColorDepth depth_;
   bool utf8_;
+  bool cursor_shapes_;
   int terminal_columns_ = 1000, terminal_rows_ = 1000;
   std::optional<ScreenSnapshot> shown_;
   // The graphics cells last sent: upper and lower colour, row by row.

@@ -20,6 +20,10 @@ struct TerminalCapabilities {
   // on the main screen and cleared at the end).
   std::string enter_screen = "\x1b[?1049h", leave_screen = "\x1b[?1049l";
   bool mouse = true;  // xterm mouse reports (any motion, SGR form)
+  bool cursor_shapes = true;  // the cursor's shape (DECSCUSR, terminfo's Ss)
+  bool meta_modes = true;     // xterm's Meta key modes (terminfo's smm)
+  // Not the terminal's but the user's: the suspend key stops the program, or is a key.
+  bool ctrl_z_suspends = true;
   TerminalImages images = TerminalImages::kOff;
 };
 

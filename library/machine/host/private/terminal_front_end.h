@@ -12,7 +12,8 @@
 // its top-left corner and, on its last row, a notice that it is too small. Where the
 // terminal shows images (asked when it is taken, or forced), a screen its cells cannot
 // show exactly goes to it as an image (`TerminalPictureWriter`), cells again as soon as
-// they can. Images go out at most every 40 ms; the terminal's cursor is hidden while an
+// they can, and also while its cells are too small for a legible image unless images were
+// forced. Images go out at most every 40 ms; the terminal's cursor is hidden while an
 // image draws the VGA's. The restore sequence starts with ST (an image a signal broke
 // off ends there) and leaves sixel display mode; a write under way when the terminal went
 // to the shell is dropped on return (terminal_owner::ContinuePending), a repaint follows.
@@ -41,8 +42,8 @@ class TerminalFrontEnd : public FrontEnd {
   void Shutdown() override;
   bool HoldsTerminal() const override { return active_; }
   // Cells show code page 437 through the terminal's own font; a terminal that shows
-  // images gets a user font's screen as a picture instead.
-  bool DrawsOwnGlyphs() const override { return !pictures_.has_value(); }
+  // images gets a user font's screen as a picture instead, where it is legible there.
+  bool DrawsOwnGlyphs() const override;
   // Keys and mouse reports decoded from the terminal's bytes; the mouse is reported in
   // the virtual screen's pixels of the picture last shown.
   bool TakeInput(std::vector<HostInput>& inputs) override;
@@ -54,6 +55,12 @@ class TerminalFrontEnd : public FrontEnd {
   void ReadTerminalSize();
   // Asks the terminal whether it shows images (unless told) and sets up their writer.
   void FindImages();
+  // The user asked for images (VPC_TERMINAL_PIXELS): they are shown even too small to
+  // read.
+  bool ImagesForced() const;
+  // Whether this screen goes out as an image: cells cannot show it as it is, and the
+  // image is legible or asked for.
+  bool ShowsImage(const ScreenSnapshot& screen) const;
   // The bytes that show this picture, fitted to the terminal: as cells, or as an image
   // where cells cannot show it and the terminal can show images.
   std::string Picture(const ScreenSnapshot& screen);

@@ -1,6 +1,7 @@
 // Finding out, when the terminal is taken, whether it can show images and how large its
-// cells are in pixels: it is asked (kitty graphics query, cell size, primary device
-// attributes, which every terminal answers and answers last) and its answers are read
+// cells are in pixels: it is asked (kitty graphics query, cell size, whether it knows
+// sixel display mode, primary device attributes, which every terminal answers and
+// answers last) and its answers are read
 // for a short while (80 ms at most), after raw mode is on so the answers are not echoed.
 // A terminal that does not answer, answers late or answers garbage is taken to show no
 // images; what is late reaches the input parser, which drops terminal answers, and keys
@@ -21,17 +22,21 @@ namespace velkore::machine {
 struct TerminalPixels {
   TerminalImages images = TerminalImages::kOff;  // kSixel, kKitty or kOff
   int cell_width = 0, cell_height = 0;           // 0 when unknown
+  // It knows sixel display mode (DECSDM), in which a sixel image never scrolls it.
+  bool sixel_display_mode = false;
 };
 
 // The questions, in the order the answers are awaited: the device attributes last.
 inline constexpr std::string_view kTerminalPixelQueries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // a kitty graphics query
     "\x1b[16t"                                    // the cell size in pixels
+    "\x1b[?80$p"                                  // DECRQM: is DECSDM known?
     "\x1b[c";                                     // primary device attributes
 
 // Reads the answers from the bytes as they arrive: the device attributes (a 4 among
-// them is sixel graphics; they end the answers), the cell size (CSI 6;height;width t)
-// and the kitty query's OK. Bytes that are no answer are kept as typed input.
+// them is sixel graphics; they end the answers), the cell size (CSI 6;height;width t),
+// the mode's state (CSI ? 80;state $ y, 1 to 4 where the mode is known) and the kitty
+// query's OK. Bytes that are no answer are kept as typed input.
 class TerminalPixelAnswers {
  public:
   void Feed(std::string_view bytes);
@@ -46,7 +51,7 @@ class TerminalPixelAnswers {
   std::size_t Answer();
 
   std::string pending_, typed_;
-  bool complete_ = false, sixel_ = false, kitty_ = false;
+  bool complete_ = false, sixel_ = false, kitty_ = false, display_mode_ = false;
   int cell_width_ = 0, cell_height_ = 0;
 };
 

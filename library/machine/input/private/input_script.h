@@ -8,6 +8,7 @@
 //   Ins  Del  F1 ... F12   a key; a single character is the key that types it
 //   Ctrl+C  Alt+X  Shift+Tab  Ctrl+Alt+Left    a key with modifier keys held
 //   CapsLock               toggles Caps Lock
+//   close                  the user closes the window the program shows in
 //   Break  PrtSc  SysReq   Ctrl-Break, Print Screen, the system-request key (pressed
 //                          and released)
 //   mouse:C,R[,B]          the mouse over column C, row R (1-based) with buttons B
