@@ -22,7 +22,7 @@ const std::string& CompressedPsf() {
     std::ifstream file("/usr/share/consolefonts/Uni2-VGA16.psf.gz", std::ios::binary);
     std::string read{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (!read.empty()) return read;
-    ToolFont made;
+    FontFileParts made;
     made.header = {kGlyphWidth, 16};
     for (int i = 0; i < 4096; ++i) made.bitmap.push_back(static_cast<std::uint8_t>(i * 7));
     return Gzip(WritePsf(made, PsfVersion::kPsf2));
@@ -39,9 +39,9 @@ const std::string& Psf() {
   return bytes;
 }
 
-const ToolFont& Font() {
-  static const ToolFont font = [] {
-    ToolFont read = ReadPsf(AsBytes(Psf())).font;
+const FontFileParts& Font() {
+  static const FontFileParts font = [] {
+    FontFileParts read = ReadPsf(AsBytes(Psf())).font;
     read.lines = {"TITLE=Bench", "COPYRIGHT=Nobody"};
     return read;
   }();

@@ -1,6 +1,10 @@
 #include "font_designer.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "command_names.h"
 #include "dialog.h"
@@ -157,6 +161,43 @@ constexpr const char* kTooTallLines[] = {
     " ",
     "Maybe change it to FONT=KRV808.FNT"};
 
+// How wide message lines may be in the failure boxes (60 columns) and in the box of a
+// save's notices, and the rows a box's frame takes besides its lines.
+constexpr std::size_t kFailureLineWidth = 54;
+constexpr std::int16_t kNoticeBoxWidth = 74;
+constexpr std::size_t kNoticeLineWidth = 68;
+constexpr int kMessageFrameRows = 3;
+
+// The console's PSF fonts and BDF fonts, compressed or not. The DOS layer lists long host
+// names whole ("Lat15-VGA16.psf.gz") and matches a pattern's parts at the name's last dot,
+// "*" taking the rest of its part: "*.PSF*" finds .psf and .psfu, "*.GZ" the compressed
+// ones. Short enough for the filter field, which shows 37 characters.
+constexpr const char* kConsoleFontFilter = "Console Fonts (*.PSF*;*.GZ;*.BDF)";
+
+// `line` as message lines at most `width` wide, broken at spaces (a word longer than a
+// line is cut); none for an empty one. Leading spaces (an indented line) are kept.
+std::vector<std::string> WrappedLines(std::string_view line, std::size_t width) {
+  std::vector<std::string> lines;
+  while (!line.empty()) {
+    std::size_t cut = line.size();
+    if (cut > width) {
+      const std::size_t space = line.find_last_of(' ', width);
+      cut = space != std::string_view::npos && space > line.find_first_not_of(' ') ? space : width;
+    }
+    lines.emplace_back(line.substr(0, cut));
+    line.remove_prefix(cut);
+    if (line.starts_with(' ')) line.remove_prefix(1);
+  }
+  return lines;
+}
+
+// A notice as a sentence of a message: its first letter upper-case.
+std::string Capitalized(std::string notice) {
+  if (!notice.empty() && notice[0] >= 'a' && notice[0] <= 'z')
+    notice[0] = static_cast<char>(notice[0] - 'a' + 'A');
+  return notice;
+}
+
 // Message lines are split at carriage returns; joined so, an empty line stays a line.
 template <std::size_t N>
 ShortText MessageText(const char* const (&lines)[N]) {
@@ -267,6 +308,7 @@ void TFontDesigner::Done() {
   ResizeDialog = nullptr;
   SaveFailedBox = nullptr;
   LoadFailedBox = nullptr;
+  SaveNoticeBox = nullptr;
 }
 
 void TFontDesigner::BuildWindow() {
@@ -314,6 +356,8 @@ void TFontDesigner::BeforeShow() {
   if (start_font_loaded_ || start_font_.Empty()) return;
   start_font_loaded_ = true;
   Editor->LoadFont(start_font_);
+  // The window is not up yet: the box comes once it is.
+  if (!Editor->LoadRefusal.Empty()) PutCommand(kCommandLoadRefused, this);
   // Save then offers the file the user named, as it does after a load through Load Font.
   if (Editor->Font.GetBitmap() != nullptr) FilePath = start_font_;
   UpdateButtons();
@@ -330,6 +374,7 @@ void TFontDesigner::PrepareFileDialog(TFileDialog& dialog, const ShortText& titl
   dialog.SetTitle(title);
   dialog.AddFilter("Font Files (*.FNT)");
   dialog.AddFilter("All Files (*.*)");
+  dialog.AddFilter(kConsoleFontFilter);
   ApplySettings(dialog);
 }
 
@@ -364,10 +409,14 @@ namespace {
 enum class FontCheck { kUsable, kNoFont, kTooTall };
 
 // What `path` holds, read aside, so that a file the editor cannot take costs the user
-// neither the font being edited nor the name it is saved under.
-FontCheck CheckFont(const ShortText& path, int max_height) {
+// neither the font being edited nor the name it is saved under; `reason` says why a font
+// in it was refused, when its content tells.
+FontCheck CheckFont(const ShortText& path, int max_height, ShortText& reason) {
   TFont font("PROBE");
-  font.SetFileName(path);
+  PsfLayout layout;
+  std::string refusal;
+  ReadFontFile(path, font, layout, refusal);
+  reason = refusal;
   if (font.GetBitmap() == nullptr || font.GetHeight() == 0) return FontCheck::kNoFont;
   return font.GetHeight() > max_height ? FontCheck::kTooTall : FontCheck::kUsable;
 }
@@ -377,8 +426,10 @@ FontCheck CheckFont(const ShortText& path, int max_height) {
 void TFontDesigner::LoadFromDialog() {
   ShortText chosen;
   const bool picked = ChooseFile(*GetLoadDialog(), chosen);
-  const FontCheck check = picked ? CheckFont(chosen, Editor->MaxHeight()) : FontCheck::kNoFont;
-  if (picked && check == FontCheck::kNoFont) ShowLoadFailed(chosen);
+  ShortText reason;
+  const FontCheck check =
+      picked ? CheckFont(chosen, Editor->MaxHeight(), reason) : FontCheck::kNoFont;
+  if (picked && check == FontCheck::kNoFont) ShowLoadFailed(chosen, reason);
   if (picked && check == FontCheck::kTooTall) GetTooTallBox()->ShowModal();
   BeginUpdate();
   if (picked && check == FontCheck::kUsable) {
@@ -508,15 +559,56 @@ void TFontDesigner::ShowSaveFailed(const ShortText& path) {
   ShowFailure(this, SaveFailedBox, "DIALOG.SAVEFAILED", "Font Not Saved", text);
 }
 
-void TFontDesigner::ShowLoadFailed(const ShortText& path) {
+void TFontDesigner::ShowLoadFailed(const ShortText& path, const ShortText& reason) {
   ShortText text(" \rThis file holds no font the designer can edit:\r");
   AppendCapped(text, path);
-  AppendCapped(text, "\r \rThe font being edited is kept.");
+  // The reason takes the blank line's place: the box has room for six lines.
+  std::vector<std::string> lines = WrappedLines(reason.View(), kFailureLineWidth);
+  if (lines.empty()) lines.emplace_back(" ");
+  for (const std::string& line : lines) {
+    text.Append('\r');
+    AppendCapped(text, line);
+  }
+  if (Editor->Font.GetBitmap() != nullptr) AppendCapped(text, "\rThe font being edited is kept.");
   ShowFailure(this, LoadFailedBox, "DIALOG.LOADFAILED", "Font Not Loaded", text);
 }
 
+void TFontDesigner::ShowSaveNotices(const ShortText& path) {
+  if (SaveNoticeBox == nullptr) {
+    TextAttr = 0x30;
+    SaveNoticeBox = new TMessageBox(this, "DIALOG.SAVENOTICE");
+    SaveNoticeBox->SetBackground(3);
+    SaveNoticeBox->SetTitle("Font Saved");
+    SaveNoticeBox->EscapeCloses = true;
+    ApplySettings(*SaveNoticeBox);
+  }
+  // Line by line, as the notices may be longer than one text holds.
+  SaveNoticeBox->SetMessage(" ");
+  int lines = 1;
+  const auto add = [this, &lines](const ShortText& line) {
+    SaveNoticeBox->AddMessage(line);
+    ++lines;
+  };
+  for (const ShortText& line :
+       {ShortText("The font is saved to"), path,
+        ShortText("but the file's format cannot hold all of it:"), ShortText(" ")}) {
+    add(line);
+  }
+  for (const std::string& notice : Editor->SaveNotices) {
+    for (const std::string& line : WrappedLines(Capitalized(notice), kNoticeLineWidth)) add(line);
+  }
+  // As tall as its lines, up to the screen's height.
+  const int rows = std::min(lines + kMessageFrameRows, ScreenRows());
+  SaveNoticeBox->SetDesignBounds(TRect{1, 1, kNoticeBoxWidth, static_cast<std::int16_t>(rows)});
+  SaveNoticeBox->ShowModal();
+}
+
 void TFontDesigner::SaveTo(const ShortText& path) {
-  if (!Editor->SaveFont(path)) ShowSaveFailed(path);
+  if (!Editor->SaveFont(path)) {
+    ShowSaveFailed(path);
+  } else if (!Editor->SaveNotices.empty()) {
+    ShowSaveNotices(path);
+  }
 }
 
 void TFontDesigner::UpdateButtons() {
@@ -581,6 +673,10 @@ void TFontDesigner::HandleEvent(TEvent& e) {
       case kCommandFontTooTall:
         ClearEvent(e);
         GetTooTallBox()->ShowModal();
+        break;
+      case kCommandLoadRefused:
+        ClearEvent(e);
+        ShowLoadFailed(start_font_, Editor->LoadRefusal);
         break;
       case kCommandDemo:
         ClearEvent(e);

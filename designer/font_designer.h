@@ -5,12 +5,18 @@
 // one table in creation order (name, class, colour, bounds, anchors, caption, command,
 // key, trigger, help lines, the field that keeps it).
 //
+// Fonts come and go in every format the editor reads and writes (font_files.h): the
+// file dialogs offer a third filter for the console's PSF and the BDF fonts, whose long
+// host names ("Lat15-VGA16.psf.gz") the DOS layer lists whole, for "*.GZ" to find.
+//
 // A file offered to Load Font is read aside first: one that holds no font
-// ("DIALOG.LOADFAILED") or is too tall ("DIALOG.TOOBIG") leaves the font being edited
-// and FilePath as they were, so the next save cannot go over the refused file. (A
-// too-tall font named on the command line is still dropped, with its box: there is no
-// font to keep.) A failed save shows "DIALOG.SAVEFAILED". Chosen paths are kept with "\"
-// only.
+// ("DIALOG.LOADFAILED", with the reason when the content tells one) or is too tall
+// ("DIALOG.TOOBIG") leaves the font being edited and FilePath as they were, so the next
+// save cannot go over the refused file. (A font named on the command line that is too
+// tall, or refused for a reason, is still dropped, with its box: there is no font to
+// keep.) A failed save shows "DIALOG.SAVEFAILED"; a save whose format could not hold all
+// of the font names what it left out in "DIALOG.SAVENOTICE". Chosen paths are kept with
+// "\" only.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +40,8 @@ inline constexpr std::uint16_t kCommandShiftDown = 0x1006;
 inline constexpr std::uint16_t kCommandResize = 0x1007;
 inline constexpr std::uint16_t kCommandPrevious = 0x1008;
 inline constexpr std::uint16_t kCommandNext = 0x1009;
+// Posted when the font named on the command line was refused for a reason to show.
+inline constexpr std::uint16_t kCommandLoadRefused = 0x100A;
 
 class TFontDesigner : public TApplication {
  public:
@@ -75,13 +83,15 @@ class TFontDesigner : public TApplication {
   TResizeDialog* ResizeDialog = nullptr;
   TMessageBox* SaveFailedBox = nullptr;
   TMessageBox* LoadFailedBox = nullptr;
+  TMessageBox* SaveNoticeBox = nullptr;
   TControl *WidthLabel = nullptr, *HeightLabel = nullptr, *SizeLabel = nullptr,
            *CodeLabel = nullptr, *AsciiLabel = nullptr;
   TControl *MapButton = nullptr, *DemoButton = nullptr, *InfoButton = nullptr,
            *SizeButton = nullptr, *PrevButton = nullptr, *NextButton = nullptr,
            *CopyButton = nullptr, *PasteButton = nullptr, *UpButton = nullptr,
            *DownButton = nullptr, *LeftButton = nullptr, *RightButton = nullptr;
-  // Writes the font to `path`; a failure is told in a message box, the old file kept.
+  // Writes the font to `path`; a failure is told in a message box, the old file kept,
+  // and so is what the file's format could not hold.
   void SaveTo(const ShortText& path);
 
   // The last font file chosen in a file dialog; at first the directory the user
@@ -95,7 +105,9 @@ class TFontDesigner : public TApplication {
   // Draws the glyph of CurrentChar and its labels again.
   void ShowCurrentCharacter();
   void ShowSaveFailed(const ShortText& path);
-  void ShowLoadFailed(const ShortText& path);
+  // `reason` is what the file's content tells, or empty.
+  void ShowLoadFailed(const ShortText& path, const ShortText& reason);
+  void ShowSaveNotices(const ShortText& path);
   void NewFontFromDialog();
   void ResizeFromDialog();
   void EditInfo();

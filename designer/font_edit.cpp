@@ -9,6 +9,7 @@
 #include "display.h"
 #include "font_format.h"
 #include "font_scaling.h"
+#include "linux_console_font.h"
 #include "list_view.h"
 #include "palette.h"
 #include "pc_memory.h"
@@ -269,21 +270,29 @@ void TFontEdit::HandleMouse(TEvent& e) {
   LastRow = static_cast<std::int16_t>(row);
 }
 
+void TFontEdit::DropFont() {
+  Font.Clear();
+  Layout.reset();
+}
+
 void TFontEdit::LoadFont(const ShortText& name) {
-  Font.SetFileName(name);
+  std::string refusal;
+  ReadFontFile(name, Font, Layout, refusal);
+  LoadRefusal = refusal;
   if (Font.GetHeight() > MaxHeight()) {
-    Font.Clear();
+    DropFont();
     PutCommand(kCommandFontTooTall, this);
   } else if (Font.GetHeight() == 0) {
     // A font without rows has no glyph to edit: it counts as a file that did not load.
-    Font.Clear();
+    DropFont();
   }
   CurrentChar = static_cast<std::int16_t>(Font.GetFileName().Empty() ? -1 : 'A');
   SetBounds(DesignBounds);
 }
 
 bool TFontEdit::SaveFont(const ShortText& name) {
-  return Font.SaveToFile(name);
+  SaveNotices.clear();
+  return WriteFontFile(name, Font, Layout, SaveNotices);
 }
 
 int TFontEdit::FitHeight(int height) const {
@@ -292,7 +301,7 @@ int TFontEdit::FitHeight(int height) const {
 
 void TFontEdit::NewFont(int height, bool clone, bool stretch) {
   const int rows = FitHeight(height);
-  Font.Clear();
+  DropFont();
   if (clone) {
     const std::uint8_t kind = rows <= 13 ? kRomFont8x8 : rows > 15 ? kRomFont8x16 : kRomFont8x14;
     Font.CaptureRomFont(kind);
@@ -398,14 +407,16 @@ void TFontEdit::ShowTable(bool blackout) {
   }
 }
 
-void TFontEdit::ShowContinuePrompt() {
+void TFontEdit::ShowContinuePrompt(bool console_shows_font) {
   NewLine();
   NewLine();
   TextAttr = static_cast<std::uint8_t>(ContColor);
   WriteText(Truncate(Center(ContinueText, ScreenColumns() + 1), ScreenColumns()));
   // A prompt as wide as the screen has moved the cursor to the next line already.
   if (WhereX() != 1) NewLine();
-  if (machine::FrontEndDrawsOwnGlyphs()) WriteLine(Center(kTerminalGlyphsNote, ScreenColumns()));
+  if (machine::FrontEndDrawsOwnGlyphs() && !console_shows_font) {
+    WriteLine(Center(kTerminalGlyphsNote, ScreenColumns()));
+  }
   TextAttr = static_cast<std::uint8_t>(DemoColor);
 }
 
@@ -454,11 +465,15 @@ void TFontEdit::Demo() {
   app.Font.SetActive(false);
   HideCursor();
   ShowTable(fade);
+  // A Linux virtual console draws the glyphs itself: it takes the font until the end.
+  const std::string console_font =
+      machine::LoadConsoleFontForNow(Font.GetBitmap(), Font.GetHeight());
   if (fade) FadeIn(0, 256, app.AppPalette);
   Delay(static_cast<std::uint16_t>(delay_ms));
-  ShowContinuePrompt();
+  ShowContinuePrompt(!console_font.empty());
 
   const bool mouse_ended = (WaitForUser() & EventMouse) != 0;
+  machine::PutBackConsoleFont(console_font);
 
   if (fade) FadeOut(0, 256, app.AppPalette);
   TextAttr = 0x07;

@@ -17,8 +17,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "font.h"
+#include "font_files.h"
 #include "static_controls.h"
 
 namespace velkore {
@@ -57,11 +60,13 @@ class TFontEdit : public TBox {
   virtual void DrawPixel(int row, int col, bool highlighted);
   // The tallest glyph the editor can show in its parent, at most kMaxGlyphRows.
   virtual int MaxHeight() const;
-  // Loads the font file; one taller than MaxHeight (or without rows) is dropped, the
-  // tall one reported with kCommandFontTooTall.
+  // Loads the font file, in any format GLYFORGE reads (font_files.h); one taller than
+  // MaxHeight (or without rows) is dropped, the tall one reported with
+  // kCommandFontTooTall, and LoadRefusal says why a font in the file was refused.
   virtual void LoadFont(const ShortText& name);
-  // Writes the font; false when the file could not be written whole (the old file is
-  // then left as it was).
+  // Writes the font in the format the name asks for; false when the file could not be
+  // written whole (the old file is then left as it was). After a save SaveNotices names
+  // what the format could not hold.
   virtual bool SaveFont(const ShortText& name);
   // A blank font, or a copy of the ROM font nearest in height (scaled to the height
   // when `stretch`, else cropped or padded), of `height` rows fitted to 1..MaxHeight.
@@ -75,8 +80,10 @@ class TFontEdit : public TBox {
   // The preview: the font on the whole screen. The start tune's steps go on (they would
   // end it); the application's palette comes back when the preview did not fade (the mode
   // changes load the mode's colours), and the mouse pointer where it was unless the mouse
-  // ended it. Where the front-end draws its own glyphs (a terminal without images) one
-  // line says that the terminal shows its own characters.
+  // ended it. On a Linux virtual console the console itself takes the font for the
+  // preview's time (linux_console_font.h), then its own font again; elsewhere, where the
+  // front-end draws its own glyphs (a terminal without images), one line says that the
+  // terminal shows its own characters.
   virtual void Demo();
   virtual void ShiftLeft();
   virtual void ShiftRight();
@@ -103,6 +110,13 @@ class TFontEdit : public TBox {
   ShortText ContinueText{"Press a key or move the Mouse to return."};
   std::uint8_t Clipboard[kMaxGlyphRows] = {};
   TFont Font{"EDITFONT"};
+  // The layout of the PSF file Font came from, which a PSF save keeps; nothing for a font
+  // from anywhere else.
+  PsfLayout Layout;
+  // Why the last LoadFont took no font, when the file's content tells; else empty.
+  ShortText LoadRefusal;
+  // What the last SaveFont could not put in the format of the file.
+  std::vector<std::string> SaveNotices;
   std::int16_t CurrentChar = -1;
 
   // `height` brought into 1..MaxHeight, for the operations and the dialogs' height fields.
@@ -133,8 +147,11 @@ class TFontEdit : public TBox {
   void PixelCursorStep(TEvent& e);
   // The cursor moved by `rows` and `cols`, stopping at the glyph's edges.
   void MoveCursor(int rows, int cols);
-  // The cells of the preview's closing prompt.
-  void ShowContinuePrompt();
+  // The cells of the preview's closing prompt, with the note on the terminal's own
+  // characters unless the console shows the font.
+  void ShowContinuePrompt(bool console_shows_font);
+  // The font dropped whole, its layout with it.
+  void DropFont();
   // Waits for the event that ends the preview and gives its kind; a system event is
   // left for the application.
   std::uint16_t WaitForUser();

@@ -1,13 +1,19 @@
 // Feeds arbitrary bytes to the PSF reader; a font it accepts must come back unchanged
-// through the writer and the reader again.
+// through the writer and the reader again, and unedited into its own layout byte for byte.
 #include <cstdlib>
 
 #include "psf_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velkore::fonts;
-  const ForeignRead read = ReadPsf({data, size});
+  PsfSource source;
+  const ForeignRead read = ReadPsf({data, size}, &source);
   if (!read.Succeeded()) return 0;
+  std::vector<std::string> notices;
+  if (WritePsfInLayout(source, read.font, notices) != std::string(data, data + size) ||
+      !notices.empty()) {
+    std::abort();
+  }
   for (const PsfVersion version : {PsfVersion::kPsf1, PsfVersion::kPsf2}) {
     const std::string written = WritePsf(read.font, version);
     const ForeignRead again =

@@ -196,6 +196,20 @@ bool TFont::ReplaceBitmap(std::uint8_t height, const std::uint8_t* glyphs) {
   return true;
 }
 
+bool TFont::TakeFont(const ShortText& file_name, std::uint8_t height, const std::uint8_t* glyphs,
+                     std::span<const std::string> lines) {
+  Clear();
+  const auto size = static_cast<std::uint32_t>(fonts::BitmapBytes(height));
+  if (!MemoryAvailable(static_cast<std::int32_t>(size)) || !AllocateBitmap(size)) return false;
+  std::memcpy(bitmap_, glyphs, size);
+  for (const std::string& line : lines) AddHeaderLine(line);
+  AddHeaderLine(ShortText());
+  width_ = kGlyphWidth;
+  height_ = height;
+  file_name_ = file_name;
+  return true;
+}
+
 ShortText TFont::GetFileName() const { return file_name_; }
 
 void TFont::SetFileName(const ShortText& name) {

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "list_item.h"
 #include "object.h"
@@ -73,6 +75,11 @@ class TFont : public TPersistent {
   // Takes 256 glyphs of `height` rows from `glyphs` in place of the bitmap (a font
   // resized as a whole); false, the font unchanged, when it is empty or memory is short.
   bool ReplaceBitmap(std::uint8_t height, const std::uint8_t* glyphs);
+  // Becomes a font read from a file of another format: 256 glyphs of `height` rows, the
+  // metadata lines (and the empty item a loaded file's list ends with), `file_name` as
+  // FileName; false, and the font empty, when memory is short.
+  bool TakeFont(const ShortText& file_name, std::uint8_t height, const std::uint8_t* glyphs,
+                std::span<const std::string> lines);
 
  private:
   // An accounted heap block of `size` bytes, zero-filled; false when memory is short.

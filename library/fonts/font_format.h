@@ -18,6 +18,9 @@ inline constexpr int kGlyphWidth = 8;
 // A metadata line is a length byte and that many bytes; the length 0 ends the list, so a
 // line holds 1 to 255 bytes.
 inline constexpr std::size_t kMaxMetadataLine = 255;
+// The tallest glyph taken from a file of another format, and by the font tools: the
+// Linux console keeps 32 rows a glyph, and the designer scales in 32 x 32 rows.
+inline constexpr int kMaxGlyphHeight = 32;
 
 // Bytes in a bitmap of the given glyph height: one byte per row of each glyph.
 constexpr std::size_t BitmapBytes(int height) { return std::size_t(kGlyphCount) * height; }

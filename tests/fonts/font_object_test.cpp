@@ -292,5 +292,22 @@ TEST_F(FontObjectTest, ReplacingTheBitmapTakesTheNewHeightAndKeepsTheMetadata) {
   EXPECT_EQ(HeaderNames(), lines);
 }
 
+// A font read from another format is held as a loaded font file is: its lines and the
+// empty item, the name it came from, and a save writes it as a font file.
+TEST_F(FontObjectTest, TakenFontIsHeldAsALoadedFileIs) {
+  font_.NewBlank(8);
+  const std::string glyphs = RawFont(14);
+  const std::vector<std::string> lines = {"TITLE=Taken", "AUTHOR=Someone"};
+  ASSERT_TRUE(font_.TakeFont("CONSOLE.PSF", 14,
+                             reinterpret_cast<const std::uint8_t*>(glyphs.data()), lines));
+  EXPECT_EQ(font_.GetFileName(), ShortText("CONSOLE.PSF"));
+  EXPECT_EQ(HeaderNames(), (std::vector<std::string>{"TITLE=Taken", "AUTHOR=Someone", ""}));
+  EXPECT_EQ(font_.GetWidth(), 8);
+  EXPECT_EQ(font_.GetHeight(), 14);
+  EXPECT_EQ(Bitmap(), glyphs);
+  ASSERT_TRUE(font_.SaveToFile("B.FNT"));
+  EXPECT_EQ(ReadHostFile("B.FNT"), FontFile(lines, 8, 14, glyphs));
+}
+
 }  // namespace
 }  // namespace suite_test

@@ -42,10 +42,10 @@ int Run(int argc, char** argv) {
   const std::string output =
       argc > 2 && argv[2][0] != '\0' ? std::string(argv[2]) : DerivedOutputName(input, "FNT");
   PrintQuotedName("Creating Velkore font file ", output);
-  ToolFont font{.path = output,
-                .header = header,
-                .lines = {"TITLE=Converted Binary Font", "LANGUAGE=EN_US", "VERSION=1.00"},
-                .bitmap = std::move(bitmap)};
+  ToolFont font{{.lines = {"TITLE=Converted Binary Font", "LANGUAGE=EN_US", "VERSION=1.00"},
+                 .header = header,
+                 .bitmap = std::move(bitmap)},
+                output};
   font.lines.insert(font.lines.end(), kSuiteCreditLines.begin(), kSuiteCreditLines.end());
   return WriteToolFont(font, true);
 }

@@ -13,7 +13,7 @@
 namespace velkore::fonts {
 
 // The tools take heights up to this; PINFONT's resident program holds fewer rows.
-inline constexpr int kMaxToolHeight = 32;
+inline constexpr int kMaxToolHeight = kMaxGlyphHeight;
 
 // Where a read stopped. Each value but None is a step of the reading order.
 enum class FontReadError { None, Open, Header, Format, Metadata, Width, Height, Data };

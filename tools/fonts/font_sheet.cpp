@@ -85,7 +85,7 @@ class Canvas {
 // The glyph height and labelling whose sheet has this size; the tallest glyphs first, so
 // that of the labelled sheets, whose cells are at least 8 rows, 8 rows is taken.
 std::optional<std::pair<int, bool>> SheetOfSize(std::uint32_t width, std::uint32_t height) {
-  for (int glyph_height = kMaxToolHeight; glyph_height >= 1; --glyph_height) {
+  for (int glyph_height = kMaxGlyphHeight; glyph_height >= 1; --glyph_height) {
     for (const bool labels : {false, true}) {
       const SheetLayout layout = LayoutFor(glyph_height, labels);
       if (std::uint32_t(layout.width) == width && std::uint32_t(layout.height) == height) {
@@ -117,7 +117,7 @@ void DrawLabels(Canvas& canvas, const SheetLayout& layout) {
 
 }  // namespace
 
-machine::Picture FontSheet(const ToolFont& font, bool labels) {
+machine::Picture FontSheet(const FontFileParts& font, bool labels) {
   const int height = font.header.height;
   const SheetLayout layout = LayoutFor(height, labels);
   Canvas canvas(layout.width, layout.height);

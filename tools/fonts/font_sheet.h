@@ -12,7 +12,7 @@
 
 namespace velkore::fonts {
 
-machine::Picture FontSheet(const ToolFont& font, bool labels);
+machine::Picture FontSheet(const FontFileParts& font, bool labels);
 
 // A sheet as FontSheet draws it, told by its size, perhaps edited since: a pixel is ink
 // when it is darker than mid-grey and not transparent. The frames and labels are not

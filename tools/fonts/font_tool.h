@@ -59,12 +59,10 @@ struct FontReading {
   std::string (*height_message)(int height) = nullptr;
 };
 
-// A font file as a tool has read it.
-struct ToolFont {
+// A font file as a tool has read it: its parts (the metadata lines in file order, the end
+// mark not included) and its name.
+struct ToolFont : FontFileParts {
   std::string path;  // as named on the command line
-  FontHeader header;
-  std::vector<std::string> lines;  // the metadata lines in file order, the end mark not included
-  std::vector<std::uint8_t> bitmap;
 };
 
 // The read sequence of every tool that takes a font file as argument 1: the usage line

@@ -49,10 +49,6 @@ constexpr std::array<std::string_view, 9> kUsage = {
     "characters; fonts without a Unicode table are taken in their own order.",
 };
 
-// Far above any font of 256 glyphs of at most 8 x 32, with room for a BDF font of many
-// thousand glyphs of which 256 are taken; a larger input is refused before it is read.
-constexpr std::size_t kLargestInput = 64 * 1024 * 1024;
-
 const std::string kProgramName = "fontconv: ";
 
 // What a file name says: the format and whether it is compressed.
@@ -146,8 +142,8 @@ std::optional<std::string> ReadInput(const std::string& path, int& exit_code) {
     return std::nullopt;
   }
   const long size = file.Size();
-  if (static_cast<unsigned long>(size) > kLargestInput) {
-    ReportError("The file is larger than " + std::to_string(kLargestInput / (1024 * 1024)) +
+  if (static_cast<unsigned long>(size) > kLargestFontInput) {
+    ReportError("The file is larger than " + std::to_string(kLargestFontInput / (1024 * 1024)) +
                 " MiB.");
     return std::nullopt;
   }
@@ -159,7 +155,7 @@ std::optional<std::string> ReadInput(const std::string& path, int& exit_code) {
   const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   if (!IsGzip(view)) return bytes;
   std::string content, error;
-  if (!Gunzip(view, kLargestInput, content, error)) {
+  if (!Gunzip(view, kLargestFontInput, content, error)) {
     ReportError(error);
     return std::nullopt;
   }
@@ -167,7 +163,7 @@ std::optional<std::string> ReadInput(const std::string& path, int& exit_code) {
 }
 
 // Reads a PSF or BDF font or a sheet; false when it was said why there is none.
-bool ReadForeignFont(const Options& options, Format format, ToolFont& font, int& exit_code) {
+bool ReadForeignFont(const Options& options, Format format, FontFileParts& font, int& exit_code) {
   const std::optional<std::string> bytes = ReadInput(options.input, exit_code);
   if (!bytes) return false;
   const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
@@ -189,26 +185,12 @@ bool ReadFont(const Options& options, Format format, ToolFont& font, int& exit_c
   return ReadToolFontFile(options.input, {.usage = "", .print_lines = false}, font, exit_code);
 }
 
-// Says which metadata lines the output has no place for.
-void NoteDroppedLines(const ToolFont& font, std::string_view format_name) {
-  if (font.lines.empty()) return;
-  Notice("a " + std::string(format_name) + " has no place for metadata; dropped:");
-  for (const std::string& line : font.lines) Notice("  " + line);
-}
-
-// The file's name without its directory and extensions: "fonts/my.bdf.gz" is "my".
-std::string BareName(std::string_view path) {
-  const auto separator = path.find_last_of("\\/");
-  if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
-  return std::string(path.substr(0, path.find('.')));
-}
-
-std::string Encode(const ToolFont& font, Format format, const Options& options) {
+std::string Encode(const FontFileParts& font, Format format, const Options& options) {
   switch (format) {
     case Format::kPsf:
       return WritePsf(font, options.psf1 ? PsfVersion::kPsf1 : PsfVersion::kPsf2);
     case Format::kBdf:
-      return WriteBdf(font, BareName(options.output));
+      return WriteBdf(font, UntitledName(options.output));
     case Format::kSheet:
       return machine::EncodePng(FontSheet(font, options.labels));
     case Format::kFontFile:
@@ -224,7 +206,11 @@ int WriteFont(ToolFont& font, const FileKind& kind, const Options& options) {
     font.path = options.output;
     return WriteToolFont(font, false);
   }
-  if (kind.format->format != Format::kBdf) NoteDroppedLines(font, kind.format->name);
+  if (kind.format->format != Format::kBdf) {
+    for (const std::string& notice : DroppedLineNotices(font.lines, kind.format->name)) {
+      Notice(notice);
+    }
+  }
   std::string bytes = Encode(font, kind.format->format, options);
   if (kind.gzip && !bytes.empty()) bytes = Gzip(bytes);
   // Only a library without memory gives nothing back: every format has bytes to write.

@@ -104,6 +104,20 @@ bool SetConsoleFont(int fd, std::uint32_t width, std::uint32_t height, std::uint
          ioctl(fd, PIO_UNIMAP, &entries) == 0;
 }
 
+// 256 glyphs of `height` rows under the code page 437 map.
+bool SetCp437ConsoleFont(int fd, const std::uint8_t* bitmap, int height) {
+  std::vector<unsigned char> data(256 * kDataRows, 0);
+  for (int c = 0; c < 256; ++c) std::memcpy(&data[c * kDataRows], bitmap + c * height, height);
+  std::vector<unipair> map;
+  for (const ConsoleMapEntry& entry : Cp437ConsoleMap())
+    map.push_back({entry.unicode, entry.glyph});
+  return SetConsoleFont(fd, 8, static_cast<std::uint32_t>(height), 256, data.data(), map);
+}
+
+bool PutBack(int fd, SavedFont& own) {
+  return SetConsoleFont(fd, own.width, own.height, own.glyphs, own.data.data(), own.map);
+}
+
 }  // namespace
 
 std::vector<ConsoleMapEntry> Cp437ConsoleMap() {
@@ -123,11 +137,7 @@ void LoadConsoleFont(const std::uint8_t* bitmap, int height) {
   if (access(saved.c_str(), F_OK) != 0) {
     if (!ReadConsoleFont(fd, own) || !WriteHostFile(saved, Serialize(own))) return;
   }
-  std::vector<unsigned char> data(256 * kDataRows, 0);
-  for (int c = 0; c < 256; ++c) std::memcpy(&data[c * kDataRows], bitmap + c * height, height);
-  std::vector<unipair> map;
-  for (const ConsoleMapEntry& entry : Cp437ConsoleMap()) map.push_back({entry.unicode, entry.glyph});
-  SetConsoleFont(fd, 8, static_cast<std::uint32_t>(height), 256, data.data(), map);
+  SetCp437ConsoleFont(fd, bitmap, height);
 }
 
 void RestoreConsoleFont() {
@@ -138,9 +148,22 @@ void RestoreConsoleFont() {
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   SavedFont own;
   if (saved.empty() || !Deserialize(bytes, own)) return;
-  if (SetConsoleFont(fd, own.width, own.height, own.glyphs, own.data.data(), own.map)) {
-    unlink(saved.c_str());
-  }
+  if (PutBack(fd, own)) unlink(saved.c_str());
+}
+
+std::string LoadConsoleFontForNow(const std::uint8_t* bitmap, int height) {
+  const int fd = ConsoleDescriptor();
+  SavedFont own;
+  if (fd < 0 || height < 1 || height > int{kDataRows} || !ReadConsoleFont(fd, own)) return {};
+  if (SetCp437ConsoleFont(fd, bitmap, height)) return Serialize(own);
+  PutBack(fd, own);
+  return {};
+}
+
+void PutBackConsoleFont(const std::string& held) {
+  const int fd = ConsoleDescriptor();
+  SavedFont own;
+  if (fd >= 0 && Deserialize(held, own)) PutBack(fd, own);
 }
 
 }  // namespace velkore::machine

@@ -3,12 +3,14 @@
 // given to the console, with a map that tells the console which glyph shows each
 // Unicode character of code page 437. The font and map the console had before the first
 // load are kept in the runtime directory ("console-font-ttyN"), so a reset can put them
-// back (and remove the file). A console is known by its answer to KDGKBTYPE on standard
-// input or output; the kernel keeps 32 rows per glyph. Anywhere else (a terminal
-// emulator, a pipe, no console) none of it runs.
+// back (and remove the file); a passing load, for a preview, holds them in memory
+// instead. A console is known by its answer to KDGKBTYPE on standard input or output;
+// the kernel keeps 32 rows per glyph. Anywhere else (a terminal emulator, a pipe, no
+// console) none of it runs.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velkore::machine {
@@ -20,6 +22,15 @@ void LoadConsoleFont(const std::uint8_t* bitmap, int height);
 
 // Puts back the console's font and map from before the first load, if they were saved.
 void RestoreConsoleFont();
+
+// For a passing look at a font (the designer's preview): loads it into the console as
+// LoadConsoleFont does, but keeps nothing for a reset, and answers the console's font and
+// map as they were, for PutBackConsoleFont; empty where there is no console (or it
+// refused the font).
+std::string LoadConsoleFontForNow(const std::uint8_t* bitmap, int height);
+
+// Puts back the font and map LoadConsoleFontForNow answered; nothing for an empty one.
+void PutBackConsoleFont(const std::string& held);
 
 // A console's Unicode map entry: character `unicode` is drawn with glyph `glyph`.
 struct ConsoleMapEntry {

@@ -6,8 +6,8 @@
 namespace velkore::fonts {
 namespace {
 
-ToolFont PatternFont(int height) {
-  ToolFont font;
+FontFileParts PatternFont(int height) {
+  FontFileParts font;
   font.header = {8, height};
   for (int i = 0; i < 256 * height; ++i)
     font.bitmap.push_back(static_cast<std::uint8_t>(i * 37 + i / 5));
@@ -24,7 +24,7 @@ bool IsInk(const machine::Picture& picture, int x, int y) {
 
 // Each glyph's pixels at (left + column, top + row) of its cell, cells `pitch_x` and
 // `pitch_y` apart from the grid's corner.
-void ExpectGlyphs(const machine::Picture& picture, const ToolFont& font, int left, int top,
+void ExpectGlyphs(const machine::Picture& picture, const FontFileParts& font, int left, int top,
                   int pitch_x, int pitch_y) {
   const int height = font.header.height;
   for (int code = 0; code < 256; ++code) {
@@ -42,7 +42,7 @@ void ExpectGlyphs(const machine::Picture& picture, const ToolFont& font, int lef
 
 TEST(FontSheetTest, PlainSheetIsTheGlyphsSideBySide) {
   for (const int height : {1, 8, 16, 32}) {
-    const ToolFont font = PatternFont(height);
+    const FontFileParts font = PatternFont(height);
     const machine::Picture picture = FontSheet(font, false);
     ASSERT_EQ(picture.width, 128);
     ASSERT_EQ(picture.height, 16 * height);
@@ -52,7 +52,7 @@ TEST(FontSheetTest, PlainSheetIsTheGlyphsSideBySide) {
 
 TEST(FontSheetTest, LabelledSheetFramesEachCellBelowTheCodes) {
   for (const int height : {6, 16}) {
-    const ToolFont font = PatternFont(height);
+    const FontFileParts font = PatternFont(height);
     const machine::Picture picture = FontSheet(font, true);
     const int pitch_y = std::max(height, 8) + 1;
     ASSERT_EQ(picture.width, 20 + 16 * 9 + 1);
@@ -71,7 +71,7 @@ TEST(FontSheetTest, EverySheetReadsBackAsItsFont) {
   for (const bool labels : {false, true}) {
     for (const int height : {1, 7, 8, 9, 16, 32}) {
       if (labels && height < 8) continue;
-      const ToolFont font = PatternFont(height);
+      const FontFileParts font = PatternFont(height);
       const ForeignRead read = ReadFontSheet(AsBytes(machine::EncodePng(FontSheet(font, labels))));
       ASSERT_TRUE(read.Succeeded()) << read.error;
       EXPECT_EQ(read.font.header.height, height) << labels;
@@ -82,7 +82,7 @@ TEST(FontSheetTest, EverySheetReadsBackAsItsFont) {
 }
 
 TEST(FontSheetTest, LabelledSheetOfAShortFontReadsAsEightRows) {
-  const ToolFont font = PatternFont(6);
+  const FontFileParts font = PatternFont(6);
   const ForeignRead read = ReadFontSheet(AsBytes(machine::EncodePng(FontSheet(font, true))));
   ASSERT_TRUE(read.Succeeded()) << read.error;
   ASSERT_EQ(read.font.header.height, 8);

@@ -1,4 +1,4 @@
-// gzip in memory: what the converter reads compressed fonts with, and its limits.
+// gzip in memory: what compressed fonts are read with, and its limits.
 #include "gzip_data.h"
 
 #include <gtest/gtest.h>

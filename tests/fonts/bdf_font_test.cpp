@@ -178,8 +178,8 @@ TEST(BdfReadTest, CommentsAndNamedPropertiesBecomeMetadataLines) {
             "1 characters of the comments and properties are not in code page 437 and read \"?\"");
 }
 
-ToolFont FontWithLines(const std::vector<std::string>& lines) {
-  ToolFont font;
+FontFileParts FontWithLines(const std::vector<std::string>& lines) {
+  FontFileParts font;
   font.header = {8, 14};
   font.lines = lines;
   for (int i = 0; i < 256 * 14; ++i)
@@ -188,7 +188,7 @@ ToolFont FontWithLines(const std::vector<std::string>& lines) {
 }
 
 TEST(BdfWriteTest, ReadsBackByteForByteWithEveryMetadataLine) {
-  const ToolFont font =
+  const FontFileParts font =
       FontWithLines({"TITLE=A \"quoted\" - title", "COPYRIGHT=\x01 smile", "same", "same",
                      std::string("\xFF\x82\x00z", 4), "  spaced  ", std::string(255, 'L')});
   const ForeignRead read = ReadBdf(AsBytes(WriteBdf(font, "untitled")));
@@ -222,6 +222,24 @@ TEST(BdfWriteTest, AnUntitledFontTakesTheGivenNameAsItsFamily) {
                         Case{{}, "", "Unnamed"}}) {
     const std::string bdf = WriteBdf(FontWithLines(c.lines), c.untitled);
     EXPECT_NE(bdf.find("FONT -misc-" + c.family + "-medium-"), std::string::npos) << c.family;
+  }
+}
+
+// Whether a file means to be a BDF font, told by its first line that is not blank: what
+// a reader of files of every format goes by.
+TEST(BdfRecognitionTest, TheFirstLineThatIsNotBlankIsStartFont) {
+  for (const std::string file : {"STARTFONT 2.1\n", "\r\n  \tSTARTFONT 2.1\r\n", "STARTFONT"}) {
+    EXPECT_TRUE(IsBdf(AsBytes(file))) << file;
+  }
+  for (const std::string file :
+       {"", "STARTFONTS 2.1\n", "COMMENT x\nSTARTFONT 2.1\n", "VELK-FONT"}) {
+    EXPECT_FALSE(IsBdf(AsBytes(file))) << file;
+  }
+}
+
+TEST(BdfWriteTest, AnUntitledFontIsNamedAfterTheFileItIsWrittenTo) {
+  for (const std::string_view path : {"my.bdf", "fonts/my.bdf.gz", "C:\\FONTS\\my.bdf", "my"}) {
+    EXPECT_EQ(UntitledName(path), "my") << path;
   }
 }
 

@@ -39,11 +39,20 @@ std::string GlyphSizeError(long width, long height) {
   if (width < 1 || width > kGlyphWidth) {
     return "The glyphs are " + std::to_string(width) + " pixels wide; a font file holds 8.";
   }
-  if (height < 1 || height > kMaxToolHeight) {
+  if (height < 1 || height > kMaxGlyphHeight) {
     return "The glyphs are " + std::to_string(height) + " rows high; a font file takes 1 to " +
-           std::to_string(kMaxToolHeight) + ".";
+           std::to_string(kMaxGlyphHeight) + ".";
   }
   return {};
+}
+
+std::vector<std::string> DroppedLineNotices(const std::vector<std::string>& lines,
+                                            std::string_view format_name) {
+  if (lines.empty()) return {};
+  std::vector<std::string> notices = {"a " + std::string(format_name) +
+                                      " has no place for metadata; dropped:"};
+  for (const std::string& line : lines) notices.push_back("  " + line);
+  return notices;
 }
 
 std::string HexCode(int code) {

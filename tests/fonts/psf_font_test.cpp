@@ -12,6 +12,9 @@ namespace velkore::fonts {
 namespace {
 
 using suite_test::AsBytes;
+using suite_test::ConsoleCp437Bitmap;
+using suite_test::ConsoleGlyphOf;
+using suite_test::ConsolePsf;
 using suite_test::HostileFile;
 using suite_test::HostileFileName;
 using suite_test::Le32;
@@ -170,8 +173,8 @@ TEST(PsfReadTest, ReadsTheGlyphsWhereTheHeaderSizeSays) {
   EXPECT_EQ(GlyphOf(read, 0x41), std::string(16, '\x42'));
 }
 
-ToolFont NumberedFont(int height) {
-  ToolFont font;
+FontFileParts NumberedFont(int height) {
+  FontFileParts font;
   font.header = {8, height};
   const std::string glyphs = NumberedGlyphs(height);
   font.bitmap.assign(glyphs.begin(), glyphs.end());
@@ -196,12 +199,90 @@ TEST(PsfWriteTest, Psf1CarriesItsTableInTwoByteCharacters) {
 
 TEST(PsfWriteTest, BothVersionsReadBackGlyphForGlyph) {
   for (const PsfVersion version : {PsfVersion::kPsf1, PsfVersion::kPsf2}) {
-    const ToolFont font = NumberedFont(16);
+    const FontFileParts font = NumberedFont(16);
     const ForeignRead read = ReadPsf(AsBytes(WritePsf(font, version)));
     ASSERT_TRUE(read.Succeeded()) << read.error;
     EXPECT_EQ(read.font.bitmap, font.bitmap);
     EXPECT_TRUE(read.notices.empty());
   }
+}
+
+// A console font read with its source, and the font as read, to edit.
+struct ReadConsoleFont {
+  PsfSource source;
+  FontFileParts font;
+};
+ReadConsoleFont ReadWithSource(const std::string& file) {
+  ReadConsoleFont read;
+  ForeignRead foreign = ReadPsf(AsBytes(file), &read.source);
+  EXPECT_TRUE(foreign.Succeeded()) << foreign.error;
+  read.font = std::move(foreign.font);
+  return read;
+}
+
+// Glyph `glyph` of a console font file of `height` rows, given new rows.
+std::string WithGlyph(std::string file, bool psf2, int height, int glyph, const std::string& rows) {
+  return file.replace((psf2 ? 32 : 4) + glyph * height, height, rows);
+}
+
+// Each version, with 512 glyphs and its table: the file comes back byte for byte, but for
+// the glyphs changed, each where it came from. "B" shares its glyph with sharp s, which
+// comes later: left as it was, it does not undo the change of "B".
+TEST(PsfLayoutTest, ChangedGlyphsGoBackWhereTheyCameFromAndNothingElseChanges) {
+  for (const bool psf2 : {true, false}) {
+    SCOPED_TRACE(psf2 ? "PSF2" : "PSF1");
+    const std::string file = ConsolePsf(psf2, 14);
+    ReadConsoleFont read = ReadWithSource(file);
+    EXPECT_EQ(std::string(read.font.bitmap.begin(), read.font.bitmap.end()),
+              ConsoleCp437Bitmap(14));
+    std::vector<std::string> notices;
+    EXPECT_EQ(WritePsfInLayout(read.source, read.font, notices), file);
+    EXPECT_TRUE(notices.empty());
+
+    const std::string a(14, '\x81'), b(14, '\x42');
+    std::copy(a.begin(), a.end(), read.font.bitmap.begin() + 'A' * 14);
+    std::copy(b.begin(), b.end(), read.font.bitmap.begin() + 'B' * 14);
+    const std::string expected = WithGlyph(WithGlyph(file, psf2, 14, ConsoleGlyphOf('A'), a), psf2,
+                                           14, ConsoleGlyphOf('B'), b);
+    EXPECT_EQ(WritePsfInLayout(read.source, read.font, notices), expected);
+    EXPECT_TRUE(notices.empty());
+  }
+}
+
+// What has no place in the layout is left out and named: a drawing on a code no glyph
+// gave, and in a font 6 pixels wide the pixels right of that, whose padding bits stay.
+TEST(PsfLayoutTest, WhatTheLayoutCannotHoldIsNamed) {
+  ReadConsoleFont console = ReadWithSource(ConsolePsf(true, 16));
+  console.font.bitmap[0xB0 * 16 + 3] = 0x55;
+  std::vector<std::string> notices;
+  EXPECT_EQ(WritePsfInLayout(console.source, console.font, notices), console.source.file);
+  EXPECT_EQ(notices,
+            std::vector<std::string>{
+                "the font has no glyph of its own for B0h: what was drawn there is left out"});
+
+  // Every row byte FFh: the glyphs read FCh, the two padding bits set.
+  const std::string narrow = Psf2(32, 0, 256, 12, 12, 6, std::string(256 * 12, '\xFF'));
+  ReadConsoleFont read = ReadWithSource(narrow);
+  read.font.bitmap['A' * 12] = 0x7C;  // the first pixel cleared
+  read.font.bitmap['B' * 12] = 0xFE;  // a pixel right of the sixth
+  notices.clear();
+  std::string expected = narrow;
+  expected[32 + 'A' * 12] = '\x7F';
+  EXPECT_EQ(WritePsfInLayout(read.source, read.font, notices), expected);
+  EXPECT_EQ(notices,
+            std::vector<std::string>{
+                "the font's glyphs are 6 pixels wide: pixels right of that are left out in 42h"});
+}
+
+TEST(PsfLayoutTest, AFontOfAnotherHeightIsWrittenAfreshInTheSourcesVersion) {
+  const ReadConsoleFont read = ReadWithSource(ConsolePsf(false, 16));
+  const FontFileParts eight = NumberedFont(8);
+  std::vector<std::string> notices;
+  EXPECT_EQ(WritePsfInLayout(read.source, eight, notices), WritePsf(eight, PsfVersion::kPsf1));
+  EXPECT_EQ(notices,
+            std::vector<std::string>{
+                "the glyphs are no longer 16 rows high: the font is written afresh, 256 glyphs "
+                "and their table"});
 }
 
 }  // namespace

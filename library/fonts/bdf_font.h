@@ -15,12 +15,20 @@
 
 namespace velkore::fonts {
 
+// True when the first line that is not blank is the STARTFONT line: the file means to be
+// a BDF font, whatever ReadBdf then finds in it.
+bool IsBdf(Bytes bytes);
+
 // Every number, count and glyph box is checked; the text of comments and properties is
 // turned from UTF-8 into code page 437.
 ForeignRead ReadBdf(Bytes bytes);
 
 // The X11 name's family is the font's TITLE; a font without one is named `untitled`, so
 // that fonts converted from untitled ones can be installed side by side.
-std::string WriteBdf(const ToolFont& font, std::string_view untitled);
+std::string WriteBdf(const FontFileParts& font, std::string_view untitled);
+
+// The name an untitled font gets from the file it is written to: the file's name without
+// its directory and extensions ("fonts\my.bdf.gz" and "fonts/my.bdf" are "my").
+std::string UntitledName(std::string_view path);
 
 }  // namespace velkore::fonts

@@ -1,8 +1,9 @@
 // gzip streams in memory: console fonts are installed compressed (.psf.gz), and setfont
-// reads them that way, so the converter reads and writes them too. The content's size is
-// measured in a first pass that keeps nothing, so a bomb is refused without taking
-// memory and a real font's content takes exactly its size. Members one after another are
-// read as one content; anything else after the end is refused rather than dropped.
+// reads them that way, so the converter and the designer read and write them too. The
+// content's size is measured in a first pass that keeps nothing, so a bomb is refused
+// without taking memory and a real font's content takes exactly its size. Members one
+// after another are read as one content; anything else after the end is refused rather
+// than dropped.
 #pragma once
 
 #include <cstdint>

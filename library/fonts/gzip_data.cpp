@@ -26,7 +26,8 @@ template <typename Take>
 InflateEnd Inflate(std::span<const std::uint8_t> bytes, Take take) {
   z_stream stream{};
   if (inflateInit2(&stream, kGzipWindowBits) != Z_OK) return InflateEnd::kNoMemory;
-  // The input is at most what ToolFile reads, far below zlib's 32-bit counts.
+  // The input is at most the readers' kLargestFontInput (foreign_font.h), far below
+  // zlib's 32-bit counts.
   stream.next_in = const_cast<Bytef*>(bytes.data());
   stream.avail_in = static_cast<uInt>(bytes.size());
   std::string piece(kChunk, '\0');

@@ -144,18 +144,29 @@ class TableWalker {
   bool psf2_;
 };
 
-void CopyGlyph(Bytes bytes, const PsfLayout& layout, std::uint64_t glyph, std::uint8_t* rows) {
-  const std::uint8_t mask = static_cast<std::uint8_t>(0xFF << (kGlyphWidth - layout.width));
+// The bits of a row byte that are pixels of a glyph `width` pixels wide.
+std::uint8_t WidthMask(std::uint32_t width) {
+  return static_cast<std::uint8_t>(0xFF << (kGlyphWidth - width));
+}
+
+// Gives `code` the rows of `glyph` unless it has its glyph already, and notes in the
+// source where they came from.
+void TakeGlyph(Bytes bytes, const PsfLayout& layout, std::uint64_t glyph, int code,
+               Cp437GlyphSet& glyphs, PsfSource* source) {
+  std::uint8_t* rows = glyphs.TakeRows(code);
+  if (rows == nullptr) return;
+  const std::uint8_t mask = WidthMask(layout.width);
   const std::uint8_t* from = bytes.data() + layout.glyph_offset + glyph * layout.glyph_bytes;
   for (std::uint32_t row = 0; row < layout.height; ++row) rows[row] = from[row] & mask;
+  if (source != nullptr) source->glyph_of[code] = static_cast<std::int64_t>(glyph);
 }
 
 // Glyphs in the font's own order, taken as code page 437's.
-void TakeGlyphsInOrder(Bytes bytes, const PsfLayout& layout, ForeignRead& read) {
+void TakeGlyphsInOrder(Bytes bytes, const PsfLayout& layout, ForeignRead& read, PsfSource* source) {
   Cp437GlyphSet glyphs(static_cast<int>(layout.height));
   const std::uint64_t taken = std::min<std::uint64_t>(layout.glyph_count, kGlyphCount);
   for (std::uint64_t glyph = 0; glyph < taken; ++glyph) {
-    CopyGlyph(bytes, layout, glyph, glyphs.TakeRows(static_cast<int>(glyph)));
+    TakeGlyph(bytes, layout, glyph, static_cast<int>(glyph), glyphs, source);
   }
   if (layout.glyph_count > taken) {
     read.notices.push_back("the font has no Unicode table: glyphs 256 to " +
@@ -165,7 +176,8 @@ void TakeGlyphsInOrder(Bytes bytes, const PsfLayout& layout, ForeignRead& read) 
 }
 
 // Each code page 437 code gets the first glyph whose entry names the code's character.
-void TakeGlyphsThroughTable(Bytes bytes, const PsfLayout& layout, ForeignRead& read) {
+void TakeGlyphsThroughTable(Bytes bytes, const PsfLayout& layout, ForeignRead& read,
+                            PsfSource* source) {
   Cp437GlyphSet glyphs(static_cast<int>(layout.height));
   TableWalker table(bytes, layout.glyph_offset + layout.glyph_count * layout.glyph_bytes,
                     layout.psf2);
@@ -178,8 +190,7 @@ void TakeGlyphsThroughTable(Bytes bytes, const PsfLayout& layout, ForeignRead& r
     }
     for (const char32_t c : characters) {
       const int code = Cp437GlyphOf(c);
-      if (code < 0) continue;
-      if (std::uint8_t* rows = glyphs.TakeRows(code)) CopyGlyph(bytes, layout, glyph, rows);
+      if (code >= 0) TakeGlyph(bytes, layout, glyph, code, glyphs, source);
     }
   }
   glyphs.Finish(read);
@@ -191,8 +202,9 @@ bool IsPsf(Bytes bytes) {
   return StartsWith(bytes, kPsf1Magic) || StartsWith(bytes, kPsf2Magic);
 }
 
-ForeignRead ReadPsf(Bytes bytes) {
+ForeignRead ReadPsf(Bytes bytes, PsfSource* source) {
   ForeignRead read;
+  if (source != nullptr) source->glyph_of.fill(-1);
   PsfLayout layout;
   if (StartsWith(bytes, kPsf2Magic)) {
     read.error = ReadPsf2Layout(bytes, layout);
@@ -204,15 +216,24 @@ ForeignRead ReadPsf(Bytes bytes) {
   if (read.Succeeded()) read.error = CheckLayout(bytes, layout);
   if (!read.Succeeded()) return read;
   if (layout.has_table) {
-    TakeGlyphsThroughTable(bytes, layout, read);
+    TakeGlyphsThroughTable(bytes, layout, read, source);
   } else {
-    TakeGlyphsInOrder(bytes, layout, read);
+    TakeGlyphsInOrder(bytes, layout, read, source);
   }
-  if (!read.Succeeded()) read.font = {};
+  if (!read.Succeeded()) {
+    read.font = {};
+  } else if (source != nullptr) {
+    source->file.assign(bytes.begin(), bytes.end());
+    source->version = layout.psf2 ? PsfVersion::kPsf2 : PsfVersion::kPsf1;
+    source->glyph_offset = layout.glyph_offset;
+    source->glyph_bytes = layout.glyph_bytes;
+    source->width = layout.width;
+    source->height = layout.height;
+  }
   return read;
 }
 
-std::string WritePsf(const ToolFont& font, PsfVersion version) {
+std::string WritePsf(const FontFileParts& font, PsfVersion version) {
   const auto height = static_cast<std::uint32_t>(font.header.height);
   std::string out;
   if (version == PsfVersion::kPsf1) {
@@ -238,6 +259,56 @@ std::string WritePsf(const ToolFont& font, PsfVersion version) {
     }
   }
   return out;
+}
+
+std::string WritePsfInLayout(const PsfSource& source, const FontFileParts& font,
+                             std::vector<std::string>& notices) {
+  const auto height = static_cast<std::size_t>(source.height);
+  if (font.header.height != static_cast<int>(source.height) ||
+      font.bitmap.size() < BitmapBytes(font.header.height)) {
+    notices.push_back("the glyphs are no longer " + std::to_string(source.height) +
+                      " rows high: the font is written afresh, 256 glyphs and their table");
+    return WritePsf(font, source.version);
+  }
+  std::string file = source.file;
+  const std::uint8_t mask = WidthMask(source.width);
+  std::string homeless, cut;
+  for (int code = 0; code < kGlyphCount; ++code) {
+    const std::uint8_t* rows = font.bitmap.data() + code * height;
+    const std::int64_t glyph = source.glyph_of[code];
+    if (glyph < 0) {
+      if (std::any_of(rows, rows + height, [](std::uint8_t row) { return row != 0; })) {
+        homeless += ' ' + HexCode(code);
+      }
+      continue;
+    }
+    const std::uint64_t at =
+        source.glyph_offset + static_cast<std::uint64_t>(glyph) * source.glyph_bytes;
+    const auto* from = reinterpret_cast<const std::uint8_t*>(source.file.data()) + at;
+    auto* to = reinterpret_cast<std::uint8_t*>(file.data()) + at;
+    // An unchanged glyph keeps its bytes, padding bits and all; it is told from the file
+    // as read, so a code sharing its glyph with a changed one does not undo the change.
+    if (std::equal(rows, rows + height, from, [mask](std::uint8_t drawn, std::uint8_t was) {
+          return drawn == (was & mask);
+        })) {
+      continue;
+    }
+    if (std::any_of(rows, rows + height, [mask](std::uint8_t row) { return (row & ~mask) != 0; })) {
+      cut += ' ' + HexCode(code);
+    }
+    for (std::size_t row = 0; row < height; ++row) {
+      to[row] = static_cast<std::uint8_t>((rows[row] & mask) | (to[row] & ~mask));
+    }
+  }
+  if (!homeless.empty()) {
+    notices.push_back("the font has no glyph of its own for" + homeless +
+                      ": what was drawn there is left out");
+  }
+  if (!cut.empty()) {
+    notices.push_back("the font's glyphs are " + std::to_string(source.width) +
+                      " pixels wide: pixels right of that are left out in" + cut);
+  }
+  return file;
 }
 
 }  // namespace velkore::fonts

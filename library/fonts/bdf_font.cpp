@@ -411,11 +411,26 @@ std::string Hex(unsigned value, int digits) {
 
 }  // namespace
 
+bool IsBdf(Bytes bytes) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  constexpr std::string_view kStart = "STARTFONT";
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+  return text.starts_with(kStart) && (text.size() == kStart.size() ||
+                                      kBlanks.find(text[kStart.size()]) != std::string_view::npos);
+}
+
 ForeignRead ReadBdf(Bytes bytes) {
   return BdfReader(bytes).Read();
 }
 
-std::string WriteBdf(const ToolFont& font, std::string_view untitled) {
+std::string UntitledName(std::string_view path) {
+  const auto separator = path.find_last_of("\\/");
+  if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
+  return std::string(path.substr(0, path.find('.')));
+}
+
+std::string WriteBdf(const FontFileParts& font, std::string_view untitled) {
   const int height = font.header.height;
   const int descent = height / 4;
   const std::string size = std::to_string(height);

@@ -7,17 +7,23 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "font_tool.h"
+#include "font_codec.h"
 
 namespace velkore::fonts {
 
 using Bytes = std::span<const std::uint8_t>;
 
+// Far above any font of 256 glyphs of at most 8 x 32, with room for a BDF font of many
+// thousand glyphs of which 256 are taken: a larger file, or gzip content, is refused
+// before it is read.
+inline constexpr std::size_t kLargestFontInput = 64 * 1024 * 1024;
+
 // What reading a file of another format gave: the font, or why there is none.
 struct ForeignRead {
-  ToolFont font;
+  FontFileParts font;
   std::string error;                 // empty when `font` holds the font
   std::vector<std::string> notices;  // what the conversion changed or dropped
   bool Succeeded() const { return error.empty(); }
@@ -47,6 +53,11 @@ int Cp437GlyphOf(char32_t c);
 
 // The error text for glyphs no font file can hold, or empty when width and height fit.
 std::string GlyphSizeError(long width, long height);
+
+// What a format without metadata says of the lines it leaves out: a notice and then each
+// line indented, in order; nothing when there are none.
+std::vector<std::string> DroppedLineNotices(const std::vector<std::string>& lines,
+                                            std::string_view format_name);
 
 // "00h", "A9h": a code as the notices write it.
 std::string HexCode(int code);
