@@ -353,7 +353,7 @@ bool TConfigFile::Read() {
   // sections keep the text; otherwise it goes when the reading is done.
   const std::int32_t file_size = file.FileSize();
   const std::size_t size = file_size > 0 ? static_cast<std::size_t>(file_size) : 0;
-  std::shared_ptr<char[]> text = std::make_shared_for_overwrite<char[]>(size);
+  std::shared_ptr<char[]> text(new char[size]);
   std::size_t got = 0;
   while (got < size && !file.Failed()) {
     std::uint32_t done = 0;

@@ -29,7 +29,7 @@ void FontFileParser::Take(std::span<const std::uint8_t> bytes) {
   bytes = bytes.first(wanted);
   switch (step_) {
     case Step::kMagic:
-      if (!std::ranges::equal(bytes, kFontMagic)) return Fail(FontFileError::Format);
+      if (!std::equal(bytes.begin(), bytes.end(), kFontMagic.begin(), kFontMagic.end())) return Fail(FontFileError::Format);
       step_ = Step::kLineLength;
       break;
     case Step::kLineLength:

@@ -1,6 +1,8 @@
 #include "accounted_heap.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sys/sysinfo.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -37,11 +39,15 @@ std::size_t HostAvailableKiB() {
       return static_cast<std::size_t>(kib);
     }
   }
+#ifdef __EMSCRIPTEN__
+  return 0;  // a web page is not told the machine's memory
+#else
   struct sysinfo info {};
   if (sysinfo(&info) != 0) return 0;
   const unsigned long long bytes =
       (static_cast<unsigned long long>(info.freeram) + info.bufferram) * info.mem_unit;
   return static_cast<std::size_t>(bytes / 1024);
+#endif
 }
 
 std::size_t DefaultBudgetKiB() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <tuple>
 
 #include "dos_drives.h"
 #include "dos_files.h"
@@ -83,7 +84,10 @@ DirectoryEntry MakeEntry(const std::string& host, std::string name, bool install
 // A host name and the directory it is in.
 struct HostEntry {
   std::string name, directory;
-  friend auto operator<=>(const HostEntry&, const HostEntry&) = default;
+  // By name, then directory (spelled out: libc++ 14, the web build's, has no <=> of strings).
+  friend bool operator<(const HostEntry& a, const HostEntry& b) {
+    return std::tie(a.name, a.directory) < std::tie(b.name, b.directory);
+  }
 };
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {

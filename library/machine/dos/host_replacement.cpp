@@ -37,8 +37,10 @@ bool MayRewriteInPlace(const std::string& host) {
 // target in place. memfd_create came with Linux 3.17 (and a sandbox may refuse it); an
 // unnamed file in the temporary directory serves too.
 int OpenUnnamedElsewhere() {
+#ifndef __EMSCRIPTEN__  // a web page's file system has no memory files
   const int fd = memfd_create("replacement", MFD_CLOEXEC);
   if (fd >= 0) return fd;
+#endif
   const char* directory = std::getenv("TMPDIR");
   return open(directory != nullptr && *directory != '\0' ? directory : "/tmp",
               O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);

@@ -10,7 +10,9 @@
 #include "display_settings.h"
 #include "dos_files.h"
 #include "front_end_slot.h"
+#ifndef __EMSCRIPTEN__
 #include "terminal_capabilities.h"
+#endif
 
 namespace velkore::machine::console {
 namespace {
@@ -79,6 +81,11 @@ void ApplyWantedAttribute() {
 // 80h are their characters and the control characters the console does not obey are
 // their glyphs too (a value holding ESC or BEL cannot drive the terminal). Line ends,
 // backspace and tab keep their effect.
+#ifdef __EMSCRIPTEN__
+// A web page's log reads UTF-8, whatever the locale.
+bool LocaleIsUtf8() { return true; }
+#endif
+
 std::string TerminalText(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());

@@ -20,10 +20,12 @@
 #include "screen_snapshot.h"
 #include "speaker_output.h"
 #include "standard_output.h"
-#include "terminal_capabilities.h"
-#include "terminal_front_end.h"
 #include "video_bios.h"
 #include "window_module.h"
+#ifndef __EMSCRIPTEN__
+#include "terminal_capabilities.h"
+#include "terminal_front_end.h"
+#endif
 
 namespace velkore::machine {
 namespace {
@@ -31,10 +33,12 @@ namespace {
 using display_settings::Get;
 using display_settings::Refuse;
 
+#ifndef __EMSCRIPTEN__
 bool OnTerminal() {
   const std::string term = Get("TERM");
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !term.empty() && term != "dumb";
 }
+#endif
 
 // The window's title: the program's name, as DOS knows it.
 std::string ProgramTitle() {
@@ -53,6 +57,7 @@ AspectCorrection AspectSetting() {
   return AspectCorrection::kNone;
 }
 
+#ifndef __EMSCRIPTEN__
 // VPC_TERMINAL_PIXELS: whether the terminal is asked if it shows images (the default, but
 // not on a Linux console, which shows none and would print the question), or told.
 TerminalImages TerminalImagesSetting() {
@@ -75,6 +80,7 @@ bool CtrlZSuspendsSetting() {
   }
   return ctrl_z != "key";
 }
+#endif
 
 std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
   const std::string choice = Get("VPC_DISPLAY");
@@ -83,6 +89,11 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
       choice != "sdl" && choice != "headless") {
     Refuse("VPC_DISPLAY: no front-end called \"" + choice + "\" (auto, terminal, sdl or headless)");
   }
+#ifdef __EMSCRIPTEN__
+  if (use == DisplayUse::kFullScreen && choice == "terminal") {
+    Refuse("VPC_DISPLAY: a web page has no terminal");
+  }
+#else
   if (use == DisplayUse::kFullScreen && (choice == "terminal" || (automatic && OnTerminal()))) {
     TerminalCapabilities capabilities = ReadTerminalCapabilities();
     capabilities.mouse = capabilities.mouse && mouse::Installed();
@@ -90,6 +101,7 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(DisplayUse use) {
     capabilities.ctrl_z_suspends = CtrlZSuspendsSetting();
     return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, capabilities);
   }
+#endif
   PrepareFinalScreenFiles();
   if (use == DisplayUse::kFullScreen && (choice == "sdl" || automatic)) {
     std::string why_not;

@@ -21,6 +21,13 @@ Requests& State() {
   return requests;
 }
 
+#ifdef __EMSCRIPTEN__
+// A web page has no kernel timers (nor a close to ask about: the browser ends the page
+// without asking its program).
+bool MakeTimer(Requests&) { return false; }
+void Arm(Requests&) {}
+void Disarm(Requests&) {}
+#else
 // A signal from a kernel timer, so a program busy far from any input look is hung up
 // all the same, without a thread of our own.
 bool MakeTimer(Requests& r) {
@@ -46,6 +53,7 @@ void Disarm(Requests& r) {
   const itimerspec never{};
   timer_settime(r.hang_up, 0, &never, nullptr);
 }
+#endif
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "cp437.h"
+
 namespace velkore::machine::keyboard {
 namespace {
 
@@ -133,6 +135,22 @@ Keystroke NamedKeystroke(NamedKey name, int modifiers) {
     key.code = row.plain;
   }
   return key;
+}
+
+int TypedCode(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
+  return c >= 0x80 ? Cp437HighCodeOf(c) : -1;
+}
+
+std::optional<Keystroke> TypedWithKey(char32_t c, std::uint8_t scan, std::uint16_t shift,
+                                      bool caps_lock) {
+  int code = TypedCode(c);
+  if (code < 0) return std::nullopt;
+  const bool letter = (code | 0x20) >= 'a' && (code | 0x20) <= 'z';
+  // The layout applied Caps Lock already, and the BIOS swaps the case of a key's letter
+  // again while its toggle is on: it gets the case that swaps back to the text's.
+  if (caps_lock && letter && scan != 0) code ^= 0x20;
+  return Keystroke{static_cast<std::uint16_t>(scan << 8 | code), shift};
 }
 
 }  // namespace velkore::machine::keyboard

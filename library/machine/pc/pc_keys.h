@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace velkore::machine::keyboard {
 
@@ -72,5 +73,12 @@ Keystroke PlainCharacterKey(std::uint8_t plain, int modifiers);
 Keystroke NamedKeystroke(NamedKey key, int modifiers);
 // The flags word bits of the modifiers (the left-hand keys).
 std::uint16_t ShiftFlags(int modifiers);
+// The code page 437 code a host's text character is typed as: printable ASCII as itself,
+// others by their glyph; -1 for characters the PC cannot show (never a control code).
+int TypedCode(char32_t c);
+// The keystroke of a text's character (what the user's keyboard layout typed) with a key
+// of the PC's scan code, shift keys and Caps Lock.
+std::optional<Keystroke> TypedWithKey(char32_t c, std::uint8_t scan, std::uint16_t shift,
+                                      bool caps_lock);
 
 }  // namespace velkore::machine::keyboard

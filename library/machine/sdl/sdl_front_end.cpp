@@ -184,36 +184,21 @@ void SdlFrontEnd::KeepPictureWhole(const ScreenSnapshot& screen) {
 
 void SdlFrontEnd::Present(const ScreenSnapshot& screen) {
   if (window_ == nullptr) return;
-  if (shown_ && *shown_ == screen) {
+  if (screen_.Shows(screen)) {
     ShowBlinkPhase();
     return;
   }
-  if (!shown_) {
+  if (screen_.Shown() == nullptr) {
     FitWindow(screen);
-  } else if (NativeSize(*shown_, aspect_) != NativeSize(screen, aspect_)) {
+  } else if (NativeSize(*screen_.Shown(), aspect_) != NativeSize(screen, aspect_)) {
     KeepPictureWhole(screen);
   }
-  shown_ = screen;
-  phase_pictures_ = {};
-  shown_phase_ = PhaseNow();
-  Draw(PictureIn(shown_phase_));
-}
-
-BlinkPhase SdlFrontEnd::PhaseNow() const {
-  return VisibleBlinkPhase(*shown_, BlinkPhaseAt(clock::FramesAt(clock::Now())));
+  screen_.Take(screen);
+  Draw(screen_.CurrentPicture());
 }
 
 void SdlFrontEnd::ShowBlinkPhase() {
-  const BlinkPhase phase = PhaseNow();
-  if (phase == shown_phase_) return;
-  shown_phase_ = phase;
-  Draw(PictureIn(shown_phase_));
-}
-
-std::shared_ptr<const Picture> SdlFrontEnd::PictureIn(BlinkPhase phase) {
-  auto& picture = phase_pictures_[(phase.cursor_shown ? 2 : 0) + (phase.characters_shown ? 1 : 0)];
-  if (!picture) picture = std::make_shared<const Picture>(RenderPicture(*shown_, phase));
-  return picture;
+  if (screen_.TurnPhase()) Draw(screen_.CurrentPicture());
 }
 
 void SdlFrontEnd::Draw(std::shared_ptr<const Picture> picture) {
@@ -247,7 +232,8 @@ void SdlFrontEnd::RedrawAll() {
 
 PixelRect SdlFrontEnd::PictureArea(int width, int height) const {
   static const ScreenSnapshot kNothingShown;
-  const Size native = NativeSize(shown_ ? *shown_ : kNothingShown, aspect_);
+  const ScreenSnapshot* shown = screen_.Shown();
+  const Size native = NativeSize(shown != nullptr ? *shown : kNothingShown, aspect_);
   return CentredArea(width, height, native.width, native.height);
 }
 
@@ -262,19 +248,12 @@ void SdlFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadline) {
   while (pending_.empty()) {
     const auto now = steady_clock::now();
     if (now >= deadline) return;
-    auto wake = deadline;
-    if (shown_ && VisibleBlinkPhase(*shown_, {false, false}) != BlinkPhase{}) {
-      // Something blinks: wake for the next turn of the cursor's phase (the characters'
-      // phase turns on every second one).
-      const std::int64_t frame = clock::FramesAt(clock::Now());
-      const std::int64_t turn = (frame / kCursorBlinkFrames + 1) * kCursorBlinkFrames;
-      wake = std::min(wake, clock::HostTimeAt(clock::FrameStart(turn)));
-    }
+    const auto wake = screen_.WakeBefore(deadline);
     // Rounded up, so a wait cut short of its end does not come straight back to spin.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
     if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::int64_t>(left.count(), 0)))) {
       TakeEvents(pending_);
-    } else if (shown_) {
+    } else {
       ShowBlinkPhase();
     }
   }
@@ -462,7 +441,7 @@ void SdlFrontEnd::Close(std::vector<HostInput>& inputs) {
 
 HostInput SdlFrontEnd::MouseAt(int x, int y) const {
   static const ScreenSnapshot kNothingShown;
-  const ScreenSnapshot& screen = shown_ ? *shown_ : kNothingShown;
+  const ScreenSnapshot& screen = screen_.Shown() != nullptr ? *screen_.Shown() : kNothingShown;
   const PixelRect area = PictureAreaInWindow();
   const auto scale = [](int at, int start, int length, int pointer_length) {
     const std::int64_t scaled = static_cast<std::int64_t>(at - start) * pointer_length / length;

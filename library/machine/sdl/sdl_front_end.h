@@ -33,13 +33,13 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "blinking_screen.h"
 #include "front_end.h"
 #include "picture_scaling.h"
 #include "window_module.h"
@@ -71,11 +71,8 @@ class SdlFrontEnd : public FrontEnd {
   // desktop holds that), so the picture's edges, where programs put their titles and
   // Exit buttons, are not cut off or shrunk.
   void KeepPictureWhole(const ScreenSnapshot& screen);
-  BlinkPhase PhaseNow() const;
   // Draws the picture shown again when its blink phase has turned.
   void ShowBlinkPhase();
-  // The shown snapshot in a blink phase, rendered once for as long as it is shown.
-  std::shared_ptr<const Picture> PictureIn(BlinkPhase phase);
   // The picture into the window's pixels: where it differs from the one drawn there,
   // or all of it (black around) after a resize, an exposure or a change of size.
   void Draw(std::shared_ptr<const Picture> picture);
@@ -100,10 +97,7 @@ class SdlFrontEnd : public FrontEnd {
   std::string title_;
   AspectCorrection aspect_;
   SDL_Window* window_ = nullptr;
-  std::optional<ScreenSnapshot> shown_;  // the snapshot in the window
-  BlinkPhase shown_phase_;
-  // Indexed by the phase's two parts: cursor shown x 2 + characters shown.
-  std::array<std::shared_ptr<const Picture>, 4> phase_pictures_;
+  BlinkingScreen screen_;  // the snapshot in the window
   std::shared_ptr<const Picture> drawn_;  // the picture in the window's pixels, unscaled
   PixelRect drawn_area_;                  // and where it lies in them
   bool redraw_all_ = true;

@@ -155,28 +155,12 @@ bool IsPlainCharacterOf(SDL_Keycode sym, char32_t c) {
   return c == (shifted.code & 0xFFu);
 }
 
-int TypedCode(char32_t c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
-  return c >= 0x80 ? Cp437HighCodeOf(c) : -1;
-}
-
 std::uint8_t TypingScan(const SDL_Keysym& keysym) {
   SDL_Keysym alone = keysym;
   alone.mod = 0;
   if (const auto key = PcKeystroke(alone); key && ScanOf(*key) != 0) return ScanOf(*key);
   const char us = UsCharacterAt(keysym.scancode);
   return us != 0 ? ScanOf(keyboard::PlainCharacterKey(static_cast<std::uint8_t>(us), 0)) : 0;
-}
-
-std::optional<Keystroke> TypedWithKey(char32_t c, std::uint8_t scan, std::uint16_t shift,
-                                      bool caps_lock) {
-  int code = TypedCode(c);
-  if (code < 0) return std::nullopt;
-  const bool letter = (code | 0x20) >= 'a' && (code | 0x20) <= 'z';
-  // The layout applied Caps Lock already, and the BIOS swaps the case of a key's letter
-  // again while its toggle is on: it gets the case that swaps back to the text's.
-  if (caps_lock && letter && scan != 0) code ^= 0x20;
-  return Keystroke{static_cast<std::uint16_t>(scan << 8 | code), shift};
 }
 
 std::uint16_t ButtonBit(Uint8 button) {

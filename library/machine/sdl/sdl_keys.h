@@ -28,17 +28,13 @@ bool MaybeAltGr(Uint16 mod);
 Uint16 WithoutCtrlAndAlt(Uint16 mod);
 // What the key types without Ctrl and Alt on the US layout, alone or shifted.
 bool IsPlainCharacterOf(SDL_Keycode sym, char32_t c);
-// The code page 437 code SDL's text character is typed as: printable ASCII as itself,
-// others by their glyph; -1 for characters the PC cannot show (never a control code).
-int TypedCode(char32_t c);
+// The typing of a text's character is the PC's own (pc_keys.h), shared with the web page.
+using keyboard::TypedCode;
+using keyboard::TypedWithKey;
 // The PC's scan code of a key that types a character: the US key of its character, as
 // the keys typed without text input have it, else the key at its place (a letter of
 // another alphabet).
 std::uint8_t TypingScan(const SDL_Keysym& keysym);
-// The keystroke of a text's character typed with a key of the PC's scan code, shift keys
-// and Caps Lock.
-std::optional<keyboard::Keystroke> TypedWithKey(char32_t c, std::uint8_t scan,
-                                                std::uint16_t shift, bool caps_lock);
 // SDL numbers the buttons left 1, middle 2, right 3; the driver's bits are left 1,
 // right 2, middle 4.
 std::uint16_t ButtonBit(Uint8 button);

@@ -1,0 +1,92 @@
+// Starts one program of the suite in the canvas: ?program=NAME (GLYFORGE by default),
+// ?scale=N for a fixed whole scale of the picture (else the largest that fits).
+(function() {
+  var programs = ["glyforge", "glidevue", "clocksav", "driftsav", "lifesav", "blanksav", "winddemo"];
+  var query = new URLSearchParams(location.search);
+  var program = (query.get("program") || "glyforge").toLowerCase();
+  if (programs.indexOf(program) < 0) program = "glyforge";
+  var canvas = document.getElementById("screen");
+  var room = document.getElementById("room");
+  var log = document.getElementById("log");
+  var status = document.getElementById("status");
+  var saved = document.getElementById("saved");
+  var say = function(text) { log.textContent += text + "\n"; log.scrollTop = log.scrollHeight; };
+  document.querySelectorAll("#programs a").forEach(function(link) {
+    if (link.textContent.toLowerCase() === program) link.className = "current";
+  });
+
+  var arguments_ = { glidevue: ["D:\\README.TXT"] }[program] || [];
+  var started = performance.now();
+  window.Module = {
+    arguments: arguments_,
+    examples: ["README.TXT", "ROM8X8.PSF", "ROM8X14.PSF", "ROM8X16.PSF", "ROMFONTS.TXT"],
+    pictureScale: parseInt(query.get("scale") || "0", 10) || 0,
+    pictureRoom: function() {
+      var ratio = window.devicePixelRatio || 1;
+      return [room.clientWidth * ratio, room.clientHeight * ratio];
+    },
+    print: say,
+    printErr: say,
+    onPicture: function() {
+      if (window.firstPictureMs === undefined) {
+        window.firstPictureMs = performance.now() - started;
+        status.textContent = "";
+        canvas.focus();
+      }
+    },
+    onExit: function(code) {
+      status.textContent = program.toUpperCase() + " ended (status " + code + "). ";
+      var again = document.createElement("a");
+      again.href = location.href;
+      again.textContent = "Start it again";
+      status.appendChild(again);
+      window.programEnded = code;
+    },
+    onFileSaved: function(path) {
+      var name = path.substring(path.lastIndexOf("/") + 1);
+      if (name.charAt(0) === ".") return;  // a file being saved, not yet in its place
+      window.lastSaved = path;
+      offerDownload(path, name);
+    },
+  };
+
+  // A file the program saved on C:, offered for download from the browser's storage.
+  function offerDownload(path, name) {
+    var id = "saved-" + path;
+    var link = document.getElementById(id) || document.createElement("a");
+    link.id = id;
+    link.textContent = "Download " + name;
+    link.href = "#";
+    link.onclick = function(event) {
+      event.preventDefault();
+      var bytes = Module.FS.readFile(path);
+      var url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+      var a = document.createElement("a");
+      a.href = url;
+      a.download = name;
+      a.click();
+      setTimeout(function() { URL.revokeObjectURL(url); }, 1000);
+    };
+    if (!link.parentNode) saved.appendChild(link);
+  }
+
+  // The user's own file into drive C:, where the designer's Load finds it.
+  document.getElementById("upload").addEventListener("change", function(event) {
+    var file = event.target.files[0];
+    if (!file) return;
+    file.arrayBuffer().then(function(bytes) {
+      Module.FS.writeFile("/dos/" + file.name, new Uint8Array(bytes));
+      Module.syncDriveC();
+      say("uploaded " + file.name + " to C:\\" + file.name);
+      canvas.focus();
+    });
+    event.target.value = "";
+  });
+
+  canvas.addEventListener("mousedown", function() { canvas.focus(); });
+  status.textContent = "starting " + program.toUpperCase() + " ...";
+  var script = document.createElement("script");
+  script.src = program + ".js";
+  script.onerror = function() { status.textContent = program + ".js could not be loaded"; };
+  document.body.appendChild(script);
+})();
