@@ -110,6 +110,13 @@ void OnSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   raise(SIGTSTP);  // stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
+  // Still suspended: the kernel discarded the stop (a process group no shell can continue,
+  // such as one started with setsid), so the program goes on and takes its terminal back.
+  if (g_saved.suspended) {
+    g_saved.suspended = 0;
+    TakeTerminal();
+    g_saved.continued = 1;
+  }
   errno = saved_errno;
 }
 

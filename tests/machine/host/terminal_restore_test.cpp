@@ -127,19 +127,29 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 TEST(TerminalRestore, SuspendGivesTheTerminalBackAndContinueTakesItAgain) {
   const ChildRun run = RunOnPty([] {
-    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.depth = ColorDepth::kSixteen});
-    ShowAScreen(front_end);
-    // The child is alone in its session, so the stop itself is discarded; the handler
-    // still gives the terminal back first.
-    raise(SIGTSTP);
+    // The program runs in a process group of its own under this one, as a shell runs a
+    // job, so its stop is real and this parent, as the shell, continues it.
+    const pid_t program = fork();
+    if (program == 0) {
+      setpgid(0, 0);
+      TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.depth = ColorDepth::kSixteen});
+      ShowAScreen(front_end);
+      raise(SIGTSTP);
+      termios modes{};
+      tcgetattr(STDIN_FILENO, &modes);
+      if (modes.c_lflag & ECHO) _exit(4);  // the program's modes again
+      front_end.WaitForInput(std::chrono::steady_clock::now());  // repaints
+      front_end.Shutdown();
+      _exit(0);
+    }
+    int status = 0;
+    if (waitpid(program, &status, WUNTRACED) != program || !WIFSTOPPED(status)) _exit(2);
     termios modes{};
     tcgetattr(STDIN_FILENO, &modes);
-    if (!(modes.c_lflag & ECHO)) _exit(3);  // the shell's modes while suspended
-    raise(SIGCONT);
-    tcgetattr(STDIN_FILENO, &modes);
-    if (modes.c_lflag & ECHO) _exit(4);  // the program's modes again
-    front_end.WaitForInput(std::chrono::steady_clock::now());  // repaints
-    front_end.Shutdown();
+    if (!(modes.c_lflag & ECHO)) _exit(3);  // the shell's modes while it is stopped
+    kill(program, SIGCONT);
+    waitpid(program, &status, 0);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
   });
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
   EXPECT_EQ(Count(run.output, "\x1b[?1049h"), 2u);  // taken, given back, taken again
@@ -179,6 +189,25 @@ TEST(TerminalRestore, TheSuspendKeyStopsAndMetaSendsEscapeWhileTheProgramRuns) {
     EXPECT_TRUE(meta_back != std::string::npos && meta_back > meta_on);
     EXPECT_EQ(run.modes_after.c_cc[VSUSP], 0x1A);
   }
+}
+
+// A process group no shell can continue (this child is alone in its session) has its stop
+// discarded by the kernel: the program goes on, with its terminal taken back and repainted.
+TEST(TerminalRestore, AStopThatCannotHappenLeavesTheProgramItsTerminal) {
+  const ChildRun run = RunOnPty([] {
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.depth = ColorDepth::kSixteen});
+    ShowAScreen(front_end);
+    raise(SIGTSTP);
+    termios modes{};
+    tcgetattr(STDIN_FILENO, &modes);
+    if (modes.c_lflag & ECHO) _exit(3);  // the program's modes, not the shell's
+    front_end.WaitForInput(std::chrono::steady_clock::now());  // repaints
+    front_end.Shutdown();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  EXPECT_EQ(Count(run.output, "\x1b[?1049h"), 2u);  // taken, given back, taken again
+  EXPECT_EQ(Count(run.output, "\x1b[2J"), 4u);       // and the picture sent again
+  EXPECT_TRUE(TerminalGivenBack(run));
 }
 
 void SetSize(int columns, int rows) {
