@@ -4,7 +4,8 @@
 // same way on every way out: at the end, when any signal whose default action ends the
 // process arrives (a prepared sequence and the saved modes, then the signal takes its
 // course; a signal the parent ignores stays ignored), and while the program is stopped
-// by SIGTSTP. On SIGCONT the terminal is taken again; the owner's user repaints.
+// by SIGTSTP. On SIGCONT the terminal is taken again, and at once when the kernel
+// discards the stop (a process group no shell can continue); the owner's user repaints.
 #pragma once
 
 #include <termios.h>
