@@ -106,33 +106,13 @@ NamedFormat FormatNamed(const ShortText& name) {
 }
 
 // The font in the font file's model: its metadata lines as a font file would hold them
-// (trimmed, empty ones left out) and its 256 glyphs.
-fonts::FontFileParts PartsOf(TFont& font) {
+// and its 256 glyphs.
+fonts::FontFileParts PartsOf(const TFont& font) {
   fonts::FontFileParts parts;
-  for (const TListItem* item = font.GetHeader()->First; item != nullptr; item = item->Next) {
-    const ShortText line = Trim(item->GetName());
-    if (!line.Empty()) parts.lines.emplace_back(line.View());
-  }
+  parts.lines = font.MetadataLines();
   parts.header = {font.GetWidth(), font.GetHeight()};
   parts.bitmap.assign(font.GetBitmap(), font.GetBitmap() + fonts::BitmapBytes(font.GetHeight()));
   return parts;
-}
-
-// The file's bytes in place of what `name` held, complete or not at all; a device is
-// refused, as what went there could not be read back.
-bool WriteWholeFile(const ShortText& name, std::string_view bytes) {
-  TFile file;
-  file.Assign(name);
-  file.RewriteReplacing();
-  if (file.LastError() != 0) return false;
-  if (IsDevice(file)) {
-    file.Close();
-    return false;
-  }
-  file.WriteChecked(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-  bool ok = file.LastError() == 0;
-  file.Close();
-  return ok && file.LastError() == 0;
 }
 
 }  // namespace
@@ -162,7 +142,7 @@ bool WriteFontFile(const ShortText& name, TFont& font, const PsfLayout& layout,
   }
   // Only zlib without memory gives nothing back.
   if (named.gzip) bytes = fonts::Gzip(bytes);
-  return !bytes.empty() && WriteWholeFile(name, bytes);
+  return !bytes.empty() && WriteFontBytes(name, bytes);
 }
 
 }  // namespace velkore

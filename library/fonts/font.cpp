@@ -146,35 +146,43 @@ bool TFont::LoadFromFile() {
 }
 
 bool TFont::SaveToFile(const ShortText& name) {
+  const fonts::FontFileBytes parts =
+      fonts::EncodeFontFile(MetadataLines(), {width_, height_}, {bitmap_, bitmap_size_});
+  // Every line is trimmed and none is empty, so each can be stored.
+  if (!parts.metadata) return false;
+  std::string bytes;
+  const auto add = [&bytes](std::span<const std::uint8_t> part) {
+    bytes.append(reinterpret_cast<const char*>(part.data()), part.size());
+  };
+  add(parts.magic);
+  add(*parts.metadata);
+  add(parts.dimensions);
+  if (bitmap_ != nullptr) add(parts.bitmap);
+  return WriteFontBytes(name, bytes);
+}
+
+std::vector<std::string> TFont::MetadataLines() const {
+  std::vector<std::string> lines;
+  for (const TListItem* item = header_.First; item != nullptr; item = item->Next) {
+    const ShortText line = Trim(item->GetName());
+    if (!line.Empty()) lines.emplace_back(line.View());
+  }
+  return lines;
+}
+
+bool WriteFontBytes(const ShortText& name, std::string_view bytes) {
   TFile file;
   file.Assign(name);
   file.RewriteReplacing();
   if (file.LastError() != 0) return false;
-  // Nor is a device a place to keep a font: what went there could not be read back.
   if (IsDevice(file)) {
     file.Close();
     return false;
   }
-  std::vector<std::string> lines;
-  for (TListItem* item = header_.First; item != nullptr; item = item->Next) {
-    const ShortText line = Trim(item->GetName());
-    if (!line.Empty()) lines.emplace_back(line.View());
-  }
-  const fonts::FontFileBytes bytes =
-      fonts::EncodeFontFile(lines, {width_, height_}, {bitmap_, bitmap_size_});
-  // Every line is trimmed and none is empty, so each can be stored.
-  bool ok = bytes.metadata.has_value();
-  const auto write = [&](std::span<const std::uint8_t> part) {
-    file.WriteChecked(part.data(), static_cast<std::uint32_t>(part.size()));
-    ok = file.LastError() == 0 && ok;
-  };
-  write(bytes.magic);
-  if (bytes.metadata) write(*bytes.metadata);
-  write(bytes.dimensions);
-  if (bitmap_ != nullptr) write(bytes.bitmap);
+  file.WriteChecked(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  const bool written = file.LastError() == 0;
   file.Close();
-  ok = file.LastError() == 0 && ok;
-  return ok;
+  return written && file.LastError() == 0;
 }
 
 bool TFont::ReplaceBitmap(std::uint8_t height, const std::uint8_t* glyphs) {

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "list_item.h"
 #include "object.h"
@@ -66,6 +68,8 @@ class TFont : public TPersistent {
   // or on DOSBox the emulator's maker, version and address, as its ROM gives them.
   virtual void NewBlank(std::uint8_t height);
 
+  // The metadata lines as a file keeps them: trimmed, empty ones left out.
+  std::vector<std::string> MetadataLines() const;
   // The bitmap, null when empty.
   std::uint8_t* GetBitmap() const { return bitmap_; }
   // The bitmap's size in bytes, 0 when empty: every byte after the height of the file
@@ -96,5 +100,10 @@ class TFont : public TPersistent {
   std::uint8_t height_ = 0;
   TListItem header_;
 };
+
+// Writes `bytes` in place of what the file `name` held, complete or not at all
+// (RewriteReplacing); a device is refused, as what went there could not be read back.
+// What saves a font in any format writes through this.
+bool WriteFontBytes(const ShortText& name, std::string_view bytes);
 
 }  // namespace velkore
