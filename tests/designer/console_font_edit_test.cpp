@@ -16,6 +16,7 @@
 #include "font_fixtures.h"
 #include "foreign_bytes.h"
 #include "gzip_data.h"
+#include "designer_run.h"
 #include "program_runner.h"
 #include "psf_font.h"
 
@@ -23,20 +24,6 @@ namespace suite_test {
 namespace {
 
 namespace fonts = velkore::fonts;
-
-RunRequest DesignerRun(const std::string& script, Files files, std::vector<std::string> args = {}) {
-  files["PROG/GLYFORGE.CFG"] = "[GLYFORGE]\r\nCLEAR=TRUE\r\n";
-  return {.program = "glyforge",
-          .args = std::move(args),
-          .files = std::move(files),
-          .env = {{"VPC_DISPLAY", "headless"},
-                  {"VPC_PROGRAM_DIR", std::string(kWorkDir) + "/PROG"},
-                  {"VPC_MACHINE_STATE", "off"},
-                  {"VPC_SOUND", "off"},
-                  {"VPC_CLOCK_RATE", "10"},
-                  {"VPC_INPUT", script}},
-          .timeout_seconds = 60};
-}
 
 // The first pixel of the glyph shown ("A" at the start) toggled with the pixel cursor.
 constexpr const char* kToggleFirstPixel = "wait:5 p wait:1 Space Esc wait:2 ";

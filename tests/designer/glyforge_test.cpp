@@ -13,6 +13,7 @@
 #include "font_fixtures.h"
 #include "font_scaling.h"
 #include "machine_fixture.h"
+#include "designer_run.h"
 #include "program_runner.h"
 #include "utf8_decoder.h"
 
@@ -24,25 +25,6 @@ namespace {
 constexpr int kGridColumn = 8;
 int GridTop(int height) {
   return 12 - (height + 2) / 2 + 2;
-}
-
-// A run of the designer in its own directory: the program directory elsewhere, so a
-// font name on the command line is found only where the user typed it.
-RunRequest DesignerRun(const std::string& script, Files files = {},
-                       std::vector<std::string> args = {}) {
-  files["PROG/GLYFORGE.CFG"] = "[GLYFORGE]\r\nCLEAR=TRUE\r\n";
-  return {.program = "glyforge",
-          .args = std::move(args),
-          .files = std::move(files),
-          .env = {{"VPC_DISPLAY", "headless"},
-                  {"VPC_PROGRAM_DIR", std::string(kWorkDir) + "/PROG"},
-                  {"VPC_MACHINE_STATE", "off"},
-                  {"VPC_SOUND", "off"},
-                  // Fast enough for short runs, slow enough that a busy machine (the
-                  // sanitizers, parallel tests) has shown what a step waits for.
-                  {"VPC_CLOCK_RATE", "10"},
-                  {"VPC_INPUT", script}},
-          .timeout_seconds = 60};
 }
 
 // The screen dump's lines as characters (the dump is UTF-8).
