@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
+#include <utility>
 
 #include "application.h"
 #include "command_names.h"
@@ -53,7 +55,51 @@ void ReadColor(TConfigFile& file, const ShortText& key, std::uint16_t& color) {
   color = static_cast<std::uint16_t>(value);
 }
 
+// The font's metadata items as held (untrimmed, the empty last one too).
+std::vector<std::string> HeaderItems(TFont& font) {
+  std::vector<std::string> items;
+  for (const TListItem* item = font.GetHeader()->First; item != nullptr; item = item->Next)
+    items.emplace_back(item->NameView());
+  return items;
+}
+
+void SetHeaderItems(TFont& font, const std::vector<std::string>& items) {
+  TListItem& header = *font.GetHeader();
+  header.Clear();
+  for (const std::string& item : items) header.Add(new TListItem(ShortText(item)));
+}
+
 }  // namespace
+
+// The editor as the undo history sees it.
+class TFontEdit::HistoryTarget final : public EditHistory::Target {
+ public:
+  explicit HistoryTarget(TFontEdit& editor) : editor_(editor) {}
+
+  std::span<std::uint8_t> GlyphRows(int code) override {
+    const TFont& font = editor_.Font;
+    const std::uint32_t height = font.GetHeight();
+    const auto at = static_cast<std::uint32_t>(code) * height;
+    if (font.GetBitmap() == nullptr || at + height > font.BitmapLength()) return {};
+    return {font.GetBitmap() + at, height};
+  }
+
+  void SwapMetadata(std::vector<std::string>& lines) override {
+    std::vector<std::string> held = HeaderItems(editor_.Font);
+    SetHeaderItems(editor_.Font, lines);
+    lines = std::move(held);
+  }
+
+  void SwapFont(KeptFont& kept) override {
+    editor_.Font.Swap(kept.font);
+    if (kept.layout_kept) std::swap(editor_.Layout, kept.layout);
+    std::swap(editor_.FilePath, kept.file_path);
+    std::swap(editor_.CurrentChar, kept.character);
+  }
+
+ private:
+  TFontEdit& editor_;
+};
 
 TFontEdit::TFontEdit(TControl* owner, const ShortText& name) : TBox(owner, name) {
   Font.SetAutoDispose(false);
@@ -220,7 +266,7 @@ void TFontEdit::PixelCursorStep(TEvent& e) {
   } else if (command == kCommandUp || command == kCommandDown) {
     MoveCursor(command == kCommandUp ? -1 : 1, 0);
   } else if (e.What == EventKey && e.Keyboard.Key == ' ') {
-    SetRow(CursorRow, static_cast<std::uint8_t>(GetRow(CursorRow) ^ (0x80 >> CursorCol)));
+    TogglePixel(CursorRow, CursorCol);
     DrawPixel(CursorRow, CursorCol, true);
   } else {
     PixelCursor = false;
@@ -263,7 +309,7 @@ void TFontEdit::HandleMouse(TEvent& e) {
   if (col >= Font.GetWidth() || row >= Font.GetHeight()) return;
   if (what == EventMouseUp) {
     ClearEvent(e);
-    SetRow(row, static_cast<std::uint8_t>(GetRow(row) ^ (0x80 >> col)));
+    TogglePixel(row, col);
   }
   DrawPixel(row, col, true);
   LastCol = static_cast<std::int16_t>(col);
@@ -275,18 +321,45 @@ void TFontEdit::DropFont() {
   Layout.reset();
 }
 
-void TFontEdit::LoadFont(const ShortText& name) {
-  std::string refusal;
-  ReadFontFile(name, Font, Layout, refusal);
-  LoadRefusal = refusal;
-  if (Font.GetHeight() > MaxHeight()) {
-    DropFont();
-    PutCommand(kCommandFontTooTall, this);
-  } else if (Font.GetHeight() == 0) {
-    // A font without rows has no glyph to edit: it counts as a file that did not load.
-    DropFont();
+void TFontEdit::ReplaceFont(const std::function<bool(KeptFont& old)>& change) {
+  auto old = std::make_unique<KeptFont>();
+  old->font.Swap(Font);
+  old->layout = std::move(Layout);
+  Layout.reset();
+  old->file_path = FilePath;
+  old->character = CurrentChar;
+  const bool outermost = !replacing_font_;
+  replacing_font_ = true;
+  const bool changed = change(*old);
+  if (outermost) replacing_font_ = false;
+  if (!changed) {
+    Font.Swap(old->font);
+    if (old->layout_kept) Layout = std::move(old->layout);
+    FilePath = old->file_path;
+    CurrentChar = old->character;
+    return;
   }
-  CurrentChar = static_cast<std::int16_t>(Font.GetFileName().Empty() ? -1 : 'A');
+  // Inside another whole change the old font is a passing state of that one.
+  if (!outermost || (old->font.GetBitmap() == nullptr && Font.GetBitmap() == nullptr)) return;
+  history_.AddFontChange(std::move(old));
+}
+
+void TFontEdit::LoadFont(const ShortText& name) {
+  ReplaceFont([this, &name](KeptFont&) {
+    std::string refusal;
+    ReadFontFile(name, Font, Layout, refusal);
+    LoadRefusal = refusal;
+    if (Font.GetHeight() > MaxHeight()) {
+      DropFont();
+      PutCommand(kCommandFontTooTall, this);
+    } else if (Font.GetHeight() == 0) {
+      // A font without rows has no glyph to edit: it counts as a file that did not load.
+      DropFont();
+    }
+    if (Font.GetBitmap() != nullptr) FilePath = name;
+    CurrentChar = static_cast<std::int16_t>(Font.GetFileName().Empty() ? -1 : 'A');
+    return true;
+  });
   SetBounds(DesignBounds);
 }
 
@@ -301,25 +374,27 @@ int TFontEdit::FitHeight(int height) const {
 
 void TFontEdit::NewFont(int height, bool clone, bool stretch) {
   const int rows = FitHeight(height);
-  DropFont();
-  if (clone) {
-    const std::uint8_t kind = rows <= 13 ? kRomFont8x8 : rows > 15 ? kRomFont8x16 : kRomFont8x14;
-    Font.CaptureRomFont(kind);
-    if (stretch) {
-      StretchFont(rows);
+  ReplaceFont([&](KeptFont&) {
+    if (clone) {
+      const std::uint8_t kind = rows <= 13 ? kRomFont8x8 : rows > 15 ? kRomFont8x16 : kRomFont8x14;
+      Font.CaptureRomFont(kind);
+      if (stretch) {
+        StretchFont(rows);
+      } else {
+        ResizeFont(rows);
+      }
     } else {
-      ResizeFont(rows);
+      Font.NewBlank(static_cast<std::uint8_t>(rows));
+      if (Font.GetBitmap() != nullptr) {
+        ShortText title("TITLE=New 8x");
+        AppendCapped(title, IntStr(rows));
+        title.Append(" Font");
+        Font.GetHeader()->Add(new TListItem(title));
+      }
     }
-  } else {
-    Font.NewBlank(static_cast<std::uint8_t>(rows));
-    if (Font.GetBitmap() != nullptr) {
-      ShortText title("TITLE=New 8x");
-      AppendCapped(title, IntStr(rows));
-      title.Append(" Font");
-      Font.GetHeader()->Add(new TListItem(title));
-    }
-  }
-  CurrentChar = 'A';
+    CurrentChar = 'A';
+    return true;
+  });
   SetBounds(DesignBounds);
 }
 
@@ -332,7 +407,15 @@ void TFontEdit::ReplaceGlyphs(int height, Scale&& scale) {
     return;
   std::array<std::uint8_t, kGlyphs * kMaxScaledRows> glyphs{};
   scale(Font.GetBitmap(), old_height, glyphs.data(), height);
-  if (!Font.ReplaceBitmap(static_cast<std::uint8_t>(height), glyphs.data())) return;
+  ReplaceFont([&](KeptFont& old) {
+    if (!Font.TakeFont(old.font.GetFileName(), static_cast<std::uint8_t>(height), glyphs.data(), {}))
+      return false;
+    // Only the glyphs change: the metadata and the layout stay the font's.
+    SetHeaderItems(Font, HeaderItems(old.font));
+    Layout = std::move(old.layout);
+    old.layout_kept = false;
+    return true;
+  });
   SetBounds(DesignBounds);
 }
 
@@ -344,15 +427,77 @@ void TFontEdit::ResizeFont(int height) {
   ReplaceGlyphs(FitHeight(height), ResizeGlyphs);
 }
 
-template <class Change>
-void TFontEdit::ChangeGlyph(Change&& change) {
-  if (Font.GetBitmap() == nullptr) return;
-  std::array<std::uint8_t, kMaxGlyphRows> rows{};
-  const int height = std::min<int>(Font.GetHeight(), kMaxGlyphRows);
-  for (int row = 0; row < height; ++row) rows[row] = GetRow(row);
-  change(std::span<std::uint8_t>(rows.data(), height));
-  for (int row = 0; row < height; ++row) SetRow(row, rows[row]);
+void TFontEdit::ApplyGlyphChange(int first, int last, const GlyphChange& change) {
+  const int height = Font.GetHeight();
+  if (Font.GetBitmap() == nullptr || height < 1) return;
+  first = std::max(first, 0);
+  last = std::min<int>(last, kGlyphs - 1);
+  // Every glyph's rows before and after go to the history, as one step.
+  std::array<std::uint8_t, 256> before{};
+  BeginEditGroup();
+  for (int code = first; code <= last; ++code) {
+    const auto at = static_cast<std::uint32_t>(code * height);
+    if (at + height > Font.BitmapLength()) break;
+    const std::span<std::uint8_t> rows(Font.GetBitmap() + at, height);
+    std::copy(rows.begin(), rows.end(), before.begin());
+    change(code, rows);
+    history_.AddGlyphChange(code, std::span<const std::uint8_t>(before.data(), rows.size()), rows);
+  }
+  EndEditGroup();
+}
+
+void TFontEdit::BeginEditGroup() {
+  history_.BeginGroup(CurrentChar);
+}
+
+void TFontEdit::EndEditGroup() {
+  history_.EndGroup();
+}
+
+bool TFontEdit::Undo() {
+  HistoryTarget target(*this);
+  int character = -1;
+  if (!history_.Undo(target, character)) return false;
+  ShowStep(character);
+  return true;
+}
+
+bool TFontEdit::Redo() {
+  HistoryTarget target(*this);
+  int character = -1;
+  if (!history_.Redo(target, character)) return false;
+  ShowStep(character);
+  return true;
+}
+
+void TFontEdit::ShowStep(int character) {
+  if (character >= 0) CurrentChar = static_cast<std::int16_t>(character);
+  // A whole font brought back may have another height.
+  SetBounds(DesignBounds);
   Redraw();
+}
+
+void TFontEdit::ChangeMetadata(const std::function<void(TListItem& header)>& change) {
+  std::vector<std::string> before = HeaderItems(Font);
+  change(*Font.GetHeader());
+  if (HeaderItems(Font) != before) history_.AddMetadataChange(std::move(before));
+}
+
+void TFontEdit::ChangeGlyphs(int first, int last, const GlyphChange& change) {
+  ApplyGlyphChange(first, last, change);
+  Redraw();
+}
+
+void TFontEdit::TogglePixel(int row, int col) {
+  if (!Editing() || row < 0 || row >= Font.GetHeight()) return;
+  ApplyGlyphChange(CurrentChar, CurrentChar, [row, col](int, std::span<std::uint8_t> rows) {
+    rows[row] ^= static_cast<std::uint8_t>(0x80 >> col);
+  });
+}
+
+void TFontEdit::ChangeGlyph(const std::function<void(std::span<std::uint8_t> rows)>& change) {
+  if (!Editing()) return;
+  ChangeGlyphs(CurrentChar, CurrentChar, [&change](int, std::span<std::uint8_t> rows) { change(rows); });
 }
 
 void TFontEdit::ShiftLeft() {
@@ -385,9 +530,9 @@ void TFontEdit::CopyGlyph() {
 }
 
 void TFontEdit::PasteGlyph() {
-  const int height = std::min<int>(Font.GetHeight(), kMaxGlyphRows);
-  for (int row = 0; row < height; ++row) SetRow(row, Clipboard[row]);
-  Redraw();
+  ChangeGlyph([this](std::span<std::uint8_t> rows) {
+    std::copy_n(Clipboard, std::min<std::size_t>(rows.size(), kMaxGlyphRows), rows.begin());
+  });
 }
 
 void TFontEdit::ShowTable(bool blackout) {

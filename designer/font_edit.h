@@ -17,9 +17,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "edit_history.h"
 #include "font.h"
 #include "font_files.h"
 #include "static_controls.h"
@@ -93,6 +96,33 @@ class TFontEdit : public TBox {
   virtual void CopyGlyph();
   virtual void PasteGlyph();
 
+  // Changes the rows of the characters `first` to `last`: `change` gets each code with
+  // its rows (a span of the font's height) to change in place; then a redraw. Every change
+  // to glyphs goes through here, so that it can be undone.
+  using GlyphChange = std::function<void(int code, std::span<std::uint8_t> rows)>;
+  void ChangeGlyphs(int first, int last, const GlyphChange& change);
+  // Inverts one pixel of the current glyph, as a change of its own; draws nothing (the
+  // caller draws the pixel's cells only, so a click costs the terminal a couple of cells).
+  void TogglePixel(int row, int col);
+
+  // Undo and redo (edit_history.h). The changes between BeginEditGroup and the matching
+  // EndEditGroup (they nest) undo as one step. Undo and Redo show the character the
+  // step changed and redraw the editor; false when there is no step to take.
+  void BeginEditGroup();
+  void EndEditGroup();
+  bool Undo();
+  bool Redo();
+  // The font's metadata items changed by `change`, as one step.
+  void ChangeMetadata(const std::function<void(TListItem& header)>& change);
+  // Whether the font differs from what was last loaded or saved.
+  bool Changed() const { return history_.Changed(); }
+  // The font as it stands is what its file holds (after a save), or in no file at all.
+  void MarkSaved() { history_.MarkSaved(); }
+  void MarkUnsaved() { history_.MarkUnsaved(); }
+  // Forgets every step: undo stops at the font as it stands, which counts as saved.
+  void StartHistory() { history_.Clear(); }
+  const EditHistory& History() const { return history_; }
+
   // Whether a glyph is being edited: a font with a bitmap and a character chosen.
   bool Editing() const { return Font.GetBitmap() != nullptr && CurrentChar >= 0 && CurrentChar <= 255; }
 
@@ -118,6 +148,9 @@ class TFontEdit : public TBox {
   // What the last SaveFont could not put in the format of the file.
   std::vector<std::string> SaveNotices;
   std::int16_t CurrentChar = -1;
+  // The file the font is saved to, as Save As offers it. It belongs to the font: undoing
+  // a Load brings back the earlier font's name with it.
+  ShortText FilePath;
 
   // `height` brought into 1..MaxHeight, for the operations and the dialogs' height fields.
   int FitHeight(int height) const;
@@ -130,13 +163,15 @@ class TFontEdit : public TBox {
   std::int16_t CursorRow = 0, CursorCol = 0;
 
  private:
+  class HistoryTarget;
   // The current glyph's byte for `row`, or null when it lies outside the bitmap or
   // nothing is being edited.
   std::uint8_t* RowByte(int row) const;
-  // The current glyph's rows handed to `change` (a span of height bytes) and stored
-  // back, then a redraw; nothing without a bitmap.
-  template <class Change>
-  void ChangeGlyph(Change&& change);
+  // The one place glyphs change (ChangeGlyphs without the redraw).
+  void ApplyGlyphChange(int first, int last, const GlyphChange& change);
+  // The current glyph's rows handed to `change` (a span of height bytes), then a redraw;
+  // nothing without a bitmap.
+  void ChangeGlyph(const std::function<void(std::span<std::uint8_t> rows)>& change);
   // The whole bitmap replaced by `height` rows a glyph made by `scale` (old glyphs, old
   // height, new glyphs, new height); the grid laid out again.
   template <class Scale>
@@ -152,9 +187,20 @@ class TFontEdit : public TBox {
   void ShowContinuePrompt(bool console_shows_font);
   // The font dropped whole, its layout with it.
   void DropFont();
+  // A change of the whole font as one step: the font held (with its layout, name and
+  // character) is set aside and the editor left empty, then `change` makes the new
+  // font, given the old one. Nothing to nothing (a failed load into an empty editor) is
+  // no step; a whole change inside another is part of it.
+  // A change that returns false changed nothing: the old font is put back, no step.
+  void ReplaceFont(const std::function<bool(KeptFont& old)>& change);
+  // After an undo or redo: `character` shown (when not -1), the grid laid out again.
+  void ShowStep(int character);
   // Waits for the event that ends the preview and gives its kind; a system event is
   // left for the application.
   std::uint16_t WaitForUser();
+
+  EditHistory history_;
+  bool replacing_font_ = false;
 };
 
 }  // namespace velkore

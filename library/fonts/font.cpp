@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "accounted_heap.h"
@@ -216,6 +217,21 @@ bool TFont::TakeFont(const ShortText& file_name, std::uint8_t height, const std:
   height_ = height;
   file_name_ = file_name;
   return true;
+}
+
+void TFont::Swap(TFont& other) {
+  SetActive(false);
+  other.SetActive(false);
+  std::swap(bitmap_, other.bitmap_);
+  std::swap(bitmap_size_, other.bitmap_size_);
+  std::swap(file_name_, other.file_name_);
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  // The metadata items move from one list to the other (Add takes an item out of its list).
+  std::vector<TListItem*> mine;
+  for (TListItem* item = header_.First; item != nullptr; item = item->Next) mine.push_back(item);
+  while (other.header_.First != nullptr) header_.Add(other.header_.First);
+  for (TListItem* item : mine) other.header_.Add(item);
 }
 
 ShortText TFont::GetFileName() const { return file_name_; }

@@ -84,6 +84,9 @@ class TFont : public TPersistent {
   // FileName; false, and the font empty, when memory is short.
   bool TakeFont(const ShortText& file_name, std::uint8_t height, const std::uint8_t* glyphs,
                 std::span<const std::string> lines);
+  // Exchanges everything the font holds (bitmap, size, metadata, file name) with
+  // `other`, neither of them active afterwards; no byte is copied (an editor's undo).
+  void Swap(TFont& other);
 
  private:
   // An accounted heap block of `size` bytes, zero-filled; false when memory is short.
