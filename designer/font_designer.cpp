@@ -12,6 +12,7 @@
 #include "draw_line.h"
 #include "format_text.h"
 #include "list_view.h"
+#include "recovery_file.h"
 #include "text_screen.h"
 
 namespace velkore {
@@ -27,6 +28,13 @@ constexpr std::uint16_t kCommandSaveFileAs = 0x0305;
 constexpr std::uint16_t kCommandInfoOnFile = 0x0307;
 
 constexpr const char* kTitle = "Vantorel Font Designer";
+
+// Undo and redo: Ctrl+Z arrives as the command Stop; every terminal sends U and Y, and
+// Ctrl+Y where no key table turns it into its letter.
+constexpr std::uint16_t kCommandStop = 0x0104;
+constexpr std::uint16_t kUndoKey = 'u';
+constexpr std::uint16_t kRedoKey = 'y';
+constexpr std::uint16_t kCtrlY = 0x19;
 
 // A coordinate of the window's layout: a number, or a distance from the window's width
 // or height as it is when the controls are made.
@@ -279,9 +287,9 @@ TControl* MakeControl(TWindow& window, const ControlRow& row, int width, int hei
 TFontDesigner::TFontDesigner(const ShortText& font_file)
     : TApplication(nullptr, "GLYFORGE"), start_font_(font_file) {
   Information.SetTitle(kTitle);
-  FilePath = AddSlash(StartDirectory);
   SetHelp("This is the Vantorel Font Designer help system.");
   BuildWindow();
+  Editor->FilePath = AddSlash(StartDirectory);
   ClearScreen = true;
   StartTone = "200:4,0:4,200:4,0:4,200:4,0:4,150:2,0:2,250:2,0:2,200:4,0:4,150:2,0:2,250:2,0:2,200:4,0:4";
   EndTone = "500:1,100:1,200:1";
@@ -338,6 +346,12 @@ void TFontDesigner::BuildWindow() {
                 "panel will toggle bits for that character on and off.",
                 "Without a mouse, \"P\" switches the pixel cursor on: the arrow keys move it,",
                 "Space toggles the pixel under it, Escape or \"P\" switches it off."});
+  AddHelpLines(*Editor,
+               {"", "\"U\" (or Ctrl+Z) undoes the last change to the font, \"Y\" (or Ctrl+Y) does it",
+                "again; undo goes back through every change since the program started, New and",
+                "Load too, and shows the character each one changed. A save changes nothing in",
+                "this. Unsaved changes are kept as a recovery file when the program ends:",
+                "\"glyforge --recover\" opens the newest."});
   Editor->SetAnchors(kAnchorLeft | kAnchorTop);
   Editor->SetDesignBounds(TRect{6, 3, 10, 10});
 
@@ -356,10 +370,11 @@ void TFontDesigner::BeforeShow() {
   if (start_font_loaded_ || start_font_.Empty()) return;
   start_font_loaded_ = true;
   Editor->LoadFont(start_font_);
+  // Undo starts from the font the program started with.
+  Editor->StartHistory();
   // The window is not up yet: the box comes once it is.
   if (!Editor->LoadRefusal.Empty()) PutCommand(kCommandLoadRefused, this);
-  // Save then offers the file the user named, as it does after a load through Load Font.
-  if (Editor->Font.GetBitmap() != nullptr) FilePath = start_font_;
+  if (Editor->Font.GetBitmap() != nullptr) TakeUpLoadedFont(start_font_);
   UpdateButtons();
 }
 
@@ -393,9 +408,10 @@ TSaveDialog* TFontDesigner::GetSaveDialog() {
 }
 
 bool TFontDesigner::ChooseFile(TFileDialog& dialog, ShortText& chosen) {
-  const int slash = LastPos("\\", FilePath);
-  dialog.SetDirectory(FilePath.Sub(1, slash));
-  dialog.SetFileName(FilePath.Sub(slash + 1, ShortText::kMaxLength));
+  const ShortText& path = Editor->FilePath;
+  const int slash = LastPos("\\", path);
+  dialog.SetDirectory(path.Sub(1, slash));
+  dialog.SetFileName(path.Sub(slash + 1, ShortText::kMaxLength));
   if (dialog.ShowModal() != kResultOk) return false;
   // "\" between all the parts: a name typed with "/" (which the file layer takes as
   // well) would otherwise show two kinds of separator and split wrongly into directory
@@ -433,8 +449,8 @@ void TFontDesigner::LoadFromDialog() {
   if (picked && check == FontCheck::kTooTall) GetTooTallBox()->ShowModal();
   BeginUpdate();
   if (picked && check == FontCheck::kUsable) {
-    FilePath = chosen;
-    Editor->LoadFont(FilePath);
+    Editor->LoadFont(chosen);
+    TakeUpLoadedFont(chosen);
     UpdateButtons();
   }
   Redraw();
@@ -444,8 +460,19 @@ void TFontDesigner::LoadFromDialog() {
 void TFontDesigner::SaveFromDialog() {
   ShortText chosen;
   if (!ChooseFile(*GetSaveDialog(), chosen)) return;
-  FilePath = chosen;
-  SaveTo(FilePath);
+  Editor->FilePath = chosen;
+  SaveTo(chosen);
+}
+
+void TFontDesigner::TakeUpLoadedFont(const ShortText& path) {
+  // A recovery file holds a font of another file, which it does not save.
+  const ShortText own_file = RecoveredFontName(path);
+  if (own_file.Empty()) {
+    Editor->MarkSaved();
+    return;
+  }
+  Editor->FilePath = own_file;
+  Editor->MarkUnsaved();
 }
 
 void TFontDesigner::ChooseCharacter() {
@@ -485,16 +512,17 @@ TInfoDialog* TFontDesigner::GetInfoDialog() {
 }
 
 void TFontDesigner::ApplyInfo() {
-  TListItem& header = *Editor->Font.GetHeader();
-  header.Clear();
-  for (const TListItem* field = InfoDialog->Items.First; field != nullptr; field = field->Next) {
-    const TListItem* value = field->First;
-    if (field->GetName().Empty() || value == nullptr || value->GetName().Empty()) continue;
-    ShortText line = field->GetName();
-    line.Append('=');
-    AppendCapped(line, value->GetName());
-    header.Add(new TListItem(line));
-  }
+  Editor->ChangeMetadata([this](TListItem& header) {
+    header.Clear();
+    for (const TListItem* field = InfoDialog->Items.First; field != nullptr; field = field->Next) {
+      const TListItem* value = field->First;
+      if (field->GetName().Empty() || value == nullptr || value->GetName().Empty()) continue;
+      ShortText line = field->GetName();
+      line.Append('=');
+      AppendCapped(line, value->GetName());
+      header.Add(new TListItem(line));
+    }
+  });
   InfoDialog->Items.Clear();
   InfoDialog->KeyList->Clear();
 }
@@ -606,9 +634,10 @@ void TFontDesigner::ShowSaveNotices(const ShortText& path) {
 void TFontDesigner::SaveTo(const ShortText& path) {
   if (!Editor->SaveFont(path)) {
     ShowSaveFailed(path);
-  } else if (!Editor->SaveNotices.empty()) {
-    ShowSaveNotices(path);
+    return;
   }
+  Editor->MarkSaved();
+  if (!Editor->SaveNotices.empty()) ShowSaveNotices(path);
 }
 
 void TFontDesigner::UpdateButtons() {
@@ -635,7 +664,28 @@ void TFontDesigner::ShowCurrentCharacter() {
   CodeLabel->Redraw();
 }
 
+bool TFontDesigner::HandleHistoryKey(TEvent& e) {
+  bool undo = false;
+  if (e.What == EventCommand && e.Message.Command == kCommandStop) {
+    undo = true;
+  } else if (e.What == EventKey && (e.Keyboard.Key | 0x20) == kUndoKey) {
+    undo = true;
+  } else if (e.What != EventKey || ((e.Keyboard.Key | 0x20) != kRedoKey && e.Keyboard.Key != kCtrlY)) {
+    return false;
+  }
+  ClearEvent(e);
+  BeginUpdate();
+  if (undo ? Editor->Undo() : Editor->Redo()) {
+    // A whole font undone may have another height, or none.
+    UpdateButtons();
+    Redraw();
+  }
+  EndUpdate();
+  return true;
+}
+
 void TFontDesigner::HandleEvent(TEvent& e) {
+  if (HandleHistoryKey(e)) return;
   if (e.What == EventCommand) {
     const std::uint16_t command = e.Message.Command;
     switch (command) {

@@ -11,8 +11,8 @@
 //
 // A file offered to Load Font is read aside first: one that holds no font
 // ("DIALOG.LOADFAILED", with the reason when the content tells one) or is too tall
-// ("DIALOG.TOOBIG") leaves the font being edited and FilePath as they were, so the next
-// save cannot go over the refused file. (A font named on the command line that is too
+// ("DIALOG.TOOBIG") leaves the font being edited and the file it is saved to as they were,
+// so the next save cannot go over the refused file. (A font named on the command line that is too
 // tall, or refused for a reason, is still dropped, with its box: there is no font to
 // keep.) A failed save shows "DIALOG.SAVEFAILED"; a save whose format could not hold all
 // of the font names what it left out in "DIALOG.SAVENOTICE". Chosen paths are kept with
@@ -91,12 +91,8 @@ class TFontDesigner : public TApplication {
            *CopyButton = nullptr, *PasteButton = nullptr, *UpButton = nullptr,
            *DownButton = nullptr, *LeftButton = nullptr, *RightButton = nullptr;
   // Writes the font to `path`; a failure is told in a message box, the old file kept,
-  // and so is what the file's format could not hold.
+  // and so is what the file's format could not hold. A font written counts as saved.
   void SaveTo(const ShortText& path);
-
-  // The last font file chosen in a file dialog; at first the directory the user
-  // started the program in, where fonts are more likely kept than beside the program.
-  ShortText FilePath;
 
  private:
   void BuildWindow();
@@ -114,12 +110,19 @@ class TFontDesigner : public TApplication {
   void ChooseCharacter();
   void LoadFromDialog();
   void SaveFromDialog();
-  // The file dialog started in FilePath's directory with its name; true on OK, with
-  // `chosen` then the file chosen. FilePath stays as it was: a file that is refused
-  // must not become the name the font is next saved under.
+  // The file dialog started in the directory of the editor's FilePath (the font's file;
+  // at first the directory the user started the program in, where fonts are more likely
+  // kept than beside the program) with its name; true on OK, with `chosen` then the file
+  // chosen. FilePath stays as it was: a file that is refused must not become the name
+  // the font is next saved under.
   bool ChooseFile(TFileDialog& dialog, ShortText& chosen);
   // The filters and settings every font file dialog gets.
   void PrepareFileDialog(TFileDialog& dialog, const ShortText& title);
+  // A font just loaded from `path` is what that file holds; a recovery file's is the
+  // font of its own file (recovery_file.h), not saved there.
+  void TakeUpLoadedFont(const ShortText& path);
+  // Undo (U, Ctrl+Z) and redo (Y, Ctrl+Y); false for any other event.
+  bool HandleHistoryKey(TEvent& e);
 
   ShortText start_font_;
   bool start_font_loaded_ = false;

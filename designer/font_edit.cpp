@@ -479,8 +479,10 @@ void TFontEdit::ShowStep(int character) {
 
 void TFontEdit::ChangeMetadata(const std::function<void(TListItem& header)>& change) {
   std::vector<std::string> before = HeaderItems(Font);
+  const std::vector<std::string> lines_before = Font.MetadataLines();
   change(*Font.GetHeader());
-  if (HeaderItems(Font) != before) history_.AddMetadataChange(std::move(before));
+  // Items that differ only where a file keeps nothing (spaces, empty lines) are no step.
+  if (Font.MetadataLines() != lines_before) history_.AddMetadataChange(std::move(before));
 }
 
 void TFontEdit::ChangeGlyphs(int first, int last, const GlyphChange& change) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -16,26 +18,6 @@ namespace {
 
 fonts::Bytes AsBytes(std::string_view bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
-
-// The whole file; false when it cannot be read, or is a device (which holds no font and
-// may keep a reader waiting for ever), with `reason` set when the user needs to know more.
-bool ReadWholeFile(const ShortText& name, std::string& bytes, std::string& reason) {
-  TFile file;
-  file.Assign(name);
-  file.ResetReadOnly();
-  if (file.LastError() != 0 || IsDevice(file)) return false;
-  // A size beyond 32 bits reads as FFFFFFFFh, negative here: too large as well.
-  const std::int32_t size = file.FileSize();
-  if (file.LastError() != 0) return false;
-  if (size < 0 || static_cast<std::size_t>(size) > fonts::kLargestFontInput) {
-    reason = "The file is larger than " + std::to_string(fonts::kLargestFontInput / (1024 * 1024)) +
-             " MiB.";
-    return false;
-  }
-  bytes.assign(static_cast<std::size_t>(size), '\0');
-  file.ReadChecked(bytes.data(), static_cast<std::uint32_t>(size));
-  return file.LastError() == 0;
 }
 
 bool IsFontFile(fonts::Bytes bytes) {
@@ -63,26 +45,129 @@ bool TakeForeignFont(const ShortText& name, fonts::Bytes content, TFont& font, P
   return true;
 }
 
-bool ReadAnyFont(const ShortText& name, TFont& font, PsfLayout& layout, std::string& reason) {
-  std::string bytes;
-  if (!ReadWholeFile(name, bytes, reason)) return false;
-  const bool compressed = fonts::IsGzip(AsBytes(bytes));
-  std::string content;
-  if (compressed && !fonts::Gunzip(AsBytes(bytes), fonts::kLargestFontInput, content, reason))
+// The first bytes of a file, enough for every header the formats begin with.
+constexpr std::size_t kHeadBytes = 256;
+// A PSF font's Unicode table holds at most this much for each glyph: a glyph stands for
+// a few characters and sequences (the console's fonts take well under 100 bytes).
+constexpr std::uint64_t kTableBytesPerGlyph = 1024;
+// What a gzip stream adds to its content at most: deflate's stored blocks (5 bytes in
+// 64 KiB, well within a thousandth), and a header with a name, a comment and extra fields.
+constexpr std::uint64_t kGzipHeaderRoom = 128 * 1024;
+
+std::uint32_t LittleEndian32(fonts::Bytes bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// The most bytes a file can have that holds the PSF or BDF font its first bytes begin;
+// 0 when they begin none. A PSF header tells its glyphs (the table after them has a
+// bound per glyph); a BDF font tells nothing before its end, so the readers' bound holds.
+std::uint64_t LargestFileFor(fonts::Bytes head) {
+  if (fonts::IsBdf(head)) return fonts::kLargestFontInput;
+  if (!fonts::IsPsf(head)) return 0;
+  if (head.size() >= 32 && head[0] == 0x72) {
+    const std::uint64_t glyphs = LittleEndian32(head, 16);
+    const bool table = (LittleEndian32(head, 12) & 1) != 0;
+    return LittleEndian32(head, 8) + glyphs * LittleEndian32(head, 20) +
+           (table ? glyphs * kTableBytesPerGlyph : 0);
+  }
+  if (head.size() < 4) return 0;
+  const std::uint64_t glyphs = (head[2] & 0x01) != 0 ? 512 : 256;
+  const bool table = (head[2] & 0x06) != 0;
+  return 4 + glyphs * head[3] + (table ? glyphs * kTableBytesPerGlyph : 0);
+}
+
+// A file's bytes in host memory that the host may refuse without ending the program.
+struct FileBytes {
+  struct Free {
+    void operator()(std::uint8_t* block) const { std::free(block); }
+  };
+  std::unique_ptr<std::uint8_t, Free> block;
+  std::size_t size = 0;
+  fonts::Bytes View() const { return {block.get(), size}; }
+};
+
+constexpr const char* kTooLargeForItsFont = "The file is larger than the font it begins could be.";
+constexpr const char* kNoMemoryForFile = "There is not enough memory to read the file.";
+
+// A PSF or BDF font, gzip-compressed or not, read whole: only once the first bytes have
+// told what the file holds and how large it may then be, so a large file that cannot be
+// the font it begins is refused without reading it.
+bool ReadForeignFont(const ShortText& name, TFile& file, std::int32_t size, fonts::Bytes head,
+                     TFont& font, PsfLayout& layout, std::string& reason) {
+  const bool compressed = fonts::IsGzip(head);
+  std::uint64_t largest = compressed ? kGzipHeaderRoom : LargestFileFor(head);
+  // Neither a PSF nor a BDF font begins here: nothing to read.
+  if (largest == 0) return false;
+  if (compressed && size >= 4) {
+    // The content's size, as the stream's last four bytes say (modulo 4 GiB).
+    std::uint8_t tail[4] = {};
+    file.Seek(size - 4);
+    file.ReadChecked(tail, sizeof tail);
+    if (file.LastError() != 0) return false;
+    const std::uint64_t content = LittleEndian32(fonts::Bytes(tail, 4), 0);
+    largest += content + content / 1024;
+  }
+  if (static_cast<std::uint64_t>(size) > largest) {
+    reason = kTooLargeForItsFont;
     return false;
-  const fonts::Bytes view = AsBytes(compressed ? content : bytes);
+  }
+  FileBytes bytes;
+  bytes.block.reset(static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(size, 1))));
+  bytes.size = static_cast<std::size_t>(size);
+  if (bytes.block == nullptr) {
+    reason = kNoMemoryForFile;
+    return false;
+  }
+  file.Seek(0);
+  file.ReadChecked(bytes.block.get(), static_cast<std::uint32_t>(size));
+  if (file.LastError() != 0) return false;
+  file.Close();
+  if (!compressed) return TakeForeignFont(name, bytes.View(), font, layout, reason);
+  std::string content;
+  if (!fonts::Gunzip(bytes.View(), fonts::kLargestFontInput, content, reason)) return false;
+  bytes.block.reset();
+  const fonts::Bytes view = AsBytes(content);
   if (IsFontFile(view)) {
-    if (compressed) {
-      reason = "A Velkore font file is read uncompressed.";
-      return false;
-    }
-    // The font object reads its own file, with all it keeps of it.
+    reason = "A Velkore font file is read uncompressed.";
+    return false;
+  }
+  const std::uint64_t largest_content = LargestFileFor(view.first(std::min(view.size(), kHeadBytes)));
+  if (largest_content == 0) return false;
+  if (view.size() > largest_content) {
+    reason = kTooLargeForItsFont;
+    return false;
+  }
+  return TakeForeignFont(name, view, font, layout, reason);
+}
+
+// A device is never read: it holds no font and may keep a reader waiting for ever.
+bool ReadAnyFont(const ShortText& name, TFont& font, PsfLayout& layout, std::string& reason) {
+  TFile file;
+  file.Assign(name);
+  file.ResetReadOnly();
+  if (file.LastError() != 0 || IsDevice(file)) return false;
+  // A size beyond 32 bits reads as FFFFFFFFh, negative here: too large as well.
+  const std::int32_t size = file.FileSize();
+  if (file.LastError() != 0) return false;
+  if (size < 0 || static_cast<std::size_t>(size) > fonts::kLargestFontInput) {
+    reason = "The file is larger than " + std::to_string(fonts::kLargestFontInput / (1024 * 1024)) +
+             " MiB.";
+    return false;
+  }
+  std::uint8_t head[kHeadBytes] = {};
+  const auto head_size = std::min<std::size_t>(static_cast<std::size_t>(size), kHeadBytes);
+  file.ReadChecked(head, static_cast<std::uint32_t>(head_size));
+  if (file.LastError() != 0) return false;
+  const fonts::Bytes first(head, head_size);
+  if (IsFontFile(first)) {
+    file.Close();
+    // The font object reads its own file, with all it keeps of it, in the library's heap,
+    // which refuses a bitmap larger than memory allows.
     font.SetFileName(name);
     return font.GetBitmap() != nullptr;
   }
-  if (fonts::IsPsf(view) || fonts::IsBdf(view))
-    return TakeForeignFont(name, view, font, layout, reason);
-  return false;
+  return ReadForeignFont(name, file, size, first, font, layout, reason);
 }
 
 enum class Format { kFontFile, kPsf, kBdf };
@@ -93,8 +178,8 @@ struct NamedFormat {
   bool gzip = false;
 };
 
-NamedFormat FormatNamed(const ShortText& name) {
-  std::string lower(name.View());
+NamedFormat FormatNamed(std::string_view name) {
+  std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   std::string_view rest = lower;
@@ -128,7 +213,7 @@ bool ReadFontFile(const ShortText& name, TFont& font, PsfLayout& layout, std::st
 
 bool WriteFontFile(const ShortText& name, TFont& font, const PsfLayout& layout,
                    std::vector<std::string>& notices) {
-  const NamedFormat named = FormatNamed(name);
+  const NamedFormat named = FormatNamed(name.View());
   if (named.format == Format::kFontFile || font.GetBitmap() == nullptr)
     return font.SaveToFile(name);
   const fonts::FontFileParts parts = PartsOf(font);
@@ -143,6 +228,12 @@ bool WriteFontFile(const ShortText& name, TFont& font, const PsfLayout& layout,
   // Only zlib without memory gives nothing back.
   if (named.gzip) bytes = fonts::Gzip(bytes);
   return !bytes.empty() && WriteFontBytes(name, bytes);
+}
+
+std::string NameInOwnFormat(std::string_view name, const PsfLayout& layout) {
+  std::string own(name);
+  if (layout && FormatNamed(name).format != Format::kPsf) own += ".psf";
+  return own;
 }
 
 }  // namespace velkore

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "font.h"
@@ -37,5 +38,9 @@ bool ReadFontFile(const ShortText& name, TFont& font, PsfLayout& layout, std::st
 // in the layout.
 bool WriteFontFile(const ShortText& name, TFont& font, const PsfLayout& layout,
                    std::vector<std::string>& notices);
+
+// `name` made a name WriteFontFile writes in the format the font came in: ".psf" added
+// when the font came from a PSF file (it has a layout) and the name asks for another.
+std::string NameInOwnFormat(std::string_view name, const PsfLayout& layout);
 
 }  // namespace velkore
