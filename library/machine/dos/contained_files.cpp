@@ -21,7 +21,7 @@ namespace {
 struct Contained {
   int directory = -1;    // the directory it goes in, held open
   int fd = -1;           // the file written, owned by the handle
-  std::string written;   // its name while it is written; empty when written through
+  std::string written;   // its name while it is written
   std::string name;      // the name it takes
   std::string listing;   // the directory's host path, for the directory cache
   mode_t mode = 0;       // its permissions, before the attributes
@@ -101,31 +101,27 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Opens the last part of the name in the held directory (see the header for what is
-// refused); the handle then owns `file.directory` too.
+// Makes the file that will take the last part of the name in the held directory (see the
+// header for what is refused); the handle then owns `file.directory` too. What stands
+// under the name is only looked at, never opened, so nothing there can make it wait.
 DosCode OpenFileIn(Contained file, Handle& handle) {
   const char* name = file.name.c_str();
   struct stat info;
   const bool exists = fstatat(file.directory, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
   file.mode = NewFileMode();
-  if (exists && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
-    file.fd = openat(file.directory, name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-  } else if (exists && !S_ISREG(info.st_mode)) {
-    return kAccessDenied;
-  } else {
-    // A regular file keeps its permissions.
-    if (exists) {
-      if ((info.st_mode & 0222) == 0 || faccessat(file.directory, name, W_OK, AT_EACCESS) != 0) {
-        return kAccessDenied;
-      }
-      file.mode = info.st_mode & 07777;
+  if (exists) {
+    if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0 ||
+        faccessat(file.directory, name, W_OK, AT_EACCESS) != 0) {
+      return kAccessDenied;
     }
-    file.fd = OpenBeside(file.directory, file.name, file.written);
+    // A regular file keeps its permissions.
+    file.mode = info.st_mode & 07777;
   }
+  file.fd = OpenBeside(file.directory, file.name, file.written);
   if (file.fd < 0) return CodeFor(errno, file.listing);
   const DosCode code = AdoptDescriptor(file.fd, Join(file.listing, file.name), handle);
   if (code != kSuccess) {
-    if (!file.written.empty()) unlinkat(file.directory, file.written.c_str(), 0);
+    unlinkat(file.directory, file.written.c_str(), 0);
     return code;
   }
   g_contained[handle] = std::move(file);
@@ -171,11 +167,6 @@ DosCode CommitContained(Handle handle, std::uint8_t attributes) {
   if (found == g_contained.end()) return kInvalidHandle;
   const Contained file = std::move(found->second);
   g_contained.erase(found);
-  if (file.written.empty()) {  // written through
-    const DosCode code = CloseFile(handle);
-    close(file.directory);
-    return code;
-  }
   const mode_t mode = (attributes & kAttrReadOnly) ? file.mode & ~mode_t(0222) : file.mode | S_IWUSR;
   const bool flushed = CommitFile(handle) == kSuccess;
   const bool permitted = fchmod(file.fd, mode) == 0;
@@ -199,7 +190,7 @@ DosCode AbandonContained(Handle handle) {
   const Contained file = std::move(found->second);
   g_contained.erase(found);
   CloseFile(handle);
-  if (!file.written.empty()) unlinkat(file.directory, file.written.c_str(), 0);
+  unlinkat(file.directory, file.written.c_str(), 0);
   close(file.directory);
   return kSuccess;
 }

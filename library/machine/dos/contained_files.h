@@ -14,8 +14,10 @@
 // replace a link that appeared meanwhile rather than follow it), so a full disk or a
 // stop part-way leaves what was there before. There is no fsync before the rename: it
 // guards against a failing write, not a power cut, and would cost a disk flush per file.
-// A character device or FIFO already standing there is written through, as everywhere
-// else; a directory, a block device, a socket and a read-only file are refused with 5.
+// Only a regular file the program may write is replaced; anything else standing under
+// the name (a directory, a device, a socket, a read-only file, and a FIFO, which another
+// user could read the data from, or leave unread to make the open wait) is refused with
+// 5. What stands there is looked at, never opened, so making the file never waits.
 #pragma once
 
 #include <cstdint>
