@@ -11,8 +11,8 @@ namespace {
 
 // The built-in table, in its order; there is no HELP.20. LOOP, the refusal of an
 // instruction file that would run itself, RESTORED, a container put back after an
-// import that was killed, and SKIPPED, the container passed over by a wildcard import,
-// come last.
+// import that was killed, SKIPPED, the container passed over by a wildcard import, and
+// REFUSED, the entry an export refused to write, come last.
 constexpr std::string_view kBuiltIn[] = {
     "LANGUAGE=Built-in",
     "PROG.NAME=RESKEEP",
@@ -61,6 +61,7 @@ constexpr std::string_view kBuiltIn[] = {
     "LOOP=instruction file \"$\" would run itself",
     "RESTORED=\"$\" put back as it was before an import that was cut off",
     "SKIPPED=\"$\" skipped: it is the resource file itself",
+    "REFUSED=\"$\" refused: it may not be written where its name leads",
 };
 
 constexpr std::uint32_t kLargestLanguageFile = 65533;

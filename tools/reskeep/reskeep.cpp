@@ -181,6 +181,14 @@ int Outcome(bool done, const ShortText& arg) {
   return Container->GetStatus();
 }
 
+// Outcome for an export, which names first the entry it refused to write.
+int ExportOutcome(bool done, const ShortText& arg) {
+  if (!done && Container->GetStatus() == 5 && !Container->FailedEntry.Empty()) {
+    Print(FormatMessage("REFUSED", Container->FailedEntry));
+  }
+  return Outcome(done, arg);
+}
+
 // Records the open container's length and trailer beside it (import_record.h); 0 or
 // the status of the write that failed.
 std::uint16_t RecordContainer(std::int32_t& length) {
@@ -299,9 +307,9 @@ int RunOption(char option, const ShortText& text, int& i, int count, const Words
     case 'L': return ListResources();
     case 'E': {
       const ShortText pattern = value();
-      return Outcome(Container->ExportMatching("", pattern, ProgressLine("EXPORT")), pattern);
+      return ExportOutcome(Container->ExportMatching("", pattern, ProgressLine("EXPORT")), pattern);
     }
-    case 'X': return Outcome(Container->ExportAll("", ProgressLine("EXPORT")), "X");
+    case 'X': return ExportOutcome(Container->ExportAll("", ProgressLine("EXPORT")), "X");
     case 'I': return Import(value());
     case 'K': return Outcome(Container->RemoveAll(), "K");
     case 'G': return RunInstructions(value());

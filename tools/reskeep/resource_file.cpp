@@ -463,10 +463,21 @@ bool TResourceFile::ExportEntry(const ShortText& dir, const ResourceEntry& entry
   if (IoFailed()) return false;
 
   bool go_on = progress(target, 0, 0);
+  std::uint32_t last_piece = 0;
+  if (!WriteContained(dir, name, entry, target, progress, last_piece, go_on)) return false;
+  go_on = progress(target, 100, last_piece) && go_on;
+  return go_on;
+}
+
+bool TResourceFile::WriteContained(const ShortText& dir, const ShortText& name,
+                                   const ResourceEntry& entry, const ShortText& target,
+                                   const ResourceProgress& progress, std::uint32_t& last_piece,
+                                   bool& go_on) {
   // Another user who may write in the target directory could turn a part of the name
   // into a link to somewhere else at any moment: the file and its directories are made
   // below the target without following one, and written beside the name, which they
-  // take only when complete, so a full disk or a stop leaves the old file.
+  // take only when complete, so a full disk or a stop leaves the old file. Making it
+  // never waits (contained_files.h), so the signals held meanwhile are acted on soon.
   const machine::ending_signals::Held held;
   machine::dos::Handle output = 0;
   Status = machine::dos::CreateContained(dir.View(), name.View(), output);
@@ -478,7 +489,6 @@ bool TResourceFile::ExportEntry(const ShortText& dir, const ResourceEntry& entry
     if (output_error == 0 && done < count) output_error = kDiskWriteError;
     return output_error == 0;
   };
-  std::uint32_t last_piece = 0;
   if (!CopyData(*FileObject, to_output, entry.DataSize, target, progress, last_piece, go_on)) {
     machine::dos::AbandonContained(output);
     if (Status == 0) Status = FileObject->LastError();
@@ -489,31 +499,31 @@ bool TResourceFile::ExportEntry(const ShortText& dir, const ResourceEntry& entry
   const std::uint16_t committed = machine::dos::CommitContained(output, entry.Attributes);
   // The disk's refusal reads as the file objects report it, like a short write.
   Status = committed == machine::dos::kWriteFault ? kDiskWriteError : committed;
-  if (Status != 0) return false;
-  go_on = progress(target, 100, last_piece) && go_on;
-  return go_on;
+  return Status == 0;
+}
+
+bool TResourceFile::ExportWhere(const ShortText& dir, const ResourceProgress& progress,
+                                const std::function<bool(const ResourceEntry&)>& wanted) {
+  FailedEntry = ShortText();
+  bool exported = true;
+  const bool walked = WalkEntries([&](const ResourceEntry& entry) {
+    if (entry.Kind == kFileEntry && wanted(entry)) exported = ExportEntry(dir, entry, progress);
+    if (!exported) FailedEntry = entry.Name;
+    return exported;
+  });
+  return walked && exported;
 }
 
 bool TResourceFile::ExportMatching(const ShortText& dir, const ShortText& pattern,
                                    const ResourceProgress& progress) {
   const ShortText wanted = UpperCase(pattern);
-  bool exported = true;
-  const bool walked = WalkEntries([&](const ResourceEntry& entry) {
-    if (entry.Kind == kFileEntry && WildMatch(wanted, UpperCase(entry.Name))) {
-      exported = ExportEntry(dir, entry, progress);
-    }
-    return exported;
+  return ExportWhere(dir, progress, [&wanted](const ResourceEntry& entry) {
+    return WildMatch(wanted, UpperCase(entry.Name));
   });
-  return walked && exported;
 }
 
 bool TResourceFile::ExportAll(const ShortText& dir, const ResourceProgress& progress) {
-  bool exported = true;
-  const bool walked = WalkEntries([&](const ResourceEntry& entry) {
-    if (entry.Kind == kFileEntry) exported = ExportEntry(dir, entry, progress);
-    return exported;
-  });
-  return walked && exported;
+  return ExportWhere(dir, progress, [](const ResourceEntry&) { return true; });
 }
 
 bool TResourceFile::CanWrite(const ShortText&) {

@@ -25,7 +25,8 @@
 // ends (18). Extraction keeps every file below the target directory while others change
 // the tree: a stored drive and leading "\" or "/" are dropped, a ".." part is refused
 // with 5, and the file and its directories are made through contained_files.h, so any
-// link on the way is refused with 5 and the file takes its name only when complete.
+// link on the way, and anything but a writable regular file under the name (a FIFO,
+// a device), is refused with 5, and the file takes its name only when complete.
 #pragma once
 
 #include <cstdint>
@@ -110,6 +111,9 @@ class TResourceFile : public TObject {
   // Asked of each file a wildcard import finds, by the name it was found under: true
   // passes it over. A file an import names is never passed over.
   std::function<bool(const ShortText& source)> PassOver;
+  // The stored name of the entry the last ExportMatching or ExportAll stopped at; empty
+  // when it stopped at none (it ran through, or the walk itself failed).
+  ShortText FailedEntry;
 
  private:
   // Reads the entry at `position` into `entry` when it checks out.
@@ -130,6 +134,14 @@ class TResourceFile : public TObject {
   bool CopyData(TAbstractFile& from, const WriteOut& to, std::uint32_t size,
                 const ShortText& name, const ResourceProgress& progress, std::uint32_t& last_piece,
                 bool& go_on);
+  // Exports every file entry `wanted` answers true for, stopping at the first failure.
+  bool ExportWhere(const ShortText& dir, const ResourceProgress& progress,
+                   const std::function<bool(const ResourceEntry&)>& wanted);
+  // Writes the entry's data to the file `name` below `dir` (its name `target` for
+  // progress), which takes its name only when complete; false on an error (in Status).
+  bool WriteContained(const ShortText& dir, const ShortText& name, const ResourceEntry& entry,
+                      const ShortText& target, const ResourceProgress& progress,
+                      std::uint32_t& last_piece, bool& go_on);
   // Puts a trailer behind the entries completed before an append failed at `entry_start`.
   void RepairAfterFailedAppend(std::int32_t entry_start);
   // Puts the container's written bytes on the disk, so a full disk is found while the

@@ -123,7 +123,9 @@ TEST(ReskeepExport, LeavesTheOldFileWhenTheNewOneCannotBeWritten) {
   for (const Refusal& refusal :
        {Refusal{"a file-size limit below the new size", 8192, false, "Error (#160), BIG.DAT\n", 160},
         Refusal{"a directory that takes no new file", 0, true,
-                "Error (#5), access to \"BIG.DAT\" denied\n", 5}}) {
+                "\"BIG.DAT\" refused: it may not be written where its name leads\n"
+                "Error (#5), access to \"BIG.DAT\" denied\n",
+                5}}) {
     const RunResult result = RunProgram(
         {.program = "reskeep",
          .args = {"/F", "{WORK}/C/GAME.EXE", "/E", "BIG.DAT"},
@@ -197,6 +199,25 @@ TEST(ReskeepExtraction, WritesNothingOutsideTheTargetWhileLinksAreSwappedIn) {
   EXPECT_EQ(found, (std::vector<std::string>{"trap", "victim.txt"}));
   EXPECT_EQ(ReadAll(outside / "victim.txt"), "keep me");
   EXPECT_GT(runs, 0);
+}
+
+// Another user's FIFO under an entry's name in the target: the export neither waits for
+// a reader nor hands the entry to one; it refuses the entry, naming it.
+TEST(ReskeepExtraction, RefusesAFifoUnderTheEntrysNameWithoutWaiting) {
+  const std::string container = WithBlock("MZ", FileEntry("T001", "secret"));
+  const RunResult result = RunProgram(
+      {.program = "reskeep",
+       .args = {"/F", "GAME.EXE", "/E", "T001"},
+       .files = {{"GAME.EXE", container}},
+       .timeout_seconds = 10,
+       .prepare = [](const std::string& work) {
+         ASSERT_EQ(mkfifo((fs::path(work) / "T001").c_str(), 0666), 0);
+       }});
+  EXPECT_EQ(result.out,
+            "\"T001\" refused: it may not be written where its name leads\n"
+            "Error (#5), access to \"T001\" denied\n");
+  EXPECT_EQ(result.status, 5);
+  EXPECT_EQ(result.files, (Files{{"GAME.EXE", container}}));
 }
 
 // An import killed at any moment, by a signal it can catch or by SIGKILL, never loses

@@ -141,11 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
                     .given = {{"GAME.EXE", kTwoFonts}},
                     .out = "0 file(s) 0 bytes(s)\n",
                     .made = {{"GAME.EXE", kHost}}},
-        ProgramCase{.name = "extraction_refuses_names_that_climb_out",
+        ProgramCase{.name = "extraction_stops_at_a_name_that_climbs_out_and_names_it",
                     .args = {"/F", "EVIL.DAT", "/X"},
-                    .given = {{"EVIL.DAT", WithBlock("", FileEntry("..\\UP.TXT", "u"))}},
-                    .out = "Error (#5), access to \"X\" denied\n",
-                    .status = 5},
+                    .given = {{"EVIL.DAT", WithBlock("", FileEntry("A.TXT", "a") + FileEntry("..\\UP.TXT", "u") +
+                                                           FileEntry("B.TXT", "b"))}},
+                    .out = Finished("export", "A.TXT") +
+                           "\"..\\UP.TXT\" refused: it may not be written where its name leads\n"
+                           "Error (#5), access to \"X\" denied\n",
+                    .status = 5,
+                    .made = {{"A.TXT", "a"}}},
         ProgramCase{.name = "sizes_are_unsigned",
                     .args = {"/F", "BIG.DAT", "/L"},
                     .given = {{"BIG.DAT", WithBlock("", Le16(1) + Le32(17 + 7 + 0x80000000u) + '\x20' +
