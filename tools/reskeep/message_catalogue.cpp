@@ -11,8 +11,10 @@ namespace {
 
 // The built-in table, in its order; there is no HELP.20. LOOP, the refusal of an
 // instruction file that would run itself, RESTORED, a container put back after an
-// import that was killed, SKIPPED, the container passed over by a wildcard import, and
-// REFUSED, the entry an export refused to write, come last.
+// import that was killed, SKIPPED, the container passed over by a wildcard import,
+// REFUSED, the entry an export refused to write, FOREIGN, a file under the import
+// record's name that is not the run's own record, and ERROR.33, a container another
+// program holds (DOS's code for a locked region), come last.
 constexpr std::string_view kBuiltIn[] = {
     "LANGUAGE=Built-in",
     "PROG.NAME=RESKEEP",
@@ -62,6 +64,8 @@ constexpr std::string_view kBuiltIn[] = {
     "RESTORED=\"$\" put back as it was before an import that was cut off",
     "SKIPPED=\"$\" skipped: it is the resource file itself",
     "REFUSED=\"$\" refused: it may not be written where its name leads",
+    "FOREIGN=\"$\" left as it is: it is no import record of this file by this user",
+    "ERROR.33=file \"$\" is in use by another program",
 };
 
 constexpr std::uint32_t kLargestLanguageFile = 65533;

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "console_stream.h"
+#include "dos_files.h"
 #include "dos_services.h"
 #include "ending_signals.h"
 #include "exit_chain.h"
 #include "import_record.h"
 #include "message_catalogue.h"
+#include "recorded_container.h"
 #include "resource_file.h"
 #include "runtime_start.h"
 #include "standard_options.h"
@@ -27,6 +29,9 @@ namespace velkore::reskeep {
 namespace {
 
 using Words = std::function<ShortText(int index)>;
+
+// How long a run that changes a container waits while another program changes it.
+constexpr int kHoldSeconds = 5;
 
 TResourceFile* Container = nullptr;
 bool AllowCreate = false;
@@ -151,24 +156,72 @@ bool PassOverOwnFiles(const ShortText& source) {
   return true;
 }
 
-// Opens `name` as the container; the exit code.
+// Holds the container `name` for a run that changes it, waiting while another program
+// holds it; a container to be created is made first (empty, never over one another run
+// made meanwhile), so that runs creating it take turns too. `created` tells whether
+// this run made it. 0 or the status of the wait that was in vain.
+std::uint16_t HoldForChanging(const ShortText& name, bool& created) {
+  created = false;
+  if (AllowCreate && !FileExists(name)) {
+    machine::dos::Handle handle = 0;
+    created = machine::dos::CreateNewFile(name.View(), 0, handle) == 0 &&
+              machine::dos::CloseFile(handle) == 0;
+  }
+  return HoldFile(name, kHoldSeconds) ? 0 : DosError;
+}
+
+// Heeds the container's import record (import_record.h): a run that changes the container
+// puts it back as its own record says; a run that only reads it reads it, through
+// `file`, as the record describes it. Any other record is left as it is, and so is the
+// container. The exit code.
+int HeedImportRecord(const ShortText& name, bool changing, TAbstractFile*& file) {
+  ImportRecord record;
+  std::uint16_t status = 0;
+  switch (FindImportRecord(name, record, status)) {
+    case RecordFound::kNone: break;
+    case RecordFound::kNotOwn: Print(FormatMessage("FOREIGN", ImportRecordName(name))); break;
+    case RecordFound::kFailed: Print(ErrorMessage(status, ImportRecordName(name))); return status;
+    case RecordFound::kOwn:
+      if (!changing) {
+        file = new TRecordedContainer(record);
+        return 0;
+      }
+      status = PutBackAsRecorded(name, record);
+      if (status != 0) {
+        Print(ErrorMessage(status, name));
+        return status;
+      }
+      Print(FormatMessage("RESTORED", name));
+      break;
+  }
+  file = new TFile();
+  return 0;
+}
+
+// Opens `name` as the container; the exit code. A run that changes it holds it from
+// before it looks at the import record until the program ends.
 int OpenContainer(const ShortText& name) {
   CloseContainer();
   if (name.Empty() || (!AllowCreate && !FileExists(name))) {
     Print(ErrorMessage(2, name));
     Halt(2);
   }
-  std::uint16_t status = 0;
-  switch (RestoreAfterKilledImport(name, status)) {
-    case Restoring::kNothingToDo: break;
-    case Restoring::kRestored: Print(FormatMessage("RESTORED", name)); break;
-    case Restoring::kFailed: Print(ErrorMessage(status, name)); return status;
+  const bool changing = AllowCreate || AllowModify || AllowAppend;
+  bool created = false;
+  if (changing) {
+    if (const std::uint16_t status = HoldForChanging(name, created); status != 0) {
+      Print(ErrorMessage(status, name));
+      return status;
+    }
   }
-  Container = new TResourceFile(name, new TFile());
-  Container->ReadOnly = !(AllowCreate || AllowModify || AllowAppend);
+  TAbstractFile* file = nullptr;
+  if (const int code = HeedImportRecord(name, changing, file); code != 0) return code;
+  Container = new TResourceFile(name, file);
+  Container->ReadOnly = !changing;
   Container->IgnorePaths = StripPaths;
   Container->PassOver = PassOverOwnFiles;
-  if (AllowAppend) Container->NoAppend = false;
+  // A file this run made is as new as one the block's own open would make.
+  if (AllowAppend || created) Container->NoAppend = false;
   if (Container->OpenBlock()) return 0;
   Print(ErrorMessage(Container->GetStatus(), name));
   return Container->GetStatus();

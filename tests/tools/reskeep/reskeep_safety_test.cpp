@@ -1,5 +1,6 @@
 // RESKEEP under what other users, the disk and signals do to it while it runs: nothing
 // written outside the target, nothing lost from a container or an exported file.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -222,7 +224,9 @@ TEST(ReskeepExtraction, RefusesAFifoUnderTheEntrysNameWithoutWaiting) {
 
 // An import killed at any moment, by a signal it can catch or by SIGKILL, never loses
 // the entries the container held before: the next run lists them and extracts them byte
-// for byte (putting the container back first when the kill left it without its trailer).
+// for byte (reading the container as its import record describes it when the kill left
+// it without its trailer, and writing nothing), and the next run that may write puts
+// the container back and drops the record.
 TEST(ReskeepImport, KilledAtAnyMomentKeepsTheEarlierEntries) {
   TempDir scratch;
   const fs::path dir = scratch.path();
@@ -255,20 +259,259 @@ TEST(ReskeepImport, KilledAtAnyMomentKeepsTheEarlierEntries) {
     const int status = WaitFor(child);
     if (grown && WIFSIGNALED(status)) ++mid_write;
 
-    const std::string listed = OutputOf(dir, "/F H.EXE /L");
-    for (const auto& [name, data] : earlier) {
-      const std::string line = "FILE: " + name + ", " + std::to_string(data.size()) + " byte(s)\n";
-      ASSERT_NE(listed.find(line), std::string::npos) << "signal " << signal_number << ":\n" << listed;
-    }
-    ASSERT_FALSE(fs::exists(dir / ".H.EXE.reskeep")) << "the record goes once it has served";
+    const auto expect_earlier_listed = [&] {
+      const std::string listed = OutputOf(dir, "/F H.EXE /L");
+      for (const auto& [name, data] : earlier) {
+        const std::string line = "FILE: " + name + ", " + std::to_string(data.size()) + " byte(s)\n";
+        ASSERT_NE(listed.find(line), std::string::npos) << "signal " << signal_number << ":\n" << listed;
+      }
+    };
+    const std::string left = ReadAll(dir / "H.EXE");
+    expect_earlier_listed();
     OutputOf(dir, "/F H.EXE /E E?.DAT");
     for (const auto& [name, data] : earlier) {
       ASSERT_TRUE(ReadAll(dir / name) == data) << name << " after signal " << signal_number;
       fs::remove(dir / name);
     }
+    ASSERT_TRUE(ReadAll(dir / "H.EXE") == left) << "a run that only reads writes nothing";
+    OutputOf(dir, "/M /F H.EXE");
+    ASSERT_FALSE(fs::exists(dir / ".H.EXE.reskeep")) << "the record goes once it has served";
+    expect_earlier_listed();
   }
   std::printf("%d imports killed, %d of them while writing\n", tried, mid_write);
   EXPECT_GT(mid_write, 0);
+}
+
+
+// The record an import keeps beside its container, and runs on one container at once.
+
+const fs::path kContainer = "H.EXE";
+const fs::path kRecord = ".H.EXE.reskeep";
+const std::string kRecordLeft =
+    "\".H.EXE.reskeep\" left as it is: it is no import record of this file by this user\n";
+const std::string kBefore = WithBlock("MZ host", FileEntry("E1.DAT", std::string(3000, '1')) + FileEntry("E2.DAT", "two"));
+const std::string kListedBefore = "FILE: E1.DAT, 3000 byte(s)\nFILE: E2.DAT, 3 byte(s)\n2 file(s) 3003 bytes(s)\n";
+
+// An import of a 32 MiB file into H.EXE (kBefore) in `dir`, stopped (SIGSTOP) while it
+// writes: the container has grown and the record is there. The importer's process id,
+// or -1 when every try ended before it could be stopped.
+pid_t StopImportWhileWriting(const fs::path& dir) {
+  WriteAll(dir / "BIG.BIN", std::string(32 << 20, 'b'));
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    WriteAll(dir / kContainer, kBefore);
+    const pid_t child = StartReskeep(dir, {"/M", "/F", "H.EXE", "/I", "BIG.BIN"});
+    bool ended = false;
+    while (!ended && fs::file_size(dir / kContainer) <= kBefore.size()) {
+      ended = waitpid(child, nullptr, WNOHANG) == child;
+    }
+    if (ended) continue;
+    kill(child, SIGSTOP);
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    if (WIFSTOPPED(status) && fs::exists(dir / kRecord)) return child;
+    kill(child, SIGKILL);
+    WaitFor(child);
+  }
+  return -1;
+}
+
+// StopImportWhileWriting, then SIGKILL: what a crash in the middle of an import leaves.
+void KillImportWhileWriting(const fs::path& dir) {
+  const pid_t importer = StopImportWhileWriting(dir);
+  ASSERT_GT(importer, 0) << "no import could be stopped while it wrote";
+  kill(importer, SIGKILL);
+  WaitFor(importer);
+}
+
+// A run that only reads sees the entries from before an import that still runs, or was
+// killed, and writes nothing; it never undoes the live import either. Only the next run
+// that may write puts the container back.
+TEST(ReskeepImportRecord, ReadersSeeTheEntriesBeforeAnImportThatRunsOrWasKilled) {
+  TempDir scratch;
+  const fs::path dir = scratch.path();
+  const pid_t importer = StopImportWhileWriting(dir);
+  ASSERT_GT(importer, 0) << "no import could be stopped while it wrote";
+  const auto expect_read_as_before = [&](const char* moment) {
+    const std::string left = ReadAll(dir / kContainer);
+    EXPECT_EQ(OutputOf(dir, "/F H.EXE /L"), kListedBefore) << moment;
+    OutputOf(dir, "/F H.EXE /E E2.DAT");
+    EXPECT_EQ(ReadAll(dir / "E2.DAT"), "two") << moment;
+    EXPECT_TRUE(ReadAll(dir / kContainer) == left) << moment << ": a run that only reads writes nothing";
+    EXPECT_TRUE(fs::exists(dir / kRecord)) << moment;
+  };
+  expect_read_as_before("while the import runs");
+  kill(importer, SIGKILL);
+  WaitFor(importer);
+  expect_read_as_before("after the import was killed");
+
+  EXPECT_EQ(OutputOf(dir, "/M /F H.EXE"), "\"H.EXE\" put back as it was before an import that was cut off\n");
+  EXPECT_TRUE(ReadAll(dir / kContainer) == kBefore);
+  EXPECT_FALSE(fs::exists(dir / kRecord));
+}
+
+// After a killed import the container is replaced, in place (as cp does, keeping its
+// inode) or by another file moved there, here a later version of it whose first entries
+// look the same from their headers: the record describes neither, so no run acts on it,
+// and an import replaces it with its own.
+TEST(ReskeepImportRecord, IsNeverUsedForAContainerReplacedSince) {
+  const std::string replacement =
+      WithBlock("MZ host", FileEntry("E1.DAT", std::string(3000, '1')) + FileEntry("E2.DAT", "TWO") +
+                               FileEntry("NEW.DAT", std::string(200000, 'n')));
+  const std::string listed = "FILE: E1.DAT, 3000 byte(s)\nFILE: E2.DAT, 3 byte(s)\nFILE: NEW.DAT, 200000 byte(s)\n";
+  struct Replacing {
+    const char* how;
+    std::function<void(const fs::path& container)> replace;
+  };
+  for (const Replacing& replacing :
+       {Replacing{"copied over it in place", [&](const fs::path& container) { WriteAll(container, replacement); }},
+        Replacing{"moved into its place", [&](const fs::path& container) {
+                    WriteAll(container.string() + ".new", replacement);
+                    fs::rename(container.string() + ".new", container);
+                  }}}) {
+    TempDir scratch;
+    const fs::path dir = scratch.path();
+    KillImportWhileWriting(dir);
+    replacing.replace(dir / kContainer);
+    const std::string record = ReadAll(dir / kRecord);
+    for (const char* args : {"/F H.EXE /L", "/M /F H.EXE /L"}) {
+      EXPECT_EQ(OutputOf(dir, args), kRecordLeft + listed + "3 file(s) 203003 bytes(s)\n")
+          << replacing.how << ", " << args;
+      EXPECT_TRUE(ReadAll(dir / kContainer) == replacement) << replacing.how << ", " << args;
+      EXPECT_EQ(ReadAll(dir / kRecord), record) << replacing.how << ", " << args;
+    }
+    WriteAll(dir / "A.FNT", "aaaa");
+    EXPECT_EQ(OutputOf(dir, "/M /F H.EXE /I A.FNT /L"),
+              kRecordLeft + "import: A.FNT 100%\n" + listed + "FILE: A.FNT, 4 byte(s)\n4 file(s) 203007 bytes(s)\n")
+        << replacing.how;
+    EXPECT_FALSE(fs::exists(dir / kRecord)) << replacing.how;
+  }
+}
+
+// In a shared sticky directory another user puts a record beside the owner's file that
+// would cut it back (here the owner's own record of a killed import, handed to that
+// user, so that only its owner tells it apart): no run of the owner's acts on it, and
+// the owner's import does not replace it.
+TEST(ReskeepImportRecord, AnotherUsersRecordIsNeverActedOn) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs the superuser";
+  TempDir scratch;
+  const fs::path shared = scratch.path() / "shared";
+  fs::create_directory(shared);
+  fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  KillImportWhileWriting(shared);
+  // The owner's file as it stands now: one entry more than the record says.
+  const std::string grown = WithBlock("MZ host", FileEntry("E1.DAT", std::string(3000, '1')) +
+                                                     FileEntry("E2.DAT", "two") + FileEntry("E3.DAT", "3"));
+  WriteAll(shared / kContainer, grown);
+  ASSERT_EQ(lchown((shared / kRecord).c_str(), kNobody, kNobody), 0);
+  const std::string record = ReadAll(shared / kRecord);
+  WriteAll(shared / "A.FNT", "aaaa");
+  struct Run {
+    const char* args;
+    std::string out;
+  };
+  for (const Run& run :
+       {Run{"/F H.EXE /L", kRecordLeft + "FILE: E1.DAT, 3000 byte(s)\nFILE: E2.DAT, 3 byte(s)\n"
+                                         "FILE: E3.DAT, 1 byte(s)\n3 file(s) 3004 bytes(s)\n"},
+        Run{"/M /F H.EXE /I A.FNT", kRecordLeft + "Error (#5), access to \".H.EXE.reskeep\" denied\n"}}) {
+    EXPECT_EQ(OutputOf(shared, run.args), run.out) << run.args;
+    EXPECT_TRUE(ReadAll(shared / kContainer) == grown) << run.args;
+    EXPECT_EQ(ReadAll(shared / kRecord), record) << run.args;
+  }
+
+  // The same record as the owner's own is acted on: only its owner told them apart.
+  ASSERT_EQ(lchown((shared / kRecord).c_str(), 0, 0), 0);
+  EXPECT_EQ(OutputOf(shared, "/M /F H.EXE /L"),
+            "\"H.EXE\" put back as it was before an import that was cut off\n" + kListedBefore);
+}
+
+// Whatever else stands under the record's name is never read through, written through or
+// waited on. A link stays as it is, and an import, which cannot put its record there,
+// fails naming it before it changes the container; a FIFO of the user's own is a leftover
+// the import replaces.
+TEST(ReskeepImportRecord, NothingElseUnderItsNameIsFollowedOrWaitedOn) {
+  const std::string container = WithBlock("MZ", FileEntry("E.DAT", "e"));
+  const std::string listed = "FILE: E.DAT, 1 byte(s)\n1 file(s) 1 bytes(s)\n";
+  struct Standing {
+    const char* what;
+    std::function<void(const fs::path& record)> make;
+    std::string imported;  // the output of an import
+    int status;
+    Files files;  // after the import
+  };
+  const Files untouched = {{"H.EXE", container}, {"A.FNT", "aaaa"}, {"VICTIM.TXT", "keep me"}};
+  for (const Standing& standing :
+       {Standing{"a link", [](const fs::path& record) { fs::create_symlink("VICTIM.TXT", record); },
+                 kRecordLeft + "Error (#5), access to \".H.EXE.reskeep\" denied\n", 5, untouched},
+        Standing{"a FIFO", [](const fs::path& record) { ASSERT_EQ(mkfifo(record.c_str(), 0600), 0); },
+                 kRecordLeft + "import: A.FNT 100%\n", 0,
+                 {{"H.EXE", WithBlock("MZ", FileEntry("E.DAT", "e") + FileEntry("A.FNT", "aaaa", kGivenDosTime))},
+                  {"A.FNT", "aaaa"},
+                  {"VICTIM.TXT", "keep me"}}}}) {
+    const auto run = [&](const std::vector<std::string>& args) {
+      return RunProgram({.program = "reskeep",
+                         .args = args,
+                         .files = {{"H.EXE", container}, {"A.FNT", "aaaa"}, {"VICTIM.TXT", "keep me"}},
+                         .timeout_seconds = 10,
+                         .prepare = [&](const std::string& work) { standing.make(fs::path(work) / kRecord); }});
+    };
+    const RunResult read = run({"/F", "H.EXE", "/L"});
+    EXPECT_EQ(read.out, kRecordLeft + listed) << standing.what;
+    EXPECT_EQ(read.files.at("VICTIM.TXT"), "keep me") << standing.what;
+    const RunResult import = run({"/M", "/F", "H.EXE", "/I", "A.FNT"});
+    EXPECT_EQ(import.out, standing.imported) << standing.what;
+    EXPECT_EQ(import.status, standing.status) << standing.what;
+    EXPECT_EQ(import.files, standing.files) << standing.what;
+  }
+}
+
+// A run that changes a container waits while another program holds it, then says the
+// container is in use and changes nothing; a run that only reads it does not wait.
+TEST(ReskeepConcurrency, AWriterWaitsForTheHolderAndThenGivesUp) {
+  const std::string container = WithBlock("MZ", FileEntry("E.DAT", "e"));
+  struct Run {
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+  };
+  for (const Run& run : {Run{{"/M", "/F", "H.EXE", "/I", "A.FNT"},
+                             "Error (#33), file \"H.EXE\" is in use by another program\n", 33},
+                         Run{{"/F", "H.EXE", "/L"}, "FILE: E.DAT, 1 byte(s)\n1 file(s) 1 bytes(s)\n", 0}}) {
+    int held = -1;
+    const RunResult result = RunProgram(
+        {.program = "reskeep",
+         .args = run.args,
+         .files = {{"H.EXE", container}, {"A.FNT", "aaaa"}},
+         .prepare = [&](const std::string& work) {
+           held = open((fs::path(work) / kContainer).c_str(), O_RDWR | O_CLOEXEC);
+           struct flock whole {};
+           whole.l_type = F_WRLCK;
+           whole.l_whence = SEEK_SET;
+           ASSERT_EQ(fcntl(held, F_OFD_SETLK, &whole), 0);
+         }});
+    close(held);
+    EXPECT_EQ(result.out, run.out) << run.args[0];
+    EXPECT_EQ(result.status, run.status) << run.args[0];
+    EXPECT_EQ(result.files, (Files{{"H.EXE", container}, {"A.FNT", "aaaa"}})) << run.args[0];
+  }
+}
+
+// Two imports of different files into one container at the same moment take turns: both
+// entries land, every time.
+TEST(ReskeepConcurrency, TwoImportsAtOnceBothLand) {
+  TempDir scratch;
+  const fs::path dir = scratch.path();
+  WriteAll(dir / "P.BIN", std::string(2 << 20, 'p'));
+  WriteAll(dir / "Q.BIN", std::string(2 << 20, 'q'));
+  for (int round = 0; round < 10; ++round) {
+    WriteAll(dir / kContainer, WithBlock("MZ", FileEntry("E.DAT", "e")));
+    const pid_t first = StartReskeep(dir, {"/M", "/F", "H.EXE", "/I", "P.BIN"});
+    const pid_t second = StartReskeep(dir, {"/M", "/F", "H.EXE", "/I", "Q.BIN"});
+    EXPECT_EQ(WaitFor(first), 0) << "round " << round;
+    EXPECT_EQ(WaitFor(second), 0) << "round " << round;
+    const std::string listed = OutputOf(dir, "/F H.EXE /L");
+    EXPECT_TRUE(listed.ends_with("3 file(s) 4194305 bytes(s)\n")) << "round " << round << ":\n" << listed;
+  }
 }
 
 }  // namespace
