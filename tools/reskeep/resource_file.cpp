@@ -333,7 +333,8 @@ void TResourceFile::RepairAfterFailedAppend(std::int32_t entry_start) {
 bool TResourceFile::RefuseSource(const ShortText& source, std::int32_t entry_start,
                                  const ShortText& name, const SearchRec& found) {
   const std::int64_t end = std::int64_t(entry_start) + 17 + name.Length() + found.Size + kTrailerSize;
-  if (end - 1 <= kLastAddressable && !SameFile(source, FileName)) return false;
+  if (end - 1 <= kLastAddressable && (found.Attr & kSystemAttr) == 0 && !SameFile(source, FileName))
+    return false;
   Status = kAccessDenied;
   return true;
 }

@@ -148,7 +148,9 @@ class TResourceFile : public TObject {
   // entry can still be taken back; false (Status 160) when they did not all fit.
   bool CommitWrites();
   // True, with Status 5, for a source the block cannot hold: the open container itself,
-  // or one that would put the container's end beyond a 32-bit signed position.
+  // one that would put the container's end beyond a 32-bit signed position, or no file
+  // at all (a FIFO, device or socket, which the search marks as a system file here), whose
+  // open could wait forever while the ending signals are held.
   bool RefuseSource(const ShortText& source, std::int32_t entry_start, const ShortText& name,
                     const SearchRec& found);
 };

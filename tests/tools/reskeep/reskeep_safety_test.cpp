@@ -222,6 +222,23 @@ TEST(ReskeepExtraction, RefusesAFifoUnderTheEntrysNameWithoutWaiting) {
   EXPECT_EQ(result.files, (Files{{"GAME.EXE", container}}));
 }
 
+// A FIFO named as a source is no file to keep: the import refuses it without waiting at
+// its open (where the ending signals are held) and leaves the container as it was.
+TEST(ReskeepImport, RefusesAFifoAsASourceWithoutWaiting) {
+  const std::string container = WithBlock("MZ", FileEntry("T001", "kept"));
+  const RunResult result = RunProgram(
+      {.program = "reskeep",
+       .args = {"/A", "/F", "GAME.EXE", "/I", "PIPE"},
+       .files = {{"GAME.EXE", container}},
+       .timeout_seconds = 10,
+       .prepare = [](const std::string& work) {
+         ASSERT_EQ(mkfifo((fs::path(work) / "PIPE").c_str(), 0666), 0);
+       }});
+  EXPECT_EQ(result.out, "Error (#5), access to \"PIPE\" denied\n");
+  EXPECT_EQ(result.status, 5);
+  EXPECT_EQ(result.files, (Files{{"GAME.EXE", container}}));
+}
+
 // An import killed at any moment, by a signal it can catch or by SIGKILL, never loses
 // the entries the container held before: the next run lists them and extracts them byte
 // for byte (reading the container as its import record describes it when the kill left
