@@ -15,6 +15,7 @@
 #include "disk_file.h"
 #include "dos_drives.h"
 #include "host_directory_cache.h"
+#include "host_links.h"
 #include "host_replacement.h"
 #include "program_home.h"
 #include "read_only_attribute.h"
@@ -147,7 +148,8 @@ DosCode OpenFile(std::string_view path, std::uint8_t mode, Handle& handle) {
 
 namespace {
 
-// The replacement of a regular file, beside its link-resolved name (host_replacement.h).
+// The replacement of a regular file, beside `host`, the name its links lead to
+// (host_replacement.h).
 DosCode CreateBeside(const std::string& host, Handle& handle) {
   auto replacement = std::make_unique<HostReplacement>();
   const DosCode code = BeginReplacement(host, *replacement);
@@ -171,10 +173,15 @@ DosCode CreateReplacement(std::string_view path, Handle& handle) {
   handle = 0;
   const HostPath target = ResolveForCreating(path);
   if (target.error != kSuccess) return target.error;
+  // Every link on the way is checked before anything follows one (host_links.h).
+  std::string followed;
+  if (const int refused = FollowLinks(target.host, followed); refused != 0) {
+    return CodeForHostError(refused, followed);
+  }
   struct stat info;
-  if (stat(target.host.c_str(), &info) != 0) return CreateBeside(target.host, handle);
+  if (stat(target.host.c_str(), &info) != 0) return CreateBeside(followed, handle);
   if (S_ISDIR(info.st_mode) || IsReadOnly(target.host, info)) return kAccessDenied;
-  if (S_ISREG(info.st_mode)) return CreateBeside(target.host, handle);
+  if (S_ISREG(info.st_mode)) return CreateBeside(followed, handle);
   if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) return OpenToWriteThrough(target.host, handle);
   return kAccessDenied;  // a block device or a socket is no place for a program's file
 }

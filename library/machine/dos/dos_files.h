@@ -63,7 +63,8 @@ DosCode RemoveDirectory(std::string_view path);                              // 
 
 // A host extension for writers that must never leave a half-written file: the new
 // content goes to a fresh file beside the one `path` names (following symbolic links, so
-// a link goes on pointing at the file it named), which takes its place only when
+// a link goes on pointing at the file it named; another user's link in a sticky directory
+// anyone may write is refused, 5: host_links.h), which takes its place only when
 // committed, with the old file's permissions. Until then, and after abandoning, the old
 // file is untouched. A file with other hard links, or one the process may write in a
 // directory it may not, is instead written over in place when committed (room reserved

@@ -158,10 +158,8 @@ bool NameBeside(HostReplacement& r) {
 }  // namespace
 
 DosCode BeginReplacement(const std::string& host, HostReplacement& r) {
-  char* real = realpath(host.c_str(), nullptr);
   r = HostReplacement{};
-  r.target = real != nullptr ? real : host;
-  std::free(real);
+  r.target = host;
   r.fd = open(DirectoryOf(r.target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   // File systems without unnamed files answer EOPNOTSUPP (EISDIR on old kernels).
   if (r.fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {

@@ -182,6 +182,43 @@ TEST_F(DosFiles, ReplacingAHardLinkedFileKeepsTheLinks) {
       << "no replacement is left beside them";
 }
 
+// A save through a link in SHARED, a sticky directory anyone may write, where another
+// user could plant a link to a file of the saver's: the link is followed only when the
+// saver (the superuser here) or the directory's owner made it, as the kernel's
+// fs.protected_symlinks would have it, whatever that is set to.
+TEST_F(DosFiles, ALinkInAStickyDirectoryAnyoneMayWriteIsFollowedOnlyWhenTheSaverOrItsOwnerMadeIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's links need the superuser";
+  const struct {
+    const char* name;
+    fs::perms directory_mode;
+    uid_t directory_owner;
+    uid_t link_owner;
+    bool to_directory;  // the link names the directory the file is in, not the file
+    bool followed;
+  } cases[] = {
+      {"another user's link", fs::perms(01777), 0, kNobody, false, false},
+      {"another user's link to a directory", fs::perms(01777), 0, kNobody, true, false},
+      {"the saver's own link", fs::perms(01777), kNobody, 0, false, true},
+      {"the directory owner's link", fs::perms(01777), kNobody, kNobody, false, true},
+      {"another user's link without the sticky bit", fs::perms(0777), 0, kNobody, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeFile("MINE.CFG", "mine");
+    fs::remove_all(root_ / "SHARED");
+    fs::create_directory(root_ / "SHARED");
+    ASSERT_EQ(chown((root_ / "SHARED").c_str(), c.directory_owner, c.directory_owner), 0);
+    fs::permissions(root_ / "SHARED", c.directory_mode);
+    const fs::path link = root_ / "SHARED" / (c.to_directory ? "DIR" : "OUT.CFG");
+    fs::create_symlink(c.to_directory ? root_ : root_ / "MINE.CFG", link);
+    ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+    const char* saved = c.to_directory ? "SHARED\\DIR\\MINE.CFG" : "SHARED\\OUT.CFG";
+    EXPECT_EQ(WriteReplacing(saved, "new"), c.followed ? kSuccess : kAccessDenied);
+    EXPECT_EQ(ReadHostFile("MINE.CFG"), c.followed ? "new" : "mine");
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link itself stays";
+  }
+}
+
 // Runs `work` in a forked child, as a user without privileges when the test runs as
 // root (who may write in any directory); the child's answer (0 to 255), -1 for none.
 int InUnprivilegedChild(const std::function<int()>& work) {

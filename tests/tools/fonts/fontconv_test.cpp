@@ -1,5 +1,8 @@
 // FONTCONV end to end: its command line, what it says, the files it makes, and font
 // files that come back byte for byte from the other formats.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -211,6 +214,29 @@ TEST(FontConvBdf, UntitledFontsAreNamedAfterTheirFiles) {
               std::string::npos)
         << run.files.at(output);
   }
+}
+
+// FONTCONV A.FNT SHARED/out.bdf, SHARED a sticky directory anyone may write, where
+// another user has put a link out.bdf to a file of the one converting: the link is not
+// followed, whatever the kernel's fs.protected_symlinks says, and the file it names stays.
+TEST(FontConvOutput, ThroughAnotherUsersLinkInAStickyDirectoryIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's link needs the superuser";
+  const std::string mine = "the owner's own file\n";
+  const RunResult run = RunProgram(
+      {.program = "fontconv",
+       .args = {"A.FNT", "SHARED/out.bdf"},
+       .files = {{"A.FNT", kFont}, {"MINE.TXT", mine}},
+       .prepare = [](const std::string& work) {
+         const std::string shared = work + "/SHARED", link = shared + "/out.bdf";
+         ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+         ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+         ASSERT_EQ(symlink((work + "/MINE.TXT").c_str(), link.c_str()), 0);
+         ASSERT_EQ(lchown(link.c_str(), kNobody, kNobody), 0);
+       }});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, Reading("Velkore font file", "A.FNT") + Converted("BDF font", "SHARED/out.bdf") +
+                         "Error creating font file.\n");
+  EXPECT_EQ(run.files.at("MINE.TXT"), mine);
 }
 
 // A font file of 14 rows with metadata that only BDF can carry: control and high codes,

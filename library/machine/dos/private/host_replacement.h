@@ -30,12 +30,14 @@ namespace velkore::machine::dos {
 
 struct HostReplacement {
   int fd = -1;
-  std::string target;  // the (link-resolved) file it is to become
+  std::string target;  // the file it is to become
   std::string named;   // its hidden name beside the target, empty while it has none
   bool in_place = false;  // to be written over the target rather than renamed
 };
 
-// Opens the replacement of the regular file `host` (which need not exist yet).
+// Opens the replacement of the regular file `host` (which need not exist yet), a name
+// with its links followed already (host_links.h): the new file goes beside the file
+// itself, and a link goes on naming it.
 DosCode BeginReplacement(const std::string& host, HostReplacement& replacement);
 // Puts the replacement in its target's place and closes it.
 DosCode FinishReplacement(HostReplacement& replacement);
