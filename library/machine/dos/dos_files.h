@@ -68,8 +68,8 @@ DosCode RemoveDirectory(std::string_view path);                              // 
 // committed, with the old file's permissions. Until then, and after abandoning, the old
 // file is untouched. A file with other hard links, or one the process may write in a
 // directory it may not, is instead written over in place when committed (room reserved
-// first, the old content put back if the writing fails; only the process ending during
-// that write can leave it cut).
+// first, the old content put back if the writing fails, the ending signals held; only
+// SIGKILL or a crash during that write can leave it cut).
 DosCode CreateReplacement(std::string_view path, Handle& handle);
 // Makes the replacement the file, and closes the handle.
 DosCode CommitReplacement(Handle handle);

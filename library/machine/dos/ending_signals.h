@@ -7,6 +7,10 @@
 // program was started with ignored or blocked is none of this unit's business: it stays
 // as it was and never counts as waiting. SIGKILL cannot be held; a program that must
 // survive it keeps a record to repair from. Holds nest: only the outermost lets go.
+//
+// A hold covers only calls that cannot wait for another party (a FIFO's other end, a
+// lock, a terminal), so it lasts as long as the work on the disk itself; a step that
+// may take long asks Pending and gives way (the write in place, host_replacement.h).
 #pragma once
 
 namespace velkore::machine::ending_signals {

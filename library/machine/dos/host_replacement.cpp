@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "dos_drives.h"
@@ -96,25 +99,38 @@ bool ReadWhole(int fd, std::vector<char>& bytes) {
   return true;
 }
 
-// Copies the first `size` bytes of `from` over the start of `to`.
-bool CopyContent(int from, int to, off_t size) {
+// Copies the first `size` bytes of `from` over the start of `to`; false when the copy
+// fails, or when `give_way(bytes copied)`, asked after each chunk, says to stop.
+bool CopyContent(int from, int to, off_t size,
+                 const std::function<bool(off_t)>& give_way = [](off_t) { return false; }) {
   std::vector<char> chunk(65536);
   for (off_t at = 0; at < size;) {
     const ssize_t got = pread(from, chunk.data(), chunk.size(), at);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0 || !WriteAt(to, chunk.data(), static_cast<std::size_t>(got), at)) return false;
     at += got;
+    if (at < size && give_way(at)) return false;
   }
   return true;
 }
 
 bool Synced(int fd) { return fsync(fd) == 0 || errno == EINVAL; }
 
+// How long an ending signal waits for a write in place before that write may give way.
+constexpr auto kSignalPatience = std::chrono::seconds(1);
+
 // Rewrites `target` in place with the content of `from`: the file keeps its inode, so
 // other hard links go on seeing it and its directory gains no entry. Room for the whole
 // content is reserved first, so a full disk refuses before a byte changes; a file system
 // that cannot reserve is refused too, as a full disk would then be found half-way. Should
 // the writing fail all the same, the old content, kept in memory, goes back.
+//
+// From the reservation until the file is whole again, new or old, the ending signals are
+// held. The writing makes no call that waits for another party (the target is a regular
+// file), so the hold lasts as long as the bytes take; and once a signal has waited
+// kSignalPatience, the write stops and the old bytes go back whenever they are fewer than
+// the new ones still to write, so the signal waits at most that, plus the shorter way to
+// a whole file.
 DosCode CopyInPlace(int from, const std::string& target) {
   const off_t size = lseek(from, 0, SEEK_END);
   if (size < 0) return kWriteFault;
@@ -122,8 +138,17 @@ DosCode CopyInPlace(int from, const std::string& target) {
   if (to < 0) return CodeForHostError(errno, target);
   std::vector<char> old;
   const bool kept = ReadWhole(to, old);
+  const ending_signals::Held held;
+  std::optional<std::chrono::steady_clock::time_point> signalled;
+  const auto give_way = [&](off_t copied) {
+    if (!ending_signals::Pending()) return false;
+    if (!signalled) signalled = std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::now() - *signalled >= kSignalPatience &&
+           size - copied > static_cast<off_t>(old.size());
+  };
   const bool reserved = kept && (size == 0 || posix_fallocate(to, 0, size) == 0);
-  const bool copied = reserved && CopyContent(from, to, size) && ftruncate(to, size) == 0 && Synced(to);
+  const bool copied =
+      reserved && CopyContent(from, to, size, give_way) && ftruncate(to, size) == 0 && Synced(to);
   // A copy cut short has overwritten part of the old content; a reservation or copy cut
   // short may have grown the file.
   if (reserved && !copied) WriteAt(to, old.data(), old.size(), 0);

@@ -18,8 +18,11 @@
 // O_TMPFILE in $TMPDIR or /tmp). The whole new size is reserved first (posix_fallocate),
 // so a full disk, a file-size limit below the new size or a file system that cannot
 // reserve refuses with a write fault (29) before a byte changes; the old bytes are kept
-// in memory and put back, with the old size, if the write fails all the same. Only the
-// process dying during that write can leave the file cut.
+// in memory and put back, with the old size, if the write fails all the same. The ending
+// signals wait over that write as over every other final step, the time bounded (a signal
+// that has waited a second makes the write give way when putting the old bytes back is
+// the shorter way to a whole file); only SIGKILL or a crash during it can leave the file
+// cut.
 #pragma once
 
 #include <string>
