@@ -1,8 +1,13 @@
 // GLYFORGE's editor: the time to handle one click that toggles a pixel (the event
 // through the tree, the bit, the pixel redrawn) and the terminal bytes it costs; and
 // the time and terminal bytes of opening the preview (the font made the text font, the
-// table of 256 characters drawn) and of the whole preview ended by a key.
+// table of 256 characters drawn) and of the whole preview ended by a key. And the memory
+// the undo history holds after 1,000 pixel toggles and after 100 whole-font operations
+// on an 8x16 font: as the history counts it, and as the host's heap grew.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <functional>
 
 #include "ansi_screen_writer.h"
 #include "font_designer.h"
@@ -104,6 +109,56 @@ void BM_WholePreviewEndedByAKey(benchmark::State& state) {
   delete designer;
 }
 BENCHMARK(BM_WholePreviewEndedByAKey)->Unit(benchmark::kMicrosecond);
+
+// Runs `changes` on a fresh history each iteration; the memory it then holds as counters.
+void MeasureHistory(benchmark::State& state, const std::function<void(TFontEdit&)>& changes) {
+  TFontDesigner* designer = ShownDesigner();
+  TFontEdit& editor = *designer->Editor;
+  std::size_t history_bytes = 0, heap_bytes = 0, steps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.NewFont(16, true, false);
+    editor.StartHistory();
+    const std::size_t heap_before = mallinfo2().uordblks;
+    state.ResumeTiming();
+    changes(editor);
+    state.PauseTiming();
+    history_bytes = editor.History().Bytes();
+    heap_bytes = mallinfo2().uordblks - heap_before;
+    steps = editor.History().Steps();
+    state.ResumeTiming();
+  }
+  state.counters["history_bytes"] = static_cast<double>(history_bytes);
+  state.counters["heap_bytes"] = static_cast<double>(heap_bytes);
+  state.counters["steps"] = static_cast<double>(steps);
+  delete designer;
+}
+
+// Pixels all over the font, one undo step each.
+void BM_HistoryOfAThousandPixelToggles(benchmark::State& state) {
+  MeasureHistory(state, [](TFontEdit& editor) {
+    for (int i = 0; i < 1000; ++i) {
+      editor.CurrentChar = static_cast<std::int16_t>(i * 7 % 256);
+      editor.TogglePixel(i % 16, i % 8);
+    }
+  });
+}
+BENCHMARK(BM_HistoryOfAThousandPixelToggles)->Unit(benchmark::kMicrosecond);
+
+// Resize, stretch and New in turn, each step keeping the other font.
+void BM_HistoryOfAHundredWholeFontOperations(benchmark::State& state) {
+  MeasureHistory(state, [](TFontEdit& editor) {
+    for (int i = 0; i < 100; ++i) {
+      switch (i % 4) {
+        case 0: editor.ResizeFont(14); break;
+        case 1: editor.ResizeFont(16); break;
+        case 2: editor.StretchFont(12); break;
+        default: editor.NewFont(16, true, false); break;
+      }
+    }
+  });
+}
+BENCHMARK(BM_HistoryOfAHundredWholeFontOperations)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
