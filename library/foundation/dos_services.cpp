@@ -332,6 +332,11 @@ bool HoldFile(const ShortText& path, int seconds) {
   return DosError == 0;
 }
 
+bool HoldForWriting(const ShortText& path, int seconds) {
+  DosError = dos::HoldForWriting(path.View(), std::chrono::seconds(seconds));
+  return DosError == 0;
+}
+
 bool IsDevice(const TFile& file) {
   return (file.Flags() & TAbstractFile::kOpen) && dos::IsDevice(file.Handle());
 }

@@ -110,6 +110,9 @@ bool IsCharacterDevice(const TFile& file);
 // update another program made meanwhile (file_hold.h). False, with DosError set, when
 // the wait was in vain or the file could not be looked at.
 bool HoldFile(const ShortText& path, int seconds);
+// As HoldFile, for a program that replaces the file or creates it: the hold is a lock
+// file beside it, which no one who may only read the file can take (file_hold.h).
+bool HoldForWriting(const ShortText& path, int seconds);
 // Whether both paths reach the same existing file, however they are spelled or linked.
 bool SameFile(const ShortText& a, const ShortText& b);
 

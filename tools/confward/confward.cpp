@@ -3,14 +3,18 @@
 // parameters and across the lines of options files).
 //
 // Exit codes go through Halt, so the fatal error report shows them. READ and WRITE hold
-// their file (HoldFile, up to 5 seconds) before reading or writing it, so two runs
-// changing one file one after the other both keep their update; when another holds it
-// longer, "File in use by another program: NAME" is printed and the run ends with 100
-// (READ) or 101 (WRITE). A nested FILE meets the shared, open options file in Assign and
-// ends with 5 (Reset is not tried after a failed Assign). EXPORT checks the close of each
-// line as it checks the write: a full disk found there ends the run with 160 too. PAUSE
-// takes a key from the terminal, or from standard input when that is not one (its end
-// goes on); its prompt is written over on a terminal and ended as a line in a pipe.
+// their file for writing (HoldForWriting, up to 5 seconds: a lock file ".NAME.lock"
+// beside it, which a user who may only read the file cannot take; file_hold.h) before
+// reading or writing it, READ before it looks whether the file is there, so runs changing
+// or creating one file at the same moment all keep their update; when another writer
+// holds it longer, "File in use by another program: NAME" is printed and the run ends
+// with 100 (READ) or 101 (WRITE).
+//
+// A nested FILE meets the shared, open options file in Assign and ends with 5 (Reset is
+// not tried after a failed Assign). EXPORT checks the close of each line as it checks the
+// write: a full disk found there ends the run with 160 too. PAUSE takes a key from the
+// terminal, or from standard input when that is not one (its end goes on); its prompt is
+// written over on a terminal and ended as a line in a pipe.
 #include <span>
 #include <string>
 #include <string_view>
@@ -93,7 +97,7 @@ constexpr int kHoldSeconds = 5;
 // (or any program that asks) has finished with it, so no update of theirs is written
 // over; ends with `code` when they take longer than the wait.
 void Hold(const ShortText& name, int code) {
-  if (HoldFile(name, kHoldSeconds)) return;
+  if (HoldForWriting(name, kHoldSeconds)) return;
   Print(Joined("File in use by another program: ", name));
   Fail(code);
 }
@@ -280,13 +284,15 @@ void Read(const ShortText& value) {
     remembered = name;
     Config->FileName = name;
   }
+  // Held before it is looked for: a run that finds no file may create it, and another
+  // run creating it meanwhile would lose its update.
+  Hold(name, 100);
   if (!FileExists(name)) {
     Print(Joined("File not found: ", name));
     return;
   }
   Config->FileName = name;
   Report(Joined("Reading ", name));
-  Hold(name, 100);
   const bool had_sections = Config->Root.First != nullptr;
   if (!Config->Load()) Fail(100);
   Config->FileName = remembered;

@@ -1,22 +1,26 @@
-// CONFWARD with others about: two runs changing one file at the same moment both keep
-// their update, a file held too long by another program is given up with a message, and
-// a signal at any moment of a write leaves the old file or the new one, whole, and
-// nothing beside it. The races and the kills run in loops bounded in time.
+// CONFWARD with others about: runs changing or creating one file at the same moment all
+// keep their update, a file held too long by another writer is given up with a message
+// while no reader's lock delays anyone, and a signal at any moment of a write leaves the
+// old file or the new one, whole, and nothing beside it but the lock file. The races and
+// the kills run in loops bounded in time.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "confward_runs.h"
+#include "program_runner.h"
 
 namespace suite_test {
 namespace {
@@ -26,52 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kLoopTime = std::chrono::seconds(3);
 
-class ConfwardRaces : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("confward-races-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    return names;
-  }
-
-  // Starts CONFWARD in the directory, its output thrown away (or into OUT.TXT).
-  pid_t Start(const std::vector<std::string>& args, bool keep_output = false) const {
-    const pid_t child = fork();
-    if (child != 0) return child;
-    const int out = keep_output ? open((dir_ / "OUT.TXT").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                                : open("/dev/null", O_WRONLY);
-    if (out < 0 || dup2(out, STDOUT_FILENO) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
-    std::vector<char*> argv{const_cast<char*>(CONFWARD)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(CONFWARD, argv.data());
-    _exit(127);
-  }
-
-  static int Wait(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-  }
-
-  fs::path dir_;
-};
+class ConfwardRaces : public ConfwardRuns {};
 
 // Sets KEY to 1 in section S of A.CFG and writes it.
 std::vector<std::string> SetKey(const std::string& key) { return {"A.CFG", "/S", "S", "/K", key, "/D", "1", "/W"}; }
@@ -93,22 +52,116 @@ TEST_F(ConfwardRaces, TwoRunsAtTheSameMomentBothKeepTheirUpdate) {
   EXPECT_GT(rounds, 0);
 }
 
-TEST_F(ConfwardRaces, AFileHeldLongerThanTheWaitIsGivenUpWithAMessage) {
+TEST_F(ConfwardRaces, FourRunsCreatingOneFileAtTheSameMomentAllKeepTheirUpdate) {
+  int updates = 0;
+  int lost = 0;
+  for (const auto end = Clock::now() + kLoopTime; Clock::now() < end;) {
+    fs::remove(dir_ / "A.CFG");
+    std::vector<std::string> keys;
+    std::vector<pid_t> runs;
+    for (int i = 0; i < 4; ++i) {
+      keys.push_back("RUN" + std::to_string(i));
+      runs.push_back(Start(SetKey(keys.back())));
+    }
+    for (const pid_t run : runs) EXPECT_EQ(Wait(run), 0);
+    const std::string after = Get("A.CFG");
+    for (const std::string& key : keys) {
+      ++updates;
+      if (after.find(key + "=1") == std::string::npos) ++lost;
+    }
+  }
+  RecordProperty("updates", updates);
+  EXPECT_EQ(lost, 0) << "of " << updates << " updates";
+  EXPECT_GT(updates, 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"A.CFG"}) << "each run removed its lock file";
+}
+
+// Takes a lock on the whole of the file at `path`, made when missing (owned by `owner`
+// when that is not -1), as another program would; the descriptor holds it until closed.
+int LockWhole(const std::string& path, short type, uid_t owner = static_cast<uid_t>(-1)) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
+  struct flock whole {};
+  whole.l_type = type;
+  if (fd < 0 || (owner != static_cast<uid_t>(-1) && fchown(fd, owner, owner) != 0) ||
+      fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+    ADD_FAILURE() << "cannot lock " << path;
+  }
+  return fd;
+}
+
+// The locks others hold while the owner's runs write and print A.CFG. Another user's
+// read lock on the file delays no one; a writer's lock is waited for, then given up. In a
+// sticky directory anyone may write, another user's lock file is not used, so a user who
+// planted it cannot lock the owner out; the file itself is then held, waiting for writers
+// only.
+struct HoldCase {
+  const char* name;
+  bool sticky_directory;  // made as the superuser, another user's lock file planted in it
+  std::vector<std::pair<const char*, short>> locks;  // file, lock type
+  int status;  // of the writing run
+};
+
+const HoldCase kHoldCases[] = {
+    {"a_reader", false, {{"A.CFG", F_RDLCK}}, 0},
+    {"a_writer", false, {{".A.CFG.lock", F_WRLCK}}, 100},
+    {"a_planted_lock_file", true, {{".A.CFG.lock", F_WRLCK}, {"A.CFG", F_RDLCK}}, 0},
+    {"a_writer_beside_a_planted_lock_file", true, {{".A.CFG.lock", F_WRLCK}, {"A.CFG", F_WRLCK}}, 100},
+};
+
+class ConfwardHolds : public ConfwardRuns, public testing::WithParamInterface<HoldCase> {};
+
+TEST_P(ConfwardHolds, WritersWaitForWritersOnlyAndGiveUpWithAMessage) {
+  const HoldCase& c = GetParam();
+  if (c.sticky_directory && geteuid() != 0) GTEST_SKIP() << "planting another user's file needs the superuser";
+  if (c.sticky_directory) fs::permissions(dir_, fs::perms(01777));
   const std::string old = "[S]\r\n\tOLD=1\r\n";
   Put("A.CFG", old);
-  // Another program holds the file, as a CONFWARD busy with it would.
-  const int held = open((dir_ / "A.CFG").c_str(), O_RDWR);
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  ASSERT_EQ(fcntl(held, F_OFD_SETLK, &whole), 0);
-  const int status = Wait(Start(SetKey("NEW"), true));
-  close(held);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 100);
+  std::vector<int> held;
+  for (const auto& [file, type] : c.locks) {
+    const bool planted = c.sticky_directory && std::string_view(file).ends_with(".lock");
+    held.push_back(LockWhole(Path(file), type, planted ? kNobody : static_cast<uid_t>(-1)));
+  }
+  const int written = Run(SetKey("NEW"), true);
   const std::string out = Get("OUT.TXT");
-  EXPECT_NE(out.find("File in use by another program: A.CFG"), std::string::npos) << out;
-  EXPECT_NE(out.find("Disk read error"), std::string::npos) << out;
-  EXPECT_EQ(Get("A.CFG"), old);
+  // A printing run waits for what a writing one waits for.
+  const int printed = c.status == 0 ? Run({"A.CFG", "/P"}) : 0;
+  for (const int fd : held) close(fd);
+  EXPECT_EQ(written, c.status) << out;
+  if (c.status == 0) {
+    EXPECT_EQ(printed, 0);
+    EXPECT_NE(Get("A.CFG").find("NEW=1"), std::string::npos);
+  } else {
+    EXPECT_NE(out.find("File in use by another program: A.CFG"), std::string::npos) << out;
+    EXPECT_NE(out.find("Disk read error"), std::string::npos) << out;
+    EXPECT_EQ(Get("A.CFG"), old);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ConfwardHolds, testing::ValuesIn(kHoldCases),
+                         [](const testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+
+// The kernel drops a lock with its last descriptor, however the program ended: the lock
+// file a killed run leaves behind blocks no one, and the next run removes it.
+TEST_F(ConfwardRaces, ARunKilledWhileHoldingTheFileBlocksNoLaterRun) {
+  Put("A.CFG", "[S]\r\n\tOLD=1\r\n");
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  // It reads the file, so holds it, and waits for a key that never comes.
+  const pid_t holder = Start({"A.CFG", "/PAUSE"}, true, input[0]);
+  const auto give_up = Clock::now() + std::chrono::seconds(20);
+  while (Get("OUT.TXT").find("press a key") == std::string::npos && Clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(holder, SIGKILL);
+  Wait(holder);
+  close(input[0]);
+  close(input[1]);
+  ASSERT_TRUE(fs::exists(dir_ / ".A.CFG.lock")) << "the killed run held the file";
+  EXPECT_EQ(Run(SetKey("NEW")), 0);
+  EXPECT_NE(Get("A.CFG").find("NEW=1"), std::string::npos);
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.CFG", "OUT.TXT"}));
 }
 
 // A file big enough that a write takes a while, so that signals land in its middle.
@@ -139,6 +192,8 @@ TEST_F(ConfwardRaces, ASignalAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBeside
     const std::string after = Get("A.CFG");
     ASSERT_TRUE(after == old || after == updated) << "try " << tries << ": a cut file of " << after.size() << " bytes";
     std::vector<std::string> names = Names();
+    // A signal ends the run before it removes its lock file, which blocks no one.
+    std::erase(names, ".A.CFG.lock");
     if (signal_number == SIGKILL && names.size() > 1) {
       // Only the moment between naming the new file and renaming it is open to SIGKILL.
       ++killed_leftovers;
@@ -155,6 +210,40 @@ TEST_F(ConfwardRaces, ASignalAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBeside
   std::printf("%d signals sent, %d ended a run early, %d kills left a name behind\n", tries, ended_early,
               killed_leftovers);
   EXPECT_GT(ended_early, 0);
+}
+
+// A file with a second hard link is written over in place, as one in a directory the user
+// may not write is; the ending signals wait over that write too, so no signal leaves it
+// with the new size and old bytes from some point on. Each signal goes the moment the
+// file starts to change (its room reserved, so its size changed).
+TEST_F(ConfwardRaces, ASignalDuringAWriteInPlaceLeavesTheOldOrTheNewFile) {
+  const std::string old = BigSettings();
+  Put("A.CFG", old);
+  fs::create_hard_link(dir_ / "A.CFG", dir_ / "B.CFG");
+  ASSERT_EQ(Run(SetKey("NEW")), 0);
+  const std::string updated = Get("A.CFG");
+  ASSERT_NE(updated.size(), old.size());
+
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+  int tries = 0, caught_changing = 0;
+  for (const auto end = Clock::now() + kLoopTime; Clock::now() < end; ++tries) {
+    Put("A.CFG", old);  // through the same inode, so B.CFG stays a link to it
+    const pid_t child = Start(SetKey("NEW"));
+    const auto give_up = Clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (fs::file_size(dir_ / "A.CFG") == old.size() && waitpid(child, &status, WNOHANG) == 0 &&
+           Clock::now() < give_up) {
+    }
+    if (fs::file_size(dir_ / "A.CFG") != old.size()) ++caught_changing;
+    kill(child, signals[tries % std::size(signals)]);
+    Wait(child);
+    const std::string after = Get("A.CFG");
+    ASSERT_TRUE(after == old || after == updated) << "try " << tries << ": a mixed file of " << after.size() << " bytes";
+    ASSERT_EQ(fs::hard_link_count(dir_ / "A.CFG"), 2u);
+  }
+  RecordProperty("tries", tries);
+  RecordProperty("caught_changing", caught_changing);
+  EXPECT_GT(caught_changing, 0);
 }
 
 }  // namespace
