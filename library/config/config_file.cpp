@@ -343,6 +343,7 @@ bool TConfigFile::GetAutoAdd() { return AutoAdd; }
 void TConfigFile::SetAutoAdd(bool value) { AutoAdd = value; }
 
 bool TConfigFile::Read() {
+  TooLarge = false;
   // Reading never needs write access, so a read-only settings file reads as well.
   TFile file;
   file.Assign(FileName);
@@ -352,7 +353,13 @@ bool TConfigFile::Read() {
   // The whole file at once: a DOS call per line would cost more than the parsing. Packed
   // sections keep the text; otherwise it goes when the reading is done.
   const std::int32_t file_size = file.FileSize();
-  const std::size_t size = file_size > 0 ? static_cast<std::size_t>(file_size) : 0;
+  // 2 GiB or more is past the sizes a file tells in 32 bits: it would read as empty, and a
+  // write would then replace it with next to nothing.
+  if (file_size < 0) {
+    TooLarge = true;
+    return false;
+  }
+  const auto size = static_cast<std::size_t>(file_size);
   std::shared_ptr<char[]> text(new char[size]);
   std::size_t got = 0;
   while (got < size && !file.Failed()) {
@@ -361,6 +368,8 @@ bool TConfigFile::Read() {
     if (done == 0) break;
     got += done;
   }
+  // A file not read whole would be written back cut.
+  if (got < size) return false;
   FileReader(Root, PackSections, std::move(text), got).ReadAll();
   Loaded = true;
   return true;

@@ -13,7 +13,8 @@
 // is written with a space before its "=" ("\tA+ =1"), since "A+=1" would read back as
 // an append; readers trim names, so it reads back as the same key.
 //
-// Read opens the file read-only. A created section or key is left as its list's cursor,
+// Read opens the file read-only and fails, reading nothing, on a file of 2 GiB or more
+// (TooLarge) or one it cannot read whole. A created section or key is left as its list's cursor,
 // so the next lookup in a file in name order starts there; sorted insertion finds its
 // place through the list's name index. Write goes through
 // TFile::RewriteReplacing (the old file stays unless the new one is whole; links,
@@ -82,6 +83,9 @@ class TConfigFile : public TPersistent {
   bool AutoAdd = false;
   bool FollowMerge = true;
   bool ClearOnLoad = true;
+  // Set by a Read that refused its file for being 2 GiB or more, beyond the sizes a file
+  // object tells (FileName then names it).
+  bool TooLarge = false;
   // Sections a Read creates while this is set keep their keys packed: some 32 bytes
   // beside the file's text (kept in host memory) instead of two list items and two heap
   // names a key. Such a section has no children until OpenSection or UnpackSection opens

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -170,6 +173,25 @@ TEST_F(ConfigFile, AFailedWriteLeavesTheOldFileIntact) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root_)) ++files;
   EXPECT_EQ(files, 1) << "no half-written file is left beside it";
+}
+
+// A file of 2 GiB or more is past the sizes a file object tells: it is refused, never
+// read as an empty file that a write would then put in its place.
+TEST_F(ConfigFile, FilesOf2GiBOrMoreAreRefusedNotReadAsEmpty) {
+  const std::string text = "[S]\r\nA=1\r\n";
+  for (const std::uintmax_t size : {std::uintmax_t{1} << 31, (std::uintmax_t{1} << 32) + 10}) {
+    SCOPED_TRACE(size);
+    MakeFile("BIG.CFG", text);
+    std::filesystem::resize_file(root_ / "BIG.CFG", size);
+    auto config = std::make_unique<TConfigFile>("CONFIG");
+    config->SetFileName("BIG.CFG");
+    EXPECT_FALSE(config->Load());
+    EXPECT_TRUE(config->TooLarge);
+    EXPECT_EQ(Tree(*config), std::vector<std::string>{"*/MERGE="});
+    MakeFile("BIG.CFG", text);
+    EXPECT_TRUE(config->Load());
+    EXPECT_FALSE(config->TooLarge);
+  }
 }
 
 TEST_F(ConfigFile, FilesFromOtherEditorsKeepEveryKeyWhenWrittenBack) {

@@ -8,7 +8,8 @@
 // reading or writing it, READ before it looks whether the file is there, so runs changing
 // or creating one file at the same moment all keep their update; when another writer
 // holds it longer, "File in use by another program: NAME" is printed and the run ends
-// with 100 (READ) or 101 (WRITE).
+// with 100 (READ) or 101 (WRITE). A file of 2 GiB or more is past the sizes DOS tells:
+// READ refuses it, "File too large: NAME" and 100, rather than read it as empty.
 //
 // A nested FILE meets the shared, open options file in Assign and ends with 5 (Reset is
 // not tried after a failed Assign). EXPORT checks the close of each line as it checks the
@@ -294,7 +295,10 @@ void Read(const ShortText& value) {
   Config->FileName = name;
   Report(Joined("Reading ", name));
   const bool had_sections = Config->Root.First != nullptr;
-  if (!Config->Load()) Fail(100);
+  if (!Config->Load()) {
+    if (Config->TooLarge) Print(Joined("File too large: ", Config->FileName));
+    Fail(100);
+  }
   Config->FileName = remembered;
   if (had_sections) Config->Modified = true;
 }
