@@ -14,9 +14,9 @@
 // an append; readers trim names, so it reads back as the same key.
 //
 // Read opens the file read-only and fails, reading nothing, on a file of 2 GiB or more
-// (TooLarge) or one it cannot read whole. A created section or key is left as its list's cursor,
-// so the next lookup in a file in name order starts there; sorted insertion finds its
-// place through the list's name index. Write goes through
+// (TooLarge) or one it cannot read whole. A created section or key is left as its list's
+// cursor, so the next lookup in a file in name order starts there; sorted insertion finds
+// its place through the list's name index. Write goes through
 // TFile::RewriteReplacing (the old file stays unless the new one is whole; links,
 // permissions and hard links kept; a read-only file refused, a device written through)
 // and fails on any write error.

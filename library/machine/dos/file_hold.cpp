@@ -67,7 +67,9 @@ bool LockedByReader(int fd) {
 }
 
 // A failed lock that another holder caused, rather than a file system without locks.
-bool HeldByAnother(int error) { return error == EAGAIN || error == EACCES; }
+bool HeldByAnother(int error) {
+  return error == EAGAIN || error == EACCES;
+}
 
 // Holds the regular file `host` itself; `readers_block` says whether a read lock on it
 // is waited for like a write lock.
@@ -153,7 +155,8 @@ std::optional<DosCode> HoldByLockFile(const std::string& host, const struct stat
   if (stat(directory.c_str(), &holder) != 0) return std::nullopt;
   const mode_t mode = LockFileMode(file != nullptr ? file->st_mode : NewFileMode());
   for (;;) {
-    const int fd = open(lock_file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    const int fd =
+        open(lock_file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) return std::nullopt;
     struct stat lock;
     const bool looked = fstat(fd, &lock) == 0;

@@ -101,8 +101,9 @@ bool ReadWhole(int fd, std::vector<char>& bytes) {
 
 // Copies the first `size` bytes of `from` over the start of `to`; false when the copy
 // fails, or when `give_way(bytes copied)`, asked after each chunk, says to stop.
-bool CopyContent(int from, int to, off_t size,
-                 const std::function<bool(off_t)>& give_way = [](off_t) { return false; }) {
+bool CopyContent(
+    int from, int to, off_t size,
+    const std::function<bool(off_t)>& give_way = [](off_t) { return false; }) {
   std::vector<char> chunk(65536);
   for (off_t at = 0; at < size;) {
     const ssize_t got = pread(from, chunk.data(), chunk.size(), at);

@@ -42,7 +42,8 @@ class ConfwardLargeFiles : public ConfwardRuns {
 };
 
 TEST_F(ConfwardLargeFiles, AreRefusedAsAReadFailureAndLeftAsTheyAre) {
-  const std::vector<std::string> runs[] = {{"SP.CFG", "/S", "S", "/K", "Z", "/D", "3", "/W"}, {"SP.CFG", "/P"}};
+  const std::vector<std::string> runs[] = {{"SP.CFG", "/S", "S", "/K", "Z", "/D", "3", "/W"},
+                                           {"SP.CFG", "/P"}};
   for (const std::int64_t size : {2 * kGiB, 4 * kGiB + 10}) {
     for (const std::vector<std::string>& args : runs) {
       SCOPED_TRACE(std::to_string(size) + " bytes, " + args.back());

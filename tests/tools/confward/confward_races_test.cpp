@@ -98,21 +98,25 @@ struct HoldCase {
   const char* name;
   bool sticky_directory;  // made as the superuser, another user's lock file planted in it
   std::vector<std::pair<const char*, short>> locks;  // file, lock type
-  int status;  // of the writing run
+  int status;                                        // of the writing run
 };
 
 const HoldCase kHoldCases[] = {
     {"a_reader", false, {{"A.CFG", F_RDLCK}}, 0},
     {"a_writer", false, {{".A.CFG.lock", F_WRLCK}}, 100},
     {"a_planted_lock_file", true, {{".A.CFG.lock", F_WRLCK}, {"A.CFG", F_RDLCK}}, 0},
-    {"a_writer_beside_a_planted_lock_file", true, {{".A.CFG.lock", F_WRLCK}, {"A.CFG", F_WRLCK}}, 100},
+    {"a_writer_beside_a_planted_lock_file",
+     true,
+     {{".A.CFG.lock", F_WRLCK}, {"A.CFG", F_WRLCK}},
+     100},
 };
 
 class ConfwardHolds : public ConfwardRuns, public testing::WithParamInterface<HoldCase> {};
 
 TEST_P(ConfwardHolds, WritersWaitForWritersOnlyAndGiveUpWithAMessage) {
   const HoldCase& c = GetParam();
-  if (c.sticky_directory && geteuid() != 0) GTEST_SKIP() << "planting another user's file needs the superuser";
+  if (c.sticky_directory && geteuid() != 0)
+    GTEST_SKIP() << "planting another user's file needs the superuser";
   if (c.sticky_directory) fs::permissions(dir_, fs::perms(01777));
   const std::string old = "[S]\r\n\tOLD=1\r\n";
   Put("A.CFG", old);
@@ -138,7 +142,9 @@ TEST_P(ConfwardHolds, WritersWaitForWritersOnlyAndGiveUpWithAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, ConfwardHolds, testing::ValuesIn(kHoldCases),
-                         [](const testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<HoldCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The kernel drops a lock with its last descriptor, however the program ended: the lock
 // file a killed run leaves behind blocks no one, and the next run removes it.
@@ -238,7 +244,8 @@ TEST_F(ConfwardRaces, ASignalDuringAWriteInPlaceLeavesTheOldOrTheNewFile) {
     kill(child, signals[tries % std::size(signals)]);
     Wait(child);
     const std::string after = Get("A.CFG");
-    ASSERT_TRUE(after == old || after == updated) << "try " << tries << ": a mixed file of " << after.size() << " bytes";
+    ASSERT_TRUE(after == old || after == updated)
+        << "try " << tries << ": a mixed file of " << after.size() << " bytes";
     ASSERT_EQ(fs::hard_link_count(dir_ / "A.CFG"), 2u);
   }
   RecordProperty("tries", tries);
