@@ -184,8 +184,13 @@ std::optional<DosCode> HoldByLockFile(const std::string& host, const struct stat
       return kSuccess;
     }
     const int error = errno;
+    // A file system without such locks has no holder to wait for; the lock file still
+    // goes at the end.
+    if (!HeldByAnother(error)) {
+      KeepLockFile(fd, lock_file);
+      return kSuccess;
+    }
     close(fd);
-    if (!HeldByAnother(error)) return kSuccess;
     if (Clock::now() >= give_up) return kLockViolation;
     std::this_thread::sleep_for(kRetryGap);
   }

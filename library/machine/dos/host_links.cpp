@@ -65,10 +65,7 @@ int FollowLinks(const std::string& path, std::string& resolved) {
     }
     const std::string next = Below(resolved, name);
     struct stat entry;
-    char target[PATH_MAX];
-    ssize_t length = 0;
-    if (lstat(next.c_str(), &entry) != 0 ||
-        (S_ISLNK(entry.st_mode) && (length = readlink(next.c_str(), target, sizeof target)) < 0)) {
+    if (lstat(next.c_str(), &entry) != 0) {
       resolved = next;
       for (const std::string& rest : names) resolved = Below(resolved, rest);
       return 0;
@@ -82,6 +79,10 @@ int FollowLinks(const std::string& path, std::string& resolved) {
       resolved = next;
       return EACCES;
     }
+    char target[PATH_MAX];
+    const ssize_t length = readlink(next.c_str(), target, sizeof target);
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) == sizeof target) return ENAMETOOLONG;
     const std::string_view leads_to(target, static_cast<std::size_t>(length));
     if (leads_to.starts_with('/')) resolved.assign(1, '/');
     PutFirst(leads_to, names);

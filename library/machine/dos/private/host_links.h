@@ -15,10 +15,10 @@
 namespace velkore::machine::dos {
 
 // The absolute host path `path` names, every link on the way followed, in `resolved`.
-// 0, or EACCES when a link may not be followed (`resolved` then names that link), or
-// ELOOP after more than 40 links. From a part that cannot be looked at (one that does not
-// exist yet, a directory that may not be searched) on, the rest stays as written, for
-// the caller's own call to create it or fail on it.
+// 0, or EACCES when a link may not be followed (`resolved` then names that link), ELOOP
+// after more than 40 links, or the error of a link that cannot be read. From a part that
+// cannot be looked at (one that does not exist yet, a directory that may not be searched)
+// on, the rest stays as written, for the caller's own call to create it or fail on it.
 int FollowLinks(const std::string& path, std::string& resolved);
 
 }  // namespace velkore::machine::dos
