@@ -138,7 +138,9 @@ bool TerminalFrontEnd::ImagesForced() const {
 }
 
 bool TerminalFrontEnd::ShowsImage(const ScreenSnapshot& screen) const {
-  return pictures_ && !CellsShowExactly(screen) && (ImagesForced() || pictures_->Legible(screen));
+  // A slide stays in cells: an image for each of its steps would show the text in the
+  // VGA's font and the still screen in the terminal's, a flip at every key.
+  return pictures_ && !CellsShowText(screen) && (ImagesForced() || pictures_->Legible(screen));
 }
 
 bool TerminalFrontEnd::DrawsOwnGlyphs() const {
@@ -228,7 +230,7 @@ void TerminalFrontEnd::Present(const ScreenSnapshot& screen) {
 void TerminalFrontEnd::Show(const ScreenSnapshot& screen) {
   last_ = screen;
   const auto now = std::chrono::steady_clock::now();
-  image_held_ = showing_images_ && !CellsShowExactly(screen) && now < next_image_;
+  image_held_ = showing_images_ && !CellsShowText(screen) && now < next_image_;
   if (image_held_) return;
   WriteAll(Picture(screen));
   if (showing_images_) next_image_ = now + kImageGap;

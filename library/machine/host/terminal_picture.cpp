@@ -53,7 +53,11 @@ PictureSize SizeOf(const ScreenSnapshot& s) {
 }  // namespace
 
 bool CellsShowExactly(const ScreenSnapshot& screen) {
-  return screen.text && screen.preset_row_scan == 0 && RomFontLoaded(screen);
+  return screen.preset_row_scan == 0 && CellsShowText(screen);
+}
+
+bool CellsShowText(const ScreenSnapshot& screen) {
+  return screen.text && RomFontLoaded(screen);
 }
 
 CellGrid PictureGrid(const ScreenSnapshot& screen) {

@@ -1,5 +1,7 @@
 // The VGA picture as images in a terminal that shows them (sixel or kitty graphics), for
-// what its own cells cannot show: a font of the program's, mode 13h, a preset row scan.
+// what its own cells cannot show: a font of the program's, mode 13h. A slide (a preset
+// row scan over the ROM's font) stays in cells, at the nearest whole row, so that moving
+// text keeps the terminal's own font rather than turn into the VGA's for each step.
 // The picture is rendered as the window draws it (RenderPicture), scaled to the
 // terminal's cells (DrawScaled: averaged where it shrinks, so no pixel row or column is
 // lost) and, after the first image, sent only where it changed (ChangedAreas bands).
@@ -28,6 +30,9 @@ namespace velkore::machine {
 // Whether the terminal's cells show this screen as a VGA would: text with the ROM font
 // of its character height and no preset row scan.
 bool CellsShowExactly(const ScreenSnapshot& screen);
+// Whether they show its text in the VGA's shapes, a preset row scan at the nearest
+// whole row: text with the ROM font of its character height.
+bool CellsShowText(const ScreenSnapshot& screen);
 
 // The terminal cells a picture covers: a text screen's own; mode 13h those of the 80 x 25
 // text screen it stands in for, which have the VGA's 4:3 shape on most terminals.
