@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -45,11 +46,16 @@ bool TakeForeignFont(const ShortText& name, fonts::Bytes content, TFont& font, P
   return true;
 }
 
-// The first bytes of a file, enough for every header the formats begin with.
-constexpr std::size_t kHeadBytes = 256;
+// The first bytes of a file read to tell what it holds: enough for every header the
+// formats begin with, a BDF font's properties too.
+constexpr std::size_t kHeadBytes = 1024 * 1024;
 // A PSF font's Unicode table holds at most this much for each glyph: a glyph stands for
 // a few characters and sequences (the console's fonts take well under 100 bytes).
 constexpr std::uint64_t kTableBytesPerGlyph = 1024;
+// A BDF glyph's text besides its bitmap rows at most (its name, encoding, widths, box,
+// a comment or two), and the font's end after the last glyph.
+constexpr std::uint64_t kBdfGlyphText = 1024;
+constexpr std::uint64_t kBdfEndRoom = 64 * 1024;
 // What a gzip stream adds to its content at most: deflate's stored blocks (5 bytes in
 // 64 KiB, well within a thousandth), and a header with a name, a comment and extra fields.
 constexpr std::uint64_t kGzipHeaderRoom = 128 * 1024;
@@ -59,11 +65,45 @@ std::uint32_t LittleEndian32(fonts::Bytes bytes, std::size_t at) {
          static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-// The most bytes a file can have that holds the PSF or BDF font its first bytes begin;
-// 0 when they begin none. A PSF header tells its glyphs (the table after them has a
-// bound per glyph); a BDF font tells nothing before its end, so the readers' bound holds.
-std::uint64_t LargestFileFor(fonts::Bytes head) {
-  if (fonts::IsBdf(head)) return fonts::kLargestFontInput;
+// The first number in `text`, 0 when there is none.
+std::uint64_t NumberIn(std::string_view text) {
+  const std::size_t digit = text.find_first_of("0123456789");
+  std::uint64_t number = 0;
+  if (digit != std::string_view::npos) std::from_chars(text.data() + digit, text.data() + text.size(), number);
+  return number;
+}
+
+// A BDF font's largest size: its head up to the CHARS line, then for each glyph that
+// line announces the most text a glyph of the font's bounding box takes. 0 when `head`
+// has no CHARS line.
+std::uint64_t LargestBdf(std::string_view head) {
+  std::uint64_t width = 0, height = 0;
+  for (std::size_t at = 0, end = 0; (end = head.find('\n', at)) != std::string_view::npos; at = end + 1) {
+    std::string_view line = head.substr(at, end - at);
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    if (line.starts_with("FONTBOUNDINGBOX")) {
+      line.remove_prefix(15);
+      width = NumberIn(line);
+      line.remove_prefix(std::min(line.find_first_of(" \t", line.find_first_not_of(" \t")), line.size()));
+      height = NumberIn(line);
+    } else if (line.starts_with("CHARS")) {
+      const std::uint64_t row = 2 * ((width + 7) / 8) + 2;
+      return end + 1 + NumberIn(line.substr(5)) * (kBdfGlyphText + height * row) + kBdfEndRoom;
+    }
+  }
+  return 0;
+}
+
+// The most bytes a file can have that holds the PSF or BDF font `head` (its first bytes,
+// the whole file when `whole`) begins; 0 when it begins none. A PSF header tells its
+// glyphs (the table after them has a bound per glyph), a BDF font its glyphs and their
+// box; a BDF font that says neither in the head is as large as the head allows.
+std::uint64_t LargestFileFor(fonts::Bytes head, bool whole) {
+  if (fonts::IsBdf(head)) {
+    const std::uint64_t largest =
+        LargestBdf(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()));
+    return largest != 0 ? largest : whole ? head.size() : kHeadBytes;
+  }
   if (!fonts::IsPsf(head)) return 0;
   if (head.size() >= 32 && head[0] == 0x72) {
     const std::uint64_t glyphs = LittleEndian32(head, 16);
@@ -96,7 +136,8 @@ constexpr const char* kNoMemoryForFile = "There is not enough memory to read the
 bool ReadForeignFont(const ShortText& name, TFile& file, std::int32_t size, fonts::Bytes head,
                      TFont& font, PsfLayout& layout, std::string& reason) {
   const bool compressed = fonts::IsGzip(head);
-  std::uint64_t largest = compressed ? kGzipHeaderRoom : LargestFileFor(head);
+  const bool whole = head.size() == static_cast<std::size_t>(size);
+  std::uint64_t largest = compressed ? kGzipHeaderRoom : LargestFileFor(head, whole);
   // Neither a PSF nor a BDF font begins here: nothing to read.
   if (largest == 0) return false;
   if (compressed && size >= 4) {
@@ -132,7 +173,8 @@ bool ReadForeignFont(const ShortText& name, TFile& file, std::int32_t size, font
     reason = "A Velkore font file is read uncompressed.";
     return false;
   }
-  const std::uint64_t largest_content = LargestFileFor(view.first(std::min(view.size(), kHeadBytes)));
+  const std::uint64_t largest_content =
+      LargestFileFor(view.first(std::min(view.size(), kHeadBytes)), view.size() <= kHeadBytes);
   if (largest_content == 0) return false;
   if (view.size() > largest_content) {
     reason = kTooLargeForItsFont;
@@ -155,11 +197,16 @@ bool ReadAnyFont(const ShortText& name, TFont& font, PsfLayout& layout, std::str
              " MiB.";
     return false;
   }
-  std::uint8_t head[kHeadBytes] = {};
-  const auto head_size = std::min<std::size_t>(static_cast<std::size_t>(size), kHeadBytes);
-  file.ReadChecked(head, static_cast<std::uint32_t>(head_size));
+  FileBytes head;
+  head.size = std::min<std::size_t>(static_cast<std::size_t>(size), kHeadBytes);
+  head.block.reset(static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(head.size, 1))));
+  if (head.block == nullptr) {
+    reason = kNoMemoryForFile;
+    return false;
+  }
+  file.ReadChecked(head.block.get(), static_cast<std::uint32_t>(head.size));
   if (file.LastError() != 0) return false;
-  const fonts::Bytes first(head, head_size);
+  const fonts::Bytes first = head.View();
   if (IsFontFile(first)) {
     file.Close();
     // The font object reads its own file, with all it keeps of it, in the library's heap,
