@@ -1,0 +1,87 @@
+#include "glyph_range.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace velkore {
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+}  // namespace
+
+CodeRange RangeBetween(int a, int b) {
+  return {std::min(a, b), std::max(a, b)};
+}
+
+bool ParseCode(std::string_view text, int& code) {
+  const auto space = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  if (StartsWith(text, "0x")) {
+    text.remove_prefix(2);
+  } else if (StartsWith(text, "$")) {
+    text.remove_prefix(1);
+  } else if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) {
+    text.remove_suffix(1);
+  }
+  if (text.empty() || text.size() > 2) return false;
+  int value = 0;
+  for (const char c : text) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    const int digit =
+        std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
+    value = value * 16 + digit;
+  }
+  code = value;
+  return true;
+}
+
+ShortText CodeText(int code) {
+  ShortText text = HexByte(static_cast<std::uint8_t>(code));
+  text.Append('h');
+  return text;
+}
+
+ShortText RangeText(const CodeRange& range) {
+  ShortText text = CodeText(range.First);
+  if (range.Count() > 1) {
+    text.Append('-');
+    AppendCapped(text, CodeText(range.Last));
+  }
+  return text;
+}
+
+void GlyphClipboard::Copy(const std::uint8_t* bitmap, std::uint32_t length, int height,
+                          const CodeRange& range) {
+  source_ = range;
+  height_ = std::max(height, 0);
+  rows_.assign(static_cast<std::size_t>(range.Count()) * height_, 0);
+  if (bitmap == nullptr) return;
+  for (int code = range.First; code <= range.Last; ++code) {
+    const auto at = static_cast<std::uint32_t>(code) * height_;
+    if (at + height_ > length) break;
+    std::copy_n(bitmap + at, height_, rows_.begin() + (code - range.First) * height_);
+  }
+}
+
+CodeRange GlyphClipboard::PasteTarget(int at, int& dropped) const {
+  const CodeRange target{at, std::min(at + source_.Count() - 1, kLastCode)};
+  dropped = source_.Count() - target.Count();
+  return target;
+}
+
+void GlyphClipboard::PasteInto(int at, int code, std::span<std::uint8_t> rows) const {
+  std::fill(rows.begin(), rows.end(), 0);
+  const int index = code - at;
+  if (index < 0 || index >= source_.Count()) return;
+  const auto glyph = rows_.begin() + index * height_;
+  std::copy_n(glyph, std::min<std::size_t>(rows.size(), height_), rows.begin());
+}
+
+}  // namespace velkore

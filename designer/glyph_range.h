@@ -1,0 +1,65 @@
+// Ranges of character codes and the clipboard that carries a range of glyphs from one
+// font to another: the copied glyphs keep their codes, so by default they paste back
+// where they came from; pasted at another code they keep their order. A paste stops at
+// character 255 and says how many glyphs found no place. The clipboard holds its own copy
+// of the rows, so it outlives the font they came from (New and Load replace it).
+//
+// Codes are typed and shown in hexadecimal, as the designer's VALUE label and the
+// character map show them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "short_text.h"
+
+namespace velkore {
+
+inline constexpr int kLastCode = 255;
+
+// The codes First to Last, both included; made with First <= Last.
+struct CodeRange {
+  int First = 0;
+  int Last = 0;
+  int Count() const { return Last - First + 1; }
+  bool Holds(int code) const { return code >= First && code <= Last; }
+  bool operator==(const CodeRange&) const = default;
+};
+
+// The range between two codes given in either order.
+CodeRange RangeBetween(int a, int b);
+
+// A code typed as hexadecimal: "41", "41h", "0x41", "$41"; spaces around it are left
+// out. False for anything else or for a value above FFh.
+bool ParseCode(std::string_view text, int& code);
+// "41h".
+ShortText CodeText(int code);
+// "41h-5Ah", or "41h" for a range of one code.
+ShortText RangeText(const CodeRange& range);
+
+class GlyphClipboard {
+ public:
+  bool Empty() const { return rows_.empty(); }
+  // The codes the glyphs were copied from.
+  const CodeRange& Source() const { return source_; }
+
+  // Takes glyphs `range` of a bitmap of `height` rows a glyph (`length` bytes); glyphs
+  // the bitmap does not hold whole are copied empty.
+  void Copy(const std::uint8_t* bitmap, std::uint32_t length, int height, const CodeRange& range);
+
+  // The codes a paste starting at `at` covers: the copied count, cut at 255. `dropped`
+  // is the number of glyphs the cut leaves out.
+  CodeRange PasteTarget(int at, int& dropped) const;
+  // The rows of the glyph a paste starting at `at` puts at `code`, into `rows`: cut to
+  // their count, or followed by empty rows when the font pasted into is taller.
+  void PasteInto(int at, int code, std::span<std::uint8_t> rows) const;
+
+ private:
+  CodeRange source_;
+  int height_ = 0;
+  std::vector<std::uint8_t> rows_;
+};
+
+}  // namespace velkore
