@@ -238,6 +238,7 @@ void TFontEdit::EditPixels() {
   Application->KeyFocus = true;
   Application->EventLoop(*this, [this] { return !PixelCursor; });
   PixelCursor = false;
+  LiftPen();
   DrawPixel(CursorRow, CursorCol, false);
   Application->SetFocused(nullptr);
 }
@@ -268,6 +269,8 @@ void TFontEdit::PixelCursorStep(TEvent& e) {
   } else if (e.What == EventKey && e.Keyboard.Key == ' ') {
     TogglePixel(CursorRow, CursorCol);
     DrawPixel(CursorRow, CursorCol, true);
+  } else if (e.What == EventKey && (e.Keyboard.Key | 0x20) == kPixelPenKey) {
+    TogglePen();
   } else {
     PixelCursor = false;
     const bool own =
@@ -281,7 +284,82 @@ void TFontEdit::MoveCursor(int rows, int cols) {
   DrawPixel(CursorRow, CursorCol, false);
   CursorRow = static_cast<std::int16_t>(std::clamp(CursorRow + rows, 0, Font.GetHeight() - 1));
   CursorCol = static_cast<std::int16_t>(std::clamp(CursorCol + cols, 0, Font.GetWidth() - 1));
+  if (pen_down_) PaintPixel({CursorRow, CursorCol}, pen_value_, true);
   DrawPixel(CursorRow, CursorCol, true);
+}
+
+void TFontEdit::TogglePen() {
+  if (pen_down_) {
+    LiftPen();
+    return;
+  }
+  // The pen's strokes undo as one step, from putting it down to lifting it.
+  pen_down_ = true;
+  pen_value_ = !PixelSet({CursorRow, CursorCol});
+  BeginEditGroup();
+  PaintPixel({CursorRow, CursorCol}, pen_value_, true);
+}
+
+void TFontEdit::LiftPen() {
+  if (!pen_down_) return;
+  pen_down_ = false;
+  EndEditGroup();
+}
+
+GlyphPixel TFontEdit::PixelAt(int column, int line) const {
+  const int x = column - ScreenBounds.X - Margins.Left - OffsetX + 1;
+  const int y = line - ScreenBounds.Y - Margins.Top - OffsetY + 1;
+  // Rounded down, so a cell left of or above the grid stays outside it.
+  const auto floor_div = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  return {floor_div(y, ScaleY), floor_div(x, ScaleX)};
+}
+
+bool TFontEdit::OnGrid(GlyphPixel pixel) const {
+  return Editing() && pixel.row >= 0 && pixel.col >= 0 && pixel.row < Font.GetHeight() &&
+         pixel.col < Font.GetWidth();
+}
+
+bool TFontEdit::PixelSet(GlyphPixel pixel) const {
+  return (GetRow(pixel.row) & (0x80 >> pixel.col)) != 0;
+}
+
+void TFontEdit::PaintPixel(GlyphPixel pixel, bool on, bool highlighted) {
+  if (!OnGrid(pixel) || PixelSet(pixel) == on) return;
+  TogglePixel(pixel.row, pixel.col);
+  DrawPixel(pixel.row, pixel.col, highlighted);
+}
+
+bool TFontEdit::FollowStroke(std::uint16_t what, bool held, GlyphPixel at) {
+  if (what & EventMouseDown) {
+    EndStroke();
+    if (held && OnGrid(at)) stroke_ = {.active = true, .pressed = at, .last = at};
+    return false;
+  }
+  if (!stroke_.active) return false;
+  // A release that moved the pointer moved it with the button held.
+  if ((what & EventMouseMove) && (held || (what & EventMouseUp))) PaintStrokeTo(at);
+  const bool painted = stroke_.painting;
+  // A pointer with no button down ends the stroke even where its release went elsewhere.
+  if ((what & EventMouseUp) || !held) EndStroke();
+  return painted;
+}
+
+void TFontEdit::PaintStrokeTo(GlyphPixel at) {
+  if (!stroke_.painting) {
+    if (at == stroke_.pressed) return;
+    // The stroke undoes as one step.
+    stroke_.painting = true;
+    stroke_.value = !PixelSet(stroke_.pressed);
+    BeginEditGroup();
+  }
+  for (const GlyphPixel& pixel : LinePixels(stroke_.last, at))
+    PaintPixel(pixel, stroke_.value, false);
+  stroke_.last = at;
+}
+
+void TFontEdit::EndStroke() {
+  if (stroke_.painting) EndEditGroup();
+  stroke_ = {};
 }
 
 void TFontEdit::HandleMouse(TEvent& e) {
@@ -295,25 +373,25 @@ void TFontEdit::HandleMouse(TEvent& e) {
   // The base's handling may clear the event, and clearing overwrites the position.
   const std::uint16_t what = e.What;
   const int column = e.Mouse.Column, line = e.Mouse.Row;
+  const bool held = e.Mouse.Buttons != 0;
   TBox::HandleMouse(e);
   if (!Visible || !Shown) return;
   if (LastCol != -1) {
     DrawPixel(LastRow, LastCol, false);
     LastCol = -1;
   }
-  int col = column - ScreenBounds.X - Margins.Left - OffsetX + 1;
-  int row = line - ScreenBounds.Y - Margins.Top - OffsetY + 1;
-  if (col < 0 || row < 0) return;
-  col /= ScaleX;
-  row /= ScaleY;
-  if (col >= Font.GetWidth() || row >= Font.GetHeight()) return;
-  if (what == EventMouseUp) {
+  const GlyphPixel at = PixelAt(column, line);
+  const bool painted = FollowStroke(what, held, at);
+  if (!OnGrid(at)) return;
+  if ((what & EventMouseUp) && painted) {
     ClearEvent(e);
-    TogglePixel(row, col);
+  } else if (what == EventMouseUp) {
+    ClearEvent(e);
+    TogglePixel(at.row, at.col);
   }
-  DrawPixel(row, col, true);
-  LastCol = static_cast<std::int16_t>(col);
-  LastRow = static_cast<std::int16_t>(row);
+  DrawPixel(at.row, at.col, true);
+  LastCol = static_cast<std::int16_t>(at.col);
+  LastRow = static_cast<std::int16_t>(at.row);
 }
 
 void TFontEdit::DropFont() {

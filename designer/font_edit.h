@@ -2,14 +2,19 @@
 // being edited ("EDITFONT"), knows which character is being edited and shows that
 // glyph as a grid of enlarged pixels, one text cell (or two side by side, so a pixel
 // looks square) per pixel. The pointer highlights the pixel under it and a click
-// (on release) inverts it. It also holds a one-glyph clipboard, rotates the glyph in
-// the four directions, loads and saves the font, replaces it as a whole (new, resized,
-// stretched) and shows it on the whole screen ("Demo").
+// (on release) inverts it. A drag paints: once the pointer leaves the pixel pressed with
+// the button held, that pixel and every pixel passed over (the straight line between two
+// pointer samples, so a fast drag leaves no gap) take the pressed pixel's new value, and
+// the release changes nothing more; the stroke is one undo step. It also holds a
+// one-glyph clipboard, rotates the glyph in the four directions, loads and saves the
+// font, replaces it as a whole (new, resized, stretched) and shows it on the whole screen
+// ("Demo").
 //
 // Without a mouse, P switches the pixel cursor on: the arrows then move it, Space inverts
-// the pixel under it, and Escape or P again switch it off. The keys are ones every
-// terminal sends (a vt100 has no Shift+arrows); outside the cursor the arrows go on
-// shifting the glyph.
+// the pixel under it, O puts the pen down (the pixel under the cursor is inverted) or
+// lifts it (while it is down the arrows paint, as a drag does, one undo step), and Escape
+// or P again switch it off. The keys are ones every terminal sends (a vt100 has no
+// Shift+arrows); outside the cursor the arrows go on shifting the glyph.
 //
 // A pixel is addressed by row (0 the top) and column (0 the left); column c of a row
 // byte is bit 7 - c, as in the font file. The base's mouse handling clears the event and
@@ -25,6 +30,7 @@
 #include "edit_history.h"
 #include "font.h"
 #include "font_files.h"
+#include "glyph_transforms.h"
 #include "static_controls.h"
 
 namespace velkore {
@@ -34,6 +40,8 @@ inline constexpr std::uint16_t kCommandFontTooTall = 0x1002;
 
 // The key that switches the pixel cursor on and off.
 inline constexpr std::uint16_t kPixelCursorKey = 'p';
+// The key that puts the pixel cursor's pen down and lifts it.
+inline constexpr std::uint16_t kPixelPenKey = 'o';
 
 // The tallest glyph any editor takes: the stretching work area holds 32 x 32 rows.
 inline constexpr int kMaxGlyphRows = 32;
@@ -180,8 +188,25 @@ class TFontEdit : public TBox {
   void PixelCell(int row, int col, int& x, int& y) const;
   // One event while the pixel cursor is on.
   void PixelCursorStep(TEvent& e);
-  // The cursor moved by `rows` and `cols`, stopping at the glyph's edges.
+  // The cursor moved by `rows` and `cols`, stopping at the glyph's edges; with the pen
+  // down the pixel it reaches takes the pen's value.
   void MoveCursor(int rows, int cols);
+  // The pen put down on the pixel under the cursor (inverting it) or lifted.
+  void TogglePen();
+  void LiftPen();
+  // The pixel under a screen cell, outside the glyph for a cell off the grid.
+  GlyphPixel PixelAt(int column, int line) const;
+  bool OnGrid(GlyphPixel pixel) const;
+  bool PixelSet(GlyphPixel pixel) const;
+  // A pixel of the grid set to `on` (as a change of its own) and drawn; nothing off the
+  // grid or where it is `on` already.
+  void PaintPixel(GlyphPixel pixel, bool on, bool highlighted);
+  // A drag follows the mouse event `what` at `at`, `held` telling whether a button is
+  // still down; true when the event belongs to a stroke that painted, whose release
+  // inverts nothing.
+  bool FollowStroke(std::uint16_t what, bool held, GlyphPixel at);
+  void PaintStrokeTo(GlyphPixel at);
+  void EndStroke();
   // The cells of the preview's closing prompt, with the note on the terminal's own
   // characters unless the console shows the font.
   void ShowContinuePrompt(bool console_shows_font);
@@ -201,6 +226,18 @@ class TFontEdit : public TBox {
 
   EditHistory history_;
   bool replacing_font_ = false;
+
+  // A press on a pixel followed with the button held.
+  struct Stroke {
+    bool active = false;
+    // The pointer has left the pixel pressed: the pixels passed over are painted.
+    bool painting = false;
+    bool value = false;
+    GlyphPixel pressed, last;
+  };
+  Stroke stroke_;
+  bool pen_down_ = false;
+  bool pen_value_ = false;
 };
 
 }  // namespace velkore
