@@ -6,7 +6,11 @@
 // program from outside (INT, TERM, HUP, QUIT; a terminal that goes away sends HUP) are
 // held for the whole run: one that arrives makes the designer quit as Exit does, wherever
 // it waits for input, and takes effect at the very end, so the shell still sees the
-// program ended by it. A font with unsaved changes is then kept as a recovery file,
+// program ended by it. Unlike a hold over a file's last steps, this one spans the waits
+// for the user; but every wait for input asks (the idle hook), so a signal waits no
+// longer than a pass of the event loop, or a preview's delay. The price: a designer
+// stuck outside its event loop no longer ends on TERM or HUP (the window's unanswered
+// close included), only on KILL. A font with unsaved changes is then kept as a recovery file,
 // whether the program ended by Exit, a closed window, a signal, or memory running out
 // (from memory set aside for it in advance), and one line on standard error names it
 // after everything else the program says.
