@@ -1,5 +1,7 @@
 #include "char_map.h"
 
+#include <algorithm>
+
 #include "application.h"
 #include "command_names.h"
 #include "list_view.h"
@@ -17,6 +19,12 @@ constexpr int kFirstRow = 2;
 constexpr int kRowHeadingColumn = 3;
 constexpr int kFirstCharColumn = 7;
 constexpr int kCellWidth = 3;
+
+// What the key map makes of Shift with the arrows: Previous, Next, Before and After.
+constexpr std::uint16_t kCommandShiftLeft = 0x0114;
+constexpr std::uint16_t kCommandShiftRight = 0x0115;
+constexpr std::uint16_t kCommandShiftUp = 0x011E;
+constexpr std::uint16_t kCommandShiftDown = 0x011F;
 
 // A lit cell shows the character colour with its halves exchanged: the background's
 // four bits (the blink bit becoming the bright one) as text, the text's three as
@@ -90,29 +98,40 @@ void TCharacterMap::DrawCell(int code, bool highlight) {
 
 void TCharacterMap::HandleEvent(TEvent& e) {
   if (e.What == EventCommand && Visible && Shown) {
-    const auto pick = [this, &e](int step) {
+    const auto pick = [this, &e](int step, bool stretch) {
       ClearEvent(e);
-      MoveHighlight(step);
+      MoveHighlight(step, stretch);
     };
     switch (e.Message.Command) {
       case kCommandLeft:
-        pick(-1);
+        pick(-1, false);
         break;
       case kCommandRight:
-        pick(1);
+        pick(1, false);
         break;
       case kCommandUp:
-        pick(-kGridSide);
+        pick(-kGridSide, false);
         break;
       case kCommandDown:
-        pick(kGridSide);
+        pick(kGridSide, false);
+        break;
+      case kCommandShiftLeft:
+        pick(-1, true);
+        break;
+      case kCommandShiftRight:
+        pick(1, true);
+        break;
+      case kCommandShiftUp:
+        pick(-kGridSide, true);
+        break;
+      case kCommandShiftDown:
+        pick(kGridSide, true);
         break;
       case kCommandEnter:
       case kCommandReturn:
         if (HoverCode == -1) break;
         ClearEvent(e);
-        Result = HoverCode;
-        PutCommand(kCommandClose, nullptr);
+        Pick();
         break;
       default:
         break;
@@ -121,12 +140,67 @@ void TCharacterMap::HandleEvent(TEvent& e) {
   TDialog::HandleEvent(e);
 }
 
-void TCharacterMap::MoveHighlight(int step) {
+std::int16_t TCharacterMap::ShowModal() {
+  AnchorCode = -1;
+  PickedFirst = PickedLast = -1;
+  // The map is drawn afresh: nothing is lit.
+  lit_first_ = -1;
+  lit_last_ = -2;
+  return TDialog::ShowModal();
+}
+
+void TCharacterMap::Pick() {
+  Result = HoverCode;
+  int first = 0, last = 0;
+  LitSpan(first, last);
+  PickedFirst = static_cast<std::int16_t>(first);
+  PickedLast = static_cast<std::int16_t>(last);
+  PutCommand(kCommandClose, nullptr);
+}
+
+void TCharacterMap::LitSpan(int& first, int& last) const {
+  if (HoverCode == -1) {
+    first = -1;
+    last = -2;
+  } else if (AnchorCode == -1) {
+    first = last = HoverCode;
+  } else {
+    first = std::min(AnchorCode, HoverCode);
+    last = std::max(AnchorCode, HoverCode);
+  }
+}
+
+void TCharacterMap::ShowLitCells() {
+  int first = 0, last = 0;
+  LitSpan(first, last);
+  // Every cell lit before or now, drawn as it is now.
+  const int from = lit_first_ < 0 ? first : first < 0 ? lit_first_ : std::min(first, lit_first_);
+  const int to = std::max(last, lit_last_);
+  for (int code = from; code >= 0 && code <= to; ++code)
+    DrawCell(code, code >= first && code <= last);
+  lit_first_ = first;
+  lit_last_ = last;
+}
+
+void TCharacterMap::MoveHighlight(int step, bool stretch) {
   constexpr int kCells = kGridSide * kGridSide;
-  const int code = HoverCode == -1 ? 0 : ((HoverCode + step) % kCells + kCells) % kCells;
-  if (HoverCode != -1) DrawCell(HoverCode, false);
+  const int next = HoverCode + step;
+  int code = 0;
+  if (HoverCode == -1) {
+    code = 0;
+  } else if (!stretch) {
+    code = (next % kCells + kCells) % kCells;
+  } else {
+    // A range stops at the grid's ends rather than go round to the other end.
+    code = next < 0 || next >= kCells ? HoverCode : next;
+  }
+  if (!stretch) {
+    AnchorCode = -1;
+  } else if (AnchorCode == -1) {
+    AnchorCode = static_cast<std::int16_t>(HoverCode == -1 ? code : HoverCode);
+  }
   HoverCode = static_cast<std::int16_t>(code);
-  DrawCell(HoverCode, true);
+  ShowLitCells();
   // The keys lead now: the text cursor shows the lit cell where colours cannot.
   if (Application != nullptr) {
     Application->SetFocused(this);
@@ -148,15 +222,19 @@ void TCharacterMap::HandleMouse(TEvent& e) {
   const TEvent arrived = e;
   TDialog::HandleMouse(e);
   if (!Visible || !Shown) return;
-  if (HoverCode != -1) DrawCell(HoverCode, false);
   HoverCode = static_cast<std::int16_t>(CharacterMapCodeAt(arrived.Mouse.Column - ScreenBounds.X,
                                                            arrived.Mouse.Row - ScreenBounds.Y));
-  if (HoverCode == -1) return;
-  DrawCell(HoverCode, true);
-  if (arrived.What & EventMouseUp) {
-    Result = HoverCode;
-    PutCommand(kCommandClose, nullptr);
+  // A press starts a range at its cell; a pointer moved with no button held has none.
+  if (arrived.What & EventMouseDown) {
+    AnchorCode = HoverCode;
+  } else if (!(arrived.What & EventMouseUp) && arrived.Mouse.Buttons == 0) {
+    AnchorCode = -1;
   }
+  // A drag that ends off the grid picks nothing.
+  const bool released = (arrived.What & EventMouseUp) != 0;
+  if (released && HoverCode == -1) AnchorCode = -1;
+  ShowLitCells();
+  if (released && HoverCode != -1) Pick();
 }
 
 void TCharacterMap::ApplyTheme(TConfigFile& file) {

@@ -6,6 +6,11 @@
 // the modal loop before the map sees it, ends it with 2. The map shows whatever font
 // the screen has loaded: the window draws the font's own glyphs, a terminal their code page 437
 // characters.
+//
+// A range of characters can be picked too: Shift with the arrows stretches the lit cells
+// from where the lit cell was, and a drag lights the cells from the one pressed to the one
+// under the pointer. The result stays the code of the cell picked (the one Enter was
+// pressed on or the button released over); PickedFirst and PickedLast tell the range.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +31,8 @@ class TCharacterMap : public TDialog {
   void GetFocusCell(int& x, int& y) const override;
   void Draw() override;
   void ApplyTheme(TConfigFile& file) override;
+  // Starts with no range and nothing picked.
+  std::int16_t ShowModal() override;
 
   // Slot after those of TWindow.
   virtual void DrawCell(int code, bool highlight);
@@ -33,11 +40,24 @@ class TCharacterMap : public TDialog {
   std::uint16_t HexColor = 0;
   std::uint16_t CharColor = 0;
   std::int16_t HoverCode = -1;
+  // Where the range being picked began (the other end is HoverCode); -1 while the lit
+  // cell stands alone.
+  std::int16_t AnchorCode = -1;
+  // The range the map was closed with by a pick, the lowest code first (both the code
+  // picked for a single character); -1 when it was closed without one.
+  std::int16_t PickedFirst = -1, PickedLast = -1;
 
  private:
   // Moves the lit cell by `step` codes, round the grid; from the first cell when none is
-  // lit.
-  void MoveHighlight(int step);
+  // lit. `stretch` keeps the cell lit before as the range's anchor.
+  void MoveHighlight(int step, bool stretch);
+  // Ends the map with the lit cells as its pick.
+  void Pick();
+  // Lights the cells now picked out and gives the others lit before their colours back.
+  void ShowLitCells();
+  // The first and last code lit, or -1 and -2 for none.
+  void LitSpan(int& first, int& last) const;
+  int lit_first_ = -1, lit_last_ = -2;
 };
 
 // The code of the grid cell at `x`, `y` (cells from the map's top left corner, the frame

@@ -178,6 +178,94 @@ TEST_F(CharacterMapTest, TheLitCellFollowsThePointerAndTheLastOneGetsItsColoursB
   EXPECT_EQ(second_lit, 0x47);
 }
 
+// A range: Shift with the arrows (Previous, Next, Before and After in the key map)
+// stretches the lit cells from the one lit before, a drag from the cell pressed. The
+// result stays the cell picked; PickedFirst and PickedLast give the range.
+TEST_F(CharacterMapTest, ShiftWithTheArrowsOrADragPicksARange) {
+  constexpr std::uint16_t kPrevious = 0x0114, kNext = 0x0115, kBefore = 0x011E, kAfter = 0x011F;
+  // The pointer with the left button held (or let go, for a release).
+  const auto drag = [](std::uint16_t what, int code) {
+    TEvent e;
+    e.What = what;
+    const bool off_grid = code < 0;
+    e.Mouse = TMouseEventData{static_cast<std::uint8_t>(what & EventMouseUp ? 0 : 1), 0,
+                              static_cast<std::uint8_t>(off_grid ? 1 : CharColumn(code)),
+                              static_cast<std::uint8_t>(off_grid ? 1 : CharRow(code)), 0};
+    PutEvent(e);
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::function<void()>> steps;
+    std::int16_t result, first, last;
+  };
+  const auto keys = [](std::initializer_list<std::uint16_t> commands) {
+    std::vector<std::function<void()>> steps = {[] { PostMouse(EventMouseMove, 1, 1); }};
+    for (std::uint16_t command : commands) steps.emplace_back([command] { PostCommand(command); });
+    return steps;
+  };
+  const std::uint16_t down_move = EventMouseDown | EventMouseMove;
+  const std::uint16_t up_move = EventMouseUp | EventMouseMove;
+  const Case cases[] = {
+      {"ShiftArrowsStretch", keys({kCommandDown, kNext, kNext, kAfter, kCommandEnter}), 0x12, 0x00,
+       0x12},
+      {"ShiftUpGoesBackPastTheAnchor",
+       keys({kCommandDown, kAfter, kAfter, kNext, kBefore, kBefore, kBefore, kCommandEnter}), 0x01,
+       0x00, 0x01},
+      {"APlainArrowEndsTheRange", keys({kCommandDown, kNext, kCommandRight, kCommandEnter}), 0x02,
+       0x02, 0x02},
+      {"ARangeStopsAtTheFirstCell", keys({kCommandDown, kPrevious, kBefore, kCommandEnter}), 0x00,
+       0x00, 0x00},
+      {"EscapePicksNothing", keys({kCommandDown, kNext, kCommandEscape}), 0, -1, -1},
+      {"ADrag",
+       {[&] { drag(down_move, 0x41); }, [&] { drag(EventMouseMove, 0x52); },
+        [&] { drag(EventMouseUp, 0x52); }},
+       0x52,
+       0x41,
+       0x52},
+      {"ADragBackwards",
+       {[&] { drag(down_move, 0x52); }, [&] { drag(up_move, 0x41); }},
+       0x41,
+       0x41,
+       0x52},
+      {"AClick", {[] { PostClick(CharColumn(0x41), CharRow(0x41)); }}, 0x41, 0x41, 0x41},
+      {"ADragEndingOffTheGrid",
+       {[&] { drag(down_move, 0x41); }, [&] { drag(up_move, -1); },
+        [] { PostCommand(kCommandClose); }},
+       0,
+       -1,
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.steps), c.result);
+    EXPECT_EQ(map->PickedFirst, c.first);
+    EXPECT_EQ(map->PickedLast, c.last);
+  }
+}
+
+TEST_F(CharacterMapTest, EveryCellOfARangeIsLitAndGetsItsColoursBackWhenTheRangeShrinks) {
+  constexpr std::uint16_t kNext = 0x0115, kPrevious = 0x0114;
+  std::vector<std::uint8_t> lit, after;
+  Run({
+      [] { PostMouse(EventMouseMove, 1, 1); },
+      [] { PostCommand(kCommandDown); },
+      [] { PostCommand(kNext); },
+      [] { PostCommand(kNext); },
+      [&] {
+        for (int code = 0; code <= 3; ++code)
+          lit.push_back(AttrAt(CharColumn(code), CharRow(code)));
+        PostCommand(kPrevious);
+      },
+      [&] {
+        for (int code = 0; code <= 2; ++code)
+          after.push_back(AttrAt(CharColumn(code), CharRow(code)));
+        PostCommand(kCommandClose);
+      },
+  });
+  EXPECT_EQ(lit, (std::vector<std::uint8_t>{0x47, 0x47, 0x47, 0x74}));
+  EXPECT_EQ(after, (std::vector<std::uint8_t>{0x47, 0x47, 0x74}));
+}
+
 TEST_F(CharacterMapTest, AThemeSetsTheHeadingAndCharacterColoursAndTheLightFollows) {
   TConfigFile theme("THEME");
   FillSection(theme, "APP.MAP", {{"HEXCOLORS", "$1E,$9A"}});
