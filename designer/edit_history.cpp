@@ -68,15 +68,16 @@ void EditHistory::AddGlyphChange(int code, std::span<const std::uint8_t> before,
   EndGroup();
 }
 
+// Steps that change no glyph show no character of their own: the group's is none.
 void EditHistory::AddMetadataChange(std::vector<std::string> before) {
-  BeginGroup(open_character_);
+  BeginGroup(-1);
   AddPart(MetadataLines{std::move(before)});
   EndGroup();
 }
 
 void EditHistory::AddFontChange(std::unique_ptr<KeptFont> before) {
   if (before == nullptr) return;
-  BeginGroup(before->character);
+  BeginGroup(-1);
   AddPart(std::move(before));
   EndGroup();
 }
