@@ -348,7 +348,7 @@ void TFontDesigner::BuildWindow() {
                 "Space toggles the pixel under it, Escape or \"P\" switches it off."});
   AddHelpLines(*Editor,
                {"", "\"U\" (or Ctrl+Z) undoes the last change to the font, \"Y\" (or Ctrl+Y) does it",
-                "again; undo goes back through every change since the program started, New and",
+                "again. Undo goes back through every change since the program started, New and",
                 "Load too, and shows the character each one changed. A save changes nothing in",
                 "this. Unsaved changes are kept as a recovery file when the program ends:",
                 "\"glyforge --recover\" opens the newest."});
