@@ -121,10 +121,11 @@ TEST(GlyforgeHistory, AThousandRandomOperationsUndoAndRedoWhole) {
                        : "click:" + std::to_string(8 + 2 * (random() % 8)) + "," + std::to_string(5 + random() % 16);
     script += " ";
   }
+  // Undone and done again with Ctrl+Z (the command Stop) and Ctrl+Y, as U and Y do.
   std::string undo_all, redo_all;
   for (int i = 0; i < kOperations; ++i) {
-    undo_all += "u ";
-    redo_all += "y ";
+    undo_all += "Ctrl+Z ";
+    redo_all += "Ctrl+Y ";
   }
   script += "wait:5 " + SaveAs("EDITED.FNT") + undo_all + "wait:5 " + SaveAs("UNDONE.FNT") + redo_all +
             "wait:5 " + SaveAs("REDONE.FNT") + "Alt+Q";
