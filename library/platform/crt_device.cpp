@@ -1,5 +1,6 @@
 #include "crt_device.h"
 
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +18,26 @@ void EchoControl(char c) {
   if (ConsoleEcho()) machine::console::Write(std::string_view(&c, 1));
 }
 
+// Whether anything will show or read the screen a command-line program's output is
+// drawn on: a picture of it asked for at the end, or an input script, whose steps may
+// dump it. Its front-end shows nothing while it runs.
+bool ScreenKept() {
+  for (const char* setting : {"VPC_SCREEN_TEXT", "VPC_SCREEN_PNG", "VPC_INPUT", "VPC_INPUT_FILE"}) {
+    const char* value = std::getenv(setting);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// A command-line program's output into a file or a pipe goes to the console stream only:
+// nobody sees the screen it would be drawn on, and drawing every line of a long listing
+// costs more than the rest of it. The cursor still moves as over drawn text, so the
+// positions a program reads stay the same. A terminal keeps the screen drawn.
+bool DrawsOutput() {
+  static const bool screen_unseen = !machine::console::IsTerminal() && !ScreenKept();
+  return !ConsoleEcho() || !screen_unseen;
+}
+
 // Each character is drawn (WriteChars), except the three control characters the device
 // obeys while ControlChars is on: CR, LF and backspace. LF is the host's line end, which stands for DOS's
 // CR LF, so it starts a new line at the window's left edge.
@@ -24,10 +45,15 @@ void WriteToCrt(std::string_view text) {
   // The hardware cursor moves once, to where the text ends: moving it after each
   // character would cost more than writing the character, and nobody sees it between.
   const bool update_cursor = std::exchange(UpdateCursor, false);
+  const bool draw = DrawsOutput();
   while (!text.empty()) {
     // A run of characters to draw, up to the next control character obeyed.
     const std::size_t run = ControlChars ? text.find_first_of("\r\n\b") : text.npos;
-    WriteChars(text.substr(0, run));
+    if (draw) {
+      WriteChars(text.substr(0, run));
+    } else {
+      PassChars(text.substr(0, run));
+    }
     if (run == text.npos) break;
     const char c = text[run];
     text.remove_prefix(run + 1);
@@ -37,7 +63,11 @@ void WriteToCrt(std::string_view text) {
         GotoXY(1, WhereY());
         break;
       case '\n':
-        NewLine();
+        if (draw) {
+          NewLine();
+        } else {
+          PassNewLine();
+        }
         break;
       default:  // backspace
         EchoControl(c);

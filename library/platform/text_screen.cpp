@@ -233,12 +233,16 @@ void ScrollRowsUp(int top) {
 
 void ScrollWindowUp() { ScrollRowsUp(Top()); }
 
+// Whether the cells change as the cursor moves over them: not for text that passes a
+// screen nobody sees (PassChars).
+enum class Cells { kDrawn, kUntouched };
+
 // Moves the cursor to the next row, scrolling or wrapping to the top at the bottom.
-void AdvanceRow(int column) {
+void AdvanceRow(int column, Cells cells = Cells::kDrawn) {
   int row = Row(CursorPos) + 1;
   if (row > Bottom()) {
     if (ScrollEnabled) {
-      ScrollWindowUp();
+      if (cells == Cells::kDrawn) ScrollWindowUp();
       row = Bottom();
     } else {
       row = Top();
@@ -247,17 +251,40 @@ void AdvanceRow(int column) {
   CursorPos = Pack(row, column);
 }
 
-void NewLineQuietly() {
+void NewLineQuietly(Cells cells = Cells::kDrawn) {
   // Without scrolling the output goes on at the window's top left.
-  AdvanceRow(Left());
+  AdvanceRow(Left(), cells);
 }
 
-void AdvanceCursor() {
+void AdvanceCursor(Cells cells = Cells::kDrawn) {
   if (Col(CursorPos) + 1 > Right()) {
-    NewLineQuietly();
+    NewLineQuietly(cells);
   } else {
     ++CursorPos;
   }
+}
+
+// Writes the text from the cursor on, or only moves the cursor over it: what fits on the
+// cursor's row goes in one sweep; the cursor then moves on as it does after the row's
+// last character.
+void SweepRows(std::string_view text, Cells cells) {
+  while (!text.empty()) {
+    const int column = Col(CursorPos);
+    const std::size_t fit =
+        std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(Right() - column + 1, 1)));
+    if (cells == Cells::kDrawn) PutCells(Row(CursorPos), column, text.substr(0, fit), TextAttr);
+    text.remove_prefix(fit);
+    CursorPos = Pack(Row(CursorPos), column + static_cast<int>(fit) - 1);
+    AdvanceCursor(cells);
+  }
+}
+
+// The console gets a run of written characters at once: the same bytes, without a call
+// for each.
+void EchoChars(std::string_view text) {
+  if (!g_console_echo) return;
+  machine::console::SetAttribute(TextAttr);
+  machine::console::Write(text);
 }
 
 void SyncIfWanted() {
@@ -405,24 +432,18 @@ void WriteChars(std::string_view text) {
   if (text.empty()) return;
   {
     PointerGuard guard;
-    for (std::string_view rest = text; !rest.empty();) {
-      // What fits on the cursor's row goes in one sweep; the cursor then moves on as it
-      // does after the row's last character.
-      const int column = Col(CursorPos);
-      const std::size_t fit =
-          std::min<std::size_t>(rest.size(), static_cast<std::size_t>(std::max(Right() - column + 1, 1)));
-      PutCells(Row(CursorPos), column, rest.substr(0, fit), TextAttr);
-      rest.remove_prefix(fit);
-      CursorPos = Pack(Row(CursorPos), column + static_cast<int>(fit) - 1);
-      AdvanceCursor();
-    }
+    SweepRows(text, Cells::kDrawn);
   }
-  // The console gets the run at once: the same bytes, without a call for each.
-  if (g_console_echo) {
-    machine::console::SetAttribute(TextAttr);
-    machine::console::Write(text);
-  }
+  EchoChars(text);
   SyncIfWanted();
+}
+
+void PassChars(std::string_view text) {
+  if (text.empty()) return;
+  SweepRows(text, Cells::kUntouched);
+  EchoChars(text);
+  SyncIfWanted();
+  machine::ServiceInterruptsBetweenSteps();
 }
 
 void WriteText(const ShortText& text) {
@@ -441,6 +462,13 @@ void NewLine() {
   }
   EchoEndLine();
   SyncIfWanted();
+}
+
+void PassNewLine() {
+  NewLineQuietly(Cells::kUntouched);
+  EchoEndLine();
+  SyncIfWanted();
+  machine::ServiceInterruptsBetweenSteps();
 }
 
 void LineFeed() {

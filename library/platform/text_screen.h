@@ -69,6 +69,11 @@ void WriteChars(std::string_view text);
 void WriteText(const ShortText& text);
 void WriteLine(const ShortText& text);
 void NewLine();
+// WriteChars and NewLine for a screen nobody sees or reads: the cursor moves and the
+// console stream gets the text just as from those two, but no cell changes and nothing
+// scrolls (a command-line program's output into a file or a pipe).
+void PassChars(std::string_view text);
+void PassNewLine();
 void LineFeed();
 char ReadChar();
 std::uint16_t ReadCell();  // attribute x 256 + character
