@@ -16,6 +16,7 @@
 // after everything else the program says.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console_stream.h"
 #include "dos_services.h"
