@@ -25,6 +25,8 @@ DiskFile::DiskFile(int fd, bool writable) : fd_(fd), writable_(writable) {
   if (fstat(fd, &info) == 0) size_ = info.st_size;
 }
 
+DiskFile::DiskFile(int fd, bool writable, off_t size) : fd_(fd), writable_(writable), size_(size) {}
+
 off_t DiskFile::Size() const {
   // Where the last gathered bytes began says nothing once they are gone: a file cut
   // shorter since then ends where it was cut.
@@ -98,6 +100,48 @@ std::uint16_t DiskFile::Write(const char* bytes, std::uint32_t count, std::uint3
     if (const std::uint16_t code = WriteCode(result); code != kSuccess) return code;
   }
   position_ += done;
+  return kSuccess;
+}
+
+std::uint16_t DiskFile::CopyFrom(DiskFile& source, std::uint32_t count, std::uint32_t& done,
+                                 bool& ended) {
+  done = 0;
+  ended = false;
+  if (!writable_) return kAccessDenied;
+  bool full = false;
+  // Gathered bytes go first, the host reading the source as it stands on the disk.
+  if (!lost_write_ && Flush() && source.Flush()) {
+    ahead_.clear();
+    off_t from = source.position_;
+    while (done < count) {
+      const ssize_t copied = copy_file_range(source.fd_, &from, fd_, &position_, count - done, 0);
+      if (copied < 0 && errno == EINTR) continue;
+      full = copied < 0 && IsDiskFull(errno);
+      // Anything else (another file system, a kernel without the call, the source's
+      // end) is left to the reads and writes below, which tell which end it was.
+      if (copied <= 0) break;
+      done += static_cast<std::uint32_t>(copied);
+    }
+    source.position_ = from;
+    size_ = std::max(size_, position_);
+  }
+  if (full) return kSuccess;
+  std::vector<char> buffer(std::min<std::size_t>(kBufferBytes, count - done));
+  while (done < count) {
+    const auto wanted =
+        static_cast<std::uint32_t>(std::min<std::size_t>(buffer.size(), count - done));
+    std::uint32_t got = 0;
+    std::uint16_t code = source.Read(buffer.data(), wanted, got);
+    if (code != kSuccess) return code;
+    if (got == 0) {
+      ended = true;
+      break;
+    }
+    std::uint32_t put = 0;
+    code = Write(buffer.data(), got, put);
+    done += put;
+    if (code != kSuccess || put < got) return code;
+  }
   return kSuccess;
 }
 

@@ -47,13 +47,9 @@ OpenFileEntry* Entry(Handle handle) {
   return &g_handles[handle];
 }
 
-DosCode Adopt(int fd, const std::string& host, Handle& handle,
-              std::unique_ptr<HostReplacement> replacement = nullptr) {
-  struct stat info;
-  std::unique_ptr<DiskFile> disk;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    disk = std::make_unique<DiskFile>(fd, (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY);
-  }
+// Gives `fd` the first free handle, going through `disk` when it is a file on disk.
+DosCode Install(int fd, const std::string& host, std::unique_ptr<DiskFile> disk, Handle& handle,
+                std::unique_ptr<HostReplacement> replacement = nullptr) {
   for (Handle h = kFirstProgramHandle; h < kHandleCount; ++h) {
     if (g_handles[h].fd < 0) {
       g_handles[h] = {fd, host, std::move(disk), std::move(replacement)};
@@ -67,6 +63,16 @@ DosCode Adopt(int fd, const std::string& host, Handle& handle,
     close(fd);
   }
   return kTooManyOpenFiles;
+}
+
+DosCode Adopt(int fd, const std::string& host, Handle& handle,
+              std::unique_ptr<HostReplacement> replacement = nullptr) {
+  struct stat info;
+  std::unique_ptr<DiskFile> disk;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    disk = std::make_unique<DiskFile>(fd, (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY);
+  }
+  return Install(fd, host, std::move(disk), handle, std::move(replacement));
 }
 
 bool g_open_without_waiting = false;
@@ -286,6 +292,17 @@ DosCode WriteFile(Handle handle, const void* buffer, std::uint32_t count, std::u
   return WriteStream(*entry, bytes, count, done);
 }
 
+DosCode CopyFileData(Handle from, Handle to, std::uint32_t count, std::uint32_t& done,
+                     bool& ended) {
+  done = 0;
+  ended = false;
+  OpenFileEntry* source = Entry(from);
+  OpenFileEntry* target = Entry(to);
+  if (source == nullptr || target == nullptr) return kInvalidHandle;
+  if (!source->disk || !target->disk) return kInvalidFunction;
+  return target->disk->CopyFrom(*source->disk, count, done, ended);
+}
+
 DosCode TruncateFile(Handle handle) {
   OpenFileEntry* entry = Entry(handle);
   if (entry == nullptr) return kInvalidHandle;
@@ -493,6 +510,10 @@ void CloseAllFiles() {
 
 DosCode AdoptDescriptor(int fd, const std::string& host, Handle& handle) {
   return Adopt(fd, host, handle);
+}
+
+DosCode AdoptNewFile(int fd, const std::string& host, Handle& handle) {
+  return Install(fd, host, std::make_unique<DiskFile>(fd, true, 0), handle);
 }
 
 }  // namespace velkore::machine::dos

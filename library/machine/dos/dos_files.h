@@ -76,6 +76,13 @@ DosCode CommitReplacement(Handle handle);
 // Deletes the replacement, and closes the handle.
 DosCode AbandonReplacement(Handle handle);
 
+// A host extension for copying between two files on disk: `count` bytes from the file
+// pointer of `from` to that of `to`, both moved on, the host copying them itself where it
+// can (copy_file_range). `done` says how many arrived: as for WriteFile, a full disk is a
+// short count, no error; `ended` tells a short count because `from` ran out first.
+// kInvalidFunction, with nothing copied, when either handle is no file on disk.
+DosCode CopyFileData(Handle from, Handle to, std::uint32_t count, std::uint32_t& done, bool& ended);
+
 // A host size or file position in DOS's 32 bits. One beyond them (a host file of 4 GiB
 // or more) reads as FFFFFFFFh, the largest DOS can tell, never as a wrapped small value.
 std::uint32_t DosFileSize(std::int64_t host_size);
@@ -113,5 +120,8 @@ void CloseAllFiles();
 // makes the descriptor `fd`, opened for `host`, a DOS handle, which owns it from then
 // on. kTooManyOpenFiles, with the descriptor closed, when every handle is taken.
 DosCode AdoptDescriptor(int fd, const std::string& host, Handle& handle);
+// AdoptDescriptor for a regular file the unit has just made, empty and open for reading
+// and writing: nothing about it needs asking of the host.
+DosCode AdoptNewFile(int fd, const std::string& host, Handle& handle);
 
 }  // namespace velkore::machine::dos

@@ -25,6 +25,8 @@ std::uint16_t WriteCode(const HostWriteResult& result);
 class DiskFile {
  public:
   DiskFile(int fd, bool writable);
+  // One whose size is known, with no need to ask the host.
+  DiskFile(int fd, bool writable, off_t size);
 
   // Answers a DOS code, as the DOS functions do.
   std::uint16_t Read(char* bytes, std::uint32_t count, std::uint32_t& done);
@@ -37,6 +39,12 @@ class DiskFile {
   std::uint16_t TruncateHere();
   // Puts gathered bytes on the disk; false when they did not all fit (or fit before).
   bool Flush();
+  // Copies `count` bytes from `source`'s file pointer to this one's, moving both on. The
+  // host copies them itself, without passing them through the program, where it can;
+  // otherwise, and for whatever it did not copy, they go through Read and Write. `done`
+  // as for Write (a full disk is a short count, no error); `ended` when `source` ran out
+  // first.
+  std::uint16_t CopyFrom(DiskFile& source, std::uint32_t count, std::uint32_t& done, bool& ended);
 
  private:
   int fd_;
