@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <typeinfo>
 
 #include "contained_files.h"
+#include "dos_files.h"
 #include "ending_signals.h"
 #include "little_endian.h"
 
@@ -50,6 +52,28 @@ bool ContainedName(const ShortText& stored, ShortText& name) {
   }
   name = rest;
   return !name.Empty();
+}
+
+// Copies `count` bytes between two plain files at their positions, the host moving them
+// itself where it can; false on a failure, left in the file objects as a short read or
+// write leaves it.
+bool CopyBetweenFiles(TFile& from, TFile& to, std::uint32_t count) {
+  std::uint32_t done = 0;
+  bool ended = false;
+  const std::uint16_t code =
+      machine::dos::CopyFileData(from.Handle(), to.Handle(), count, done, ended);
+  from.Seek(from.Position() + static_cast<std::int32_t>(done));
+  to.Seek(to.Position() + static_cast<std::int32_t>(done));
+  if (code != 0) {
+    to.HandleResult(code);
+  } else if (done < count) {
+    if (ended) {
+      from.HandleResult(kDiskReadError);
+    } else {
+      to.HandleResult(kDiskWriteError);
+    }
+  }
+  return code == 0 && done == count;
 }
 
 }  // namespace
@@ -290,8 +314,8 @@ bool TResourceFile::FindEntry(const ShortText& pattern, ResourceEntry& entry) {
   return found;
 }
 
-bool TResourceFile::CopyData(TAbstractFile& from, const WriteOut& to, std::uint32_t size,
-                             const ShortText& name, const ResourceProgress& progress,
+bool TResourceFile::CopyData(std::uint32_t size, const ShortText& name,
+                             const ResourceProgress& progress, const CopyRun& copy_run,
                              std::uint32_t& last_piece, bool& go_on) {
   std::uint32_t copied = 0;
   int last_percent = 0;
@@ -301,16 +325,34 @@ bool TResourceFile::CopyData(TAbstractFile& from, const WriteOut& to, std::uint3
       Status = kStopped;
       return false;
     }
-    const std::uint32_t piece = std::min(kCopyBufferSize, size - copied);
-    from.ReadChecked(Buffer, piece);
-    if (from.Failed() || !to(Buffer, piece)) return false;
-    copied += piece;
+    // A run of pieces up to the first that changes the percentage shown.
+    std::uint32_t end = copied;
+    std::uint32_t piece = 0;
+    int percent = last_percent;
+    while (end < size && percent == last_percent) {
+      piece = std::min(kCopyBufferSize, size - end);
+      end += piece;
+      percent = static_cast<int>(std::uint64_t(end) * 100 / size);
+    }
+    if (!copy_run(end - copied)) return false;
+    copied = end;
     last_piece = piece;
-    const int percent = static_cast<int>(std::uint64_t(copied) * 100 / size);
     if (percent != last_percent && percent < 100) go_on = progress(name, percent, piece) && go_on;
     last_percent = percent;
   }
   return true;
+}
+
+TResourceFile::CopyRun TResourceFile::ThroughBuffer(TAbstractFile& from, const WriteOut& to) {
+  return [this, &from, to](std::uint32_t count) {
+    for (std::uint32_t done = 0; done < count;) {
+      const std::uint32_t piece = std::min(kCopyBufferSize, count - done);
+      from.ReadChecked(Buffer, piece);
+      if (from.Failed() || !to(Buffer, piece)) return false;
+      done += piece;
+    }
+    return true;
+  };
 }
 
 bool TResourceFile::CommitWrites() {
@@ -337,6 +379,20 @@ bool TResourceFile::RefuseSource(const ShortText& source, std::int32_t entry_sta
     return false;
   Status = kAccessDenied;
   return true;
+}
+
+TResourceFile::CopyRun TResourceFile::IntoContainer(TFile& input) {
+  // A plain file at both ends: the host copies from one to the other itself. A
+  // descendant may read or write its own way.
+  if (typeid(*FileObject) == typeid(TFile)) {
+    return [this, &input](std::uint32_t count) {
+      return CopyBetweenFiles(input, static_cast<TFile&>(*FileObject), count);
+    };
+  }
+  return ThroughBuffer(input, [this](const void* bytes, std::uint32_t count) {
+    FileObject->WriteChecked(bytes, count);
+    return !FileObject->Failed();
+  });
 }
 
 bool TResourceFile::AppendFile(const ShortText& source, const ShortText& name,
@@ -369,12 +425,8 @@ bool TResourceFile::AppendFile(const ShortText& source, const ShortText& name,
     header += name.View();
     header += '\0';
     FileObject->WriteChecked(header.data(), static_cast<std::uint32_t>(header.size()));
-    const WriteOut to_container = [this](const void* bytes, std::uint32_t count) {
-      FileObject->WriteChecked(bytes, count);
-      return !FileObject->Failed();
-    };
     if (!FileObject->Failed() &&
-        CopyData(*input, to_container, found.Size, name, progress, last_piece, go_on) &&
+        CopyData(found.Size, name, progress, IntoContainer(*input), last_piece, go_on) &&
         WriteTrailer()) {
       CommitWrites();
     }
@@ -438,6 +490,12 @@ bool TResourceFile::ImportFiles(const ShortText& dir, const ShortText& pattern,
 
 bool TResourceFile::ExportEntry(const ShortText& dir, const ResourceEntry& entry,
                                 const ResourceProgress& progress) {
+  machine::dos::ContainedTree tree(dir.View());
+  return ExportInto(tree, dir, entry, progress);
+}
+
+bool TResourceFile::ExportInto(machine::dos::ContainedTree& tree, const ShortText& dir,
+                               const ResourceEntry& entry, const ResourceProgress& progress) {
   if (FileObjectMissing()) return false;
   if (Start == -1) {
     Status = kNoBlock;
@@ -455,8 +513,9 @@ bool TResourceFile::ExportEntry(const ShortText& dir, const ResourceEntry& entry
   }
   ShortText target = dir.Empty() ? ShortText() : AddSlash(dir);
   AppendCapped(target, name);
-  // Not over the open container either, whatever name leads there.
-  if (SameFile(target, FileName)) {
+  // Not over the open container either, whatever name leads there: only a name under
+  // which something stands may.
+  if (tree.MayStand(name.View()) && SameFile(target, FileName)) {
     Status = kAccessDenied;
     return false;
   }
@@ -465,12 +524,12 @@ bool TResourceFile::ExportEntry(const ShortText& dir, const ResourceEntry& entry
 
   bool go_on = progress(target, 0, 0);
   std::uint32_t last_piece = 0;
-  if (!WriteContained(dir, name, entry, target, progress, last_piece, go_on)) return false;
+  if (!WriteContained(tree, name, entry, target, progress, last_piece, go_on)) return false;
   go_on = progress(target, 100, last_piece) && go_on;
   return go_on;
 }
 
-bool TResourceFile::WriteContained(const ShortText& dir, const ShortText& name,
+bool TResourceFile::WriteContained(machine::dos::ContainedTree& tree, const ShortText& name,
                                    const ResourceEntry& entry, const ShortText& target,
                                    const ResourceProgress& progress, std::uint32_t& last_piece,
                                    bool& go_on) {
@@ -481,7 +540,7 @@ bool TResourceFile::WriteContained(const ShortText& dir, const ShortText& name,
   // never waits (contained_files.h), so the signals held meanwhile are acted on soon.
   const machine::ending_signals::Held held;
   machine::dos::Handle output = 0;
-  Status = machine::dos::CreateContained(dir.View(), name.View(), output);
+  Status = tree.Create(name.View(), output);
   if (Status != 0) return false;
   std::uint16_t output_error = 0;
   const WriteOut to_output = [&output_error, output](const void* bytes, std::uint32_t count) {
@@ -490,14 +549,14 @@ bool TResourceFile::WriteContained(const ShortText& dir, const ShortText& name,
     if (output_error == 0 && done < count) output_error = kDiskWriteError;
     return output_error == 0;
   };
-  if (!CopyData(*FileObject, to_output, entry.DataSize, target, progress, last_piece, go_on)) {
-    machine::dos::AbandonContained(output);
+  if (!CopyData(entry.DataSize, target, progress, ThroughBuffer(*FileObject, to_output), last_piece,
+                go_on)) {
+    tree.Abandon(output);
     if (Status == 0) Status = FileObject->LastError();
     if (Status == 0) Status = output_error;
     return false;
   }
-  machine::dos::SetFileTime(output, entry.Time);
-  const std::uint16_t committed = machine::dos::CommitContained(output, entry.Attributes);
+  const std::uint16_t committed = tree.Commit(output, entry.Time, entry.Attributes);
   // The disk's refusal reads as the file objects report it, like a short write.
   Status = committed == machine::dos::kWriteFault ? kDiskWriteError : committed;
   return Status == 0;
@@ -506,9 +565,15 @@ bool TResourceFile::WriteContained(const ShortText& dir, const ShortText& name,
 bool TResourceFile::ExportWhere(const ShortText& dir, const ResourceProgress& progress,
                                 const std::function<bool(const ResourceEntry&)>& wanted) {
   FailedEntry = ShortText();
+  // Held once for the whole walk; a signal that arrives is acted on before the next run
+  // of a copy (CopyData), so between files.
+  const machine::ending_signals::Held held;
+  machine::dos::ContainedTree tree(dir.View());
   bool exported = true;
   const bool walked = WalkEntries([&](const ResourceEntry& entry) {
-    if (entry.Kind == kFileEntry && wanted(entry)) exported = ExportEntry(dir, entry, progress);
+    if (entry.Kind == kFileEntry && wanted(entry)) {
+      exported = ExportInto(tree, dir, entry, progress);
+    }
     if (!exported) FailedEntry = entry.Name;
     return exported;
   });

@@ -16,8 +16,10 @@
 // completed before and writes their trailer, so the container stays readable. Each
 // imported entry is committed to the disk before it counts as done; a full disk (160)
 // takes it back, and so does a held ending signal (ending_signals.h), which then ends the
-// program. A copy whose source runs dry fails with 161. RemoveAll also drops a pending
-// new block, so the host comes back byte for byte.
+// program. A copy whose source runs dry fails with 161. Between two plain files the host
+// copies the data itself (copy_file_range), in runs that end where the percentage shown
+// changes, so progress is told as for a copy through the buffer. RemoveAll also drops a
+// pending new block, so the host comes back byte for byte.
 //
 // Hostile containers: a trailer whose Start points outside the file is damage (13), a
 // walk reads at most one entry past the file's end (13), an entry whose name and data
@@ -26,7 +28,8 @@
 // the tree: a stored drive and leading "\" or "/" are dropped, a ".." part is refused
 // with 5, and the file and its directories are made through contained_files.h, so any
 // link on the way, and anything but a writable regular file under the name (a FIFO,
-// a device), is refused with 5, and the file takes its name only when complete.
+// a device), is refused with 5, and the file takes its name only when complete. An
+// export of many entries holds the ending signals once and acts on one between files.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,10 @@
 #include "file_object.h"
 #include "object.h"
 #include "short_text.h"
+
+namespace velkore::machine::dos {
+class ContainedTree;
+}
 
 namespace velkore {
 
@@ -127,21 +134,30 @@ class TResourceFile : public TObject {
                   const ResourceProgress& progress, bool& go_on);
   // Takes `count` bytes; false when they did not all go out.
   using WriteOut = std::function<bool(const void* bytes, std::uint32_t count)>;
-  // Copies `size` bytes from an open file to `to` through Buffer, telling `progress` of
-  // every new percentage; false on an error, which is left in the files, or when a held
-  // signal to stop has arrived (Status then says so). `go_on` turns false when progress
-  // answered false.
-  bool CopyData(TAbstractFile& from, const WriteOut& to, std::uint32_t size,
-                const ShortText& name, const ResourceProgress& progress, std::uint32_t& last_piece,
-                bool& go_on);
+  // Moves the next `count` bytes of a copy; false on an error, which is left in the files.
+  using CopyRun = std::function<bool(std::uint32_t count)>;
+  // Copies `size` bytes by `copy_run`, in runs of kCopyBufferSize pieces that end where the
+  // percentage done changes, telling `progress` of every new percentage with the piece
+  // that reached it; false on an error, or when a held signal to stop has arrived (asked
+  // before every run; Status then says so). `go_on` turns false when progress answered
+  // false.
+  bool CopyData(std::uint32_t size, const ShortText& name, const ResourceProgress& progress,
+                const CopyRun& copy_run, std::uint32_t& last_piece, bool& go_on);
+  // Runs that read an open file through Buffer, a piece at a time, and hand it to `to`.
+  CopyRun ThroughBuffer(TAbstractFile& from, const WriteOut& to);
+  // Runs from `input` into the container at its position.
+  CopyRun IntoContainer(TFile& input);
   // Exports every file entry `wanted` answers true for, stopping at the first failure.
   bool ExportWhere(const ShortText& dir, const ResourceProgress& progress,
                    const std::function<bool(const ResourceEntry&)>& wanted);
-  // Writes the entry's data to the file `name` below `dir` (its name `target` for
+  // ExportEntry, making the file in `tree`, which stands for `dir`.
+  bool ExportInto(machine::dos::ContainedTree& tree, const ShortText& dir,
+                  const ResourceEntry& entry, const ResourceProgress& progress);
+  // Writes the entry's data to the file `name` in `tree` (its name `target` for
   // progress), which takes its name only when complete; false on an error (in Status).
-  bool WriteContained(const ShortText& dir, const ShortText& name, const ResourceEntry& entry,
-                      const ShortText& target, const ResourceProgress& progress,
-                      std::uint32_t& last_piece, bool& go_on);
+  bool WriteContained(machine::dos::ContainedTree& tree, const ShortText& name,
+                      const ResourceEntry& entry, const ShortText& target,
+                      const ResourceProgress& progress, std::uint32_t& last_piece, bool& go_on);
   // Puts a trailer behind the entries completed before an append failed at `entry_start`.
   void RepairAfterFailedAppend(std::int32_t entry_start);
   // Puts the container's written bytes on the disk, so a full disk is found while the
