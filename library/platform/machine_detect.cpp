@@ -1,5 +1,6 @@
 #include "machine_detect.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "cpu_idle.h"
@@ -34,17 +35,26 @@ char RomLetter(std::uint8_t byte) {
   return static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte);
 }
 
-bool MatchesAt(const Signature& signature, std::uint16_t offset) {
-  const std::uint8_t* rom = machine::RealPointer(signature.segment, offset);
+bool MatchesAt(const Signature& signature, const std::uint8_t* rom) {
   for (std::size_t i = 0; i < signature.text.size(); ++i) {
     if (RomLetter(rom[i]) != signature.text[i]) return false;
   }
   return true;
 }
 
+// Tried only where the first letter stands, in either case: the ROM is mostly other
+// bytes, and memchr passes over them many at a time.
 bool Found(const Signature& signature) {
-  for (std::uint32_t offset = signature.first; offset <= signature.last; ++offset) {
-    if (MatchesAt(signature, static_cast<std::uint16_t>(offset))) return true;
+  const std::uint8_t* start = machine::RealPointer(signature.segment, signature.first);
+  const std::uint8_t* end = start + (signature.last - signature.first + 1);
+  const char capital = signature.text.front();
+  const char small = capital >= 'A' && capital <= 'Z' ? capital + ('a' - 'A') : capital;
+  for (const char letter : {capital, small}) {
+    for (const std::uint8_t* at = start;
+         (at = static_cast<const std::uint8_t*>(std::memchr(at, letter, end - at))) != nullptr;
+         ++at) {
+      if (MatchesAt(signature, at)) return true;
+    }
   }
   return false;
 }

@@ -31,6 +31,7 @@ TEST_F(MachineDetect, RecognisesEachSignatureWhereItIsSearched) {
       {"DOSBox at its last offset", 0xF000, 0xE0FF, "THE DOSBOX TEAM", 0x10},
       {"DOSBox past its range", 0xF000, 0xE100, "THE DOSBOX TEAM", 0},
       {"QEMU anywhere below F000:F000", 0xF000, 0xEFFF, "qemu", 0x20},
+      {"QEMU after a false start in either case", 0xF000, 0x4000, "qQqQemu", 0x20},
       {"QEMU past its range", 0xF000, 0xF000, "QEMU", 0},
       {"VirtualBox above the first megabyte", 0xFFE0, 0x1FFF, "Oracle VM VirtualBox", 0x30},
       {"VMware", 0xF000, 0x1000, "VMware Virtual Platform", 0x40},
