@@ -2,15 +2,16 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command_table.h"
 #include "console_stream.h"
 #include "events.h"
-#include "line_list.h"
+#include "piped_text.h"
 #include "settings.h"
 #include "short_text.h"
-#include "text_loader.h"
+#include "text.h"
 #include "text_screen.h"
 #include "viewer.h"
 
@@ -58,36 +59,55 @@ bool ApplySwitch(const ShortText& argument, Settings& settings) {
   return true;
 }
 
-// Loads the texts; false, with the name in `refused`, when one is a device the loader
-// will not read.
-bool LoadTexts(int argc, char** argv, LineList& lines, Settings& settings, ShortText& refused) {
-  TextLoader loader((ScreenMax & 0xFF) + 1, lines);
-  int files = 0;
+constexpr std::string_view kStandardInput = "-";
+
+// The parts to show, in order; the switches applied. Standard input's text is the first
+// "-" (or the whole text without arguments); a later "-" gives none.
+std::vector<TextPart> Parts(int argc, char** argv, Settings& settings,
+                            std::unique_ptr<machine::PipedText> piped) {
+  std::vector<TextPart> parts;
+  if (argc < 2) parts.push_back({ShortText(kStandardInput), PipedSource(std::move(piped)), false});
   for (int i = 1; i < argc; ++i) {
     const ShortText argument(argv[i]);
     if (ApplySwitch(argument, settings)) continue;
-    if (++files > 1) loader.AddHeading(argument);
-    if (!loader.AddFile(argument)) {
-      refused = argument;
-      return false;
-    }
+    TextPart part{argument, nullptr, argument.View() != kStandardInput};
+    if (!part.opens_by_name && piped) part.source = PipedSource(std::move(piped));
+    parts.push_back(std::move(part));
   }
-  return true;
+  return parts;
+}
+
+// On the console stream, which reaches the terminal once the screen is given back.
+int RefuseDevice(const ShortText& name) {
+  machine::console::Write("GLIDEVUE: \"" + std::string(name.View()) +
+                          "\" is a device, not a file to show");
+  machine::console::EndLine();
+  return kExitDeviceRefused;
 }
 
 }  // namespace
+
+bool ShowsStandardInput(int argc, char** argv) {
+  if (argc < 2) return machine::PipedText::StandardInputCarriesText();
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == kStandardInput) return true;
+  }
+  return false;
+}
 
 std::string UsageText() {
   return LinesText(UsageLines());
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, std::unique_ptr<machine::PipedText> piped) {
   Settings settings = DefaultSettings();
   MouseOff();
-  if (argc < 2) {
+  if (argc < 2 && !piped) {
     WriteUsage();
     return 0;
   }
+  // "-" with standard input a terminal (or another device) has no text to give.
+  if (!piped && ShowsStandardInput(argc, argv)) return RefuseDevice(ShortText(kStandardInput));
   ReadSettings(settings);
   const Settings remembered = settings;
   HideCursor();
@@ -95,18 +115,15 @@ int Run(int argc, char** argv) {
   UpdateCursor = false;
   SetKeyTables(nullptr, 0, BuiltInCommandTable.data(),
                static_cast<int>(BuiltInCommandTable.size()));
-  LineList lines;
-  if (ShortText refused; !LoadTexts(argc, argv, lines, settings, refused)) {
-    // On the console stream, which reaches the terminal once the screen is given back.
-    machine::console::Write("GLIDEVUE: \"" + std::string(refused.View()) +
-                            "\" is a device, not a file to show");
-    machine::console::EndLine();
-    return kExitDeviceRefused;
-  }
-  Viewer viewer(lines, settings);
+  Text text((ScreenMax & 0xFF) + 1, Parts(argc, argv, settings, std::move(piped)));
+  Viewer viewer(text, settings);
+  // The first screen needs no more than its lines; the rest is read while the user looks.
+  text.ReadFirst((ScreenMax >> 8) + 1);
+  if (text.Refused()) return RefuseDevice(*text.Refused());
   viewer.Show();
   viewer.Run();
   viewer.End();
+  if (text.Refused()) return RefuseDevice(*text.Refused());
   if (viewer.settings() != remembered) WriteSettings(viewer.settings());
   return 0;
 }

@@ -115,4 +115,40 @@ void LineList::CutBackTo(Mark mark) {
   if (mark.block != nullptr) mark.block->used = mark.used;
 }
 
+bool LineList::HoldsAfter(Line line, Mark mark) const {
+  if (!line) return false;
+  if (line.block_ == mark.block) return line.offset_ >= mark.used;
+  for (Block* block = mark.block != nullptr ? mark.block->next : first_; block != nullptr;
+       block = block->next) {
+    if (block == line.block_) return true;
+  }
+  return false;
+}
+
+LineList::Line LineList::FirstAfter(Mark mark) const {
+  if (mark.block == nullptr) return First();
+  if (mark.used < mark.block->used) return Line(mark.block, mark.used);
+  Block* next = mark.block->next;
+  return next != nullptr && next->used > 0 ? Line(next, 0) : Line();
+}
+
+void LineList::Link(LineList& other, Block* before, Block* after) {
+  if (other.first_ == nullptr) return;
+  other.first_->previous = before;
+  other.last_->next = after;
+  (before != nullptr ? before->next : first_) = other.first_;
+  (after != nullptr ? after->previous : last_) = other.last_;
+  heap_changes_ += other.heap_changes_;
+  other.first_ = other.last_ = nullptr;
+  other.heap_changes_ = 0;
+}
+
+void LineList::Append(LineList& later) {
+  Link(later, last_, nullptr);
+}
+
+void LineList::Prepend(LineList& earlier) {
+  Link(earlier, nullptr, first_);
+}
+
 }  // namespace velkore::glidevue

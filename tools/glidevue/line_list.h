@@ -3,7 +3,10 @@
 // characters and its length byte again, so a line costs two bytes beyond its text and the
 // neighbours of a line are found from its own bytes (a doubly linked list without
 // pointers): a file of short lines fits in little more memory than its size. A line is a
-// block and an offset; blocks start at 4 KiB and double up to 1 MiB.
+// block and an offset; blocks start at 4 KiB and double up to 1 MiB. Lists join by
+// linking their blocks, so a line stays where it is, and so does every reference to it:
+// the end of a text read ahead of its middle becomes part of the whole when the middle
+// reaches it.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +35,7 @@ class LineList {
   struct Mark {
     Block* block = nullptr;
     std::uint32_t used = 0;
+    friend bool operator==(const Mark&, const Mark&) = default;
   };
 
   static constexpr std::size_t kMaxLineLength = 255;
@@ -52,6 +56,15 @@ class LineList {
   Mark End() const;
   // Drops every line appended after `mark` was taken.
   void CutBackTo(Mark mark);
+  // Whether `line` is one of this list's lines appended after `mark` was taken.
+  bool HoldsAfter(Line line, Mark mark) const;
+  // The first line appended after `mark` was taken, or none yet.
+  Line FirstAfter(Mark mark) const;
+
+  // The lines of `later` follow this list's, and `earlier`'s come before them; the other
+  // list is left empty.
+  void Append(LineList& later);
+  void Prepend(LineList& earlier);
 
   // How often the list has taken a block from the heap or given blocks back; the heap
   // is the same while this stays.
@@ -60,6 +73,8 @@ class LineList {
  private:
   Block* NewBlock(std::size_t capacity);
   void FreeBlocksAfter(Block* block);
+  // Takes `other`'s blocks; their lines go between `before` and `after` (one of them null).
+  void Link(LineList& other, Block* before, Block* after);
 
   Block* first_ = nullptr;
   Block* last_ = nullptr;

@@ -1,70 +1,89 @@
-// Loading the texts to view: the files in the order given, each after a heading from the
-// second on, flowed into display lines of the screen's width.
-//
-// A file that is valid UTF-8 is read as characters, each shown as its code page 437
-// glyph ("?" where the code page has none; a byte order mark at the start is dropped),
-// so widths count characters. Any other file is shown byte for byte, as the PC would.
-// At the first byte that cannot be UTF-8 the file's lines read so far are cut back and it
-// is read again byte for byte. Files are read 64 KiB at a time, opened read-only (a file
-// the user may not write still shows); a character device is refused before a byte is
-// read (the program says so and ends with 5), a FIFO is read. The heap is checked (code
-// 8 below 1 KiB free) only when the line list took or gave back a block, or a file or
-// heading begins. The file's size when it is opened is all that is read: a file that
-// grows meanwhile is not followed, and nothing beyond DOS's 2 GiB positions is read.
+// Loading the texts to view, a piece at a time: the parts in the order given (files, and
+// standard input's text), each from the second on after a heading with its name, flowed
+// into display lines of the screen's width. A file is opened when its turn comes; a file
+// that cannot be opened adds no text, a character device is refused (the program says
+// so and ends with 5), a FIFO is read as it arrives. The last part's end may be read
+// ahead (text.h): its reading then stops where those lines begin, and takes over the
+// reading that read them.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
+#include <vector>
 
+#include "file_reading.h"
 #include "line_list.h"
 #include "short_text.h"
+#include "text_source.h"
 
 namespace velkore::glidevue {
 
-// UTF-8 taken into code page 437, piece by piece.
-class Utf8ToCp437 {
- public:
-  // Appends the code page 437 form of `bytes` to `out`; false at the first byte that
-  // cannot be UTF-8 (an overlong form, a surrogate, beyond U+10FFFF, a stray byte).
-  bool Decode(std::string_view bytes, std::string& out);
-  // Whether the bytes so far end with a whole character.
-  bool AtCharacterEnd() const { return cut_.empty(); }
-  // Whether `bytes` are their own code page 437 form: ASCII alone, coming between whole
-  // characters after the start (where a byte order mark may stand). Decode needs no
-  // calling for them.
-  bool PassesUnchanged(std::string_view bytes) const;
-
- private:
-  void Put(char32_t c, std::string& out);
-
-  std::string cut_;  // the beginning of a character the last piece cut off
-  bool at_start_ = true;
+struct TextPart {
+  ShortText name;  // the argument, for the heading
+  // Standard input's text; a file is opened by its name when its turn comes.
+  std::unique_ptr<TextSource> source;
+  bool opens_by_name = true;  // "-" never names a file: a second one gives no text
 };
 
 class TextLoader {
  public:
-  TextLoader(int width, LineList& lines) : width_(width), lines_(lines) {}
+  enum class Progress {
+    kRead,     // lines were added, or a part began or ended
+    kWaiting,  // the part being read has nothing more for now
+    kEnded,    // every part is read to its end
+    kAtStop,   // the last part reached the lines read ahead of it
+    kNotUtf8,  // the part being read is to be read again byte for byte
+    kRefused,  // a part is a character device
+  };
 
-  // One empty line, the name between "=" signs, one empty line.
-  void AddHeading(const ShortText& name);
-  // The file's lines; a file that cannot be opened (with the process's default open
-  // mode) adds none. False, adding none, for a character device: /dev/zero would give
-  // lines until the heap ran out.
-  bool AddFile(const ShortText& name);
+  TextLoader(int width, LineSink& sink, std::vector<TextPart> parts);
+
+  Progress Step();
+  // After kNotUtf8: the part's lines are cut back and it is read again byte for byte.
+  void ReadAgainAsBytes();
+  // Where the lines of the part being read begin.
+  LineList::Mark PartStart() const { return part_start_; }
+  bool Ended() const { return ended_; }
+  // The part refused, once one was.
+  const std::optional<ShortText>& Refused() const { return refused_; }
+
+  // The last part, for reading its end ahead: its source, opened now when its turn has not
+  // come (null when it gives no text); where the loader is in it (0 before its turn);
+  // whether its reading has begun, and in which mode it reads or will.
+  TextSource* LastSource();
+  std::uint32_t LastOffset() const;
+  bool ReadingLast() const { return reading_ && current_ + 1 == parts_.size(); }
+  FileReading::Mode LastMode() const { return last_mode_; }
+  bool ReadingLastAsUtf8() const {
+    return ReadingLast() && reading_->mode() == FileReading::Mode::kUtf8;
+  }
+  // The last part is read byte for byte from now on (its reading, when under way, is
+  // started again after kNotUtf8 as any other).
+  void ReadLastAsBytes() { last_mode_ = FileReading::Mode::kBytes; }
+  // Its reading stops at `offset`, the start of the lines read ahead (none: at the end).
+  void StopLastAt(std::optional<std::uint32_t> offset);
+  // After kAtStop: `reading`, which read the lines ahead, goes on as the last part's.
+  void TakeOver(std::unique_ptr<FileReading> reading);
 
  private:
-  // Ends the program with code 8 when the heap is short.
-  void AddLine(std::string_view text);
-  class Reader;
+  void AddHeading(const ShortText& name);
+  // Opens the next part that gives text (its heading added, as for one that gives none);
+  // false when none is left or one is refused.
+  bool BeginNextPart();
+  std::unique_ptr<FileReading> ReadingOf(TextSource& source, FileReading::Mode mode);
 
   int width_;
-  LineList& lines_;
-  // The list's heap changes when the heap was last found to have room. Lines fill a
-  // block without touching the heap, so the look is taken again only after the list has
-  // changed it, or when a new file or heading begins (other objects come and go).
-  std::optional<std::uint32_t> room_seen_at_;
+  LineSink& sink_;
+  std::vector<TextPart> parts_;
+  std::size_t next_ = 0;     // the next part to begin
+  std::size_t current_ = 0;  // the part being read, while reading_ is set
+  std::unique_ptr<FileReading> reading_;
+  LineList::Mark part_start_;
+  FileReading::Mode last_mode_ = FileReading::Mode::kUtf8;
+  std::optional<std::uint32_t> last_stop_;
+  bool ended_ = false;
+  std::optional<ShortText> refused_;
 };
 
 }  // namespace velkore::glidevue

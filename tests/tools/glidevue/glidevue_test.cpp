@@ -1,6 +1,11 @@
 // GLIDEVUE end to end: the usage, the settings file, the texts as the screen shows them
-// at the end, and the input that moves through them.
+// at the end (files, standard input, gzip files, FIFOs), and the input that moves
+// through them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <string>
 
@@ -33,10 +38,15 @@ std::string NumberedLines(int count) {
 }
 
 // The screen at the end: `first` numbered lines from `top` on, then the cleared last row.
-std::string PageFrom(int top, int rows = 24) {
+// Screen rows holding numbered lines from `top` on.
+std::string NumberedRows(int top, int rows) {
   std::string text;
   for (int i = top; i < top + rows; ++i) text += "line " + std::to_string(i) + "\n";
-  return text + "\n";
+  return text;
+}
+
+std::string PageFrom(int top, int rows = 24) {
+  return NumberedRows(top, rows) + "\n";
 }
 
 // The heading before a file from the second on.
@@ -44,6 +54,21 @@ std::string Heading(const std::string& name) {
   const std::string marked = ">" + name + "<";
   const std::size_t fill = 78 - marked.size();
   return " " + std::string((fill + 1) / 2, '=') + marked + std::string(fill / 2, '=');
+}
+
+// `text` as one gzip member.
+std::string Gzipped(const std::string& text) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, text.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
 }
 
 ProgramCase Viewing(ProgramCase c) {
@@ -65,7 +90,6 @@ TEST_P(Glidevue, Runs) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Glidevue,
     testing::Values(
-        ProgramCase{.name = "NoArgumentsGiveTheUsage", .out = kUsage},
         Viewing({.name = "SwitchOffIsRemembered",
                  .args = {"/s-", "A.TXT"},
                  .given = {{"A.TXT", "text\r\n"}, {"GLIDEVUE.CFG", SettingsFile("TRUE", "TRUE")}},
@@ -205,7 +229,39 @@ INSTANTIATE_TEST_SUITE_P(
                  .check_out = [](const std::string&) {},
                  .status = 130,
                  .made = {{"SCREEN.TXT", ""}},
-                 .env = {{"VPC_INPUT", "S Ctrl+C"}}})),
+                 .env = {{"VPC_INPUT", "S Ctrl+C"}}}),
+        // Standard input carries the text with "-", or without arguments when it is a
+        // file or a pipe; its bytes are never keys ("S" would switch smooth scrolling and
+        // write the settings, "q" would end the viewer before the dump).
+        Viewing({.name = "DashShowsStandardInput",
+                 .args = {"-"},
+                 .made = {{"D.txt", "S\nq\n" + std::string(23, '\n')},
+                          {"SCREEN.TXT", "S\nq\n" + std::string(23, '\n')}},
+                 .input = "S\r\nq\r\n",
+                 .env = {{"VPC_INPUT", "dump:D.txt Esc"}}}),
+        Viewing({.name = "NoArgumentsShowStandardInputThatIsAFile",
+                 .made = {{"SCREEN.TXT", PageFrom(24)}},
+                 .input = NumberedLines(100),
+                 .env = {{"VPC_INPUT", "PgDn Esc"}}}),
+        // "./-" names a file; a second "-" finds standard input taken and adds no text.
+        Viewing({.name = "DotSlashDashIsAFile",
+                 .args = {"./-", "-", "-"},
+                 .given = {{"-", "the file\r\n"}},
+                 .made = {{"SCREEN.TXT", "the file\n\n" + Heading("-") + "\n\npiped\n\n" +
+                                             Heading("-") + "\n\n" + std::string(17, '\n')}},
+                 .input = "piped\n",
+                 .env = {{"VPC_INPUT", "Esc"}}}),
+        // A ".gz" file shows its content, members one after another as one; a file so
+        // named that is no gzip stream shows as it is; a cut one up to where it breaks.
+        Viewing({.name = "GzipFilesShowUncompressed",
+                 .args = {"A.TXT.GZ", "B.GZ", "CUT.gz"},
+                 .given = {{"A.TXT.GZ", Gzipped("first member\r\n") + Gzipped("second\r\n")},
+                           {"B.GZ", "plain\r\n"},
+                           {"CUT.gz", Gzipped("whole\r\n") + Gzipped("lost\r\n").substr(0, 10)}},
+                 .made = {{"SCREEN.TXT", "first member\nsecond\n\n" + Heading("B.GZ") +
+                                             "\n\nplain\n\n" + Heading("CUT.gz") +
+                                             "\n\nwhole\n" + std::string(15, '\n')}},
+                 .env = {{"VPC_INPUT", "Esc"}}})),
     CaseName());
 
 // The settings file is replaced only when the new one is whole: a full disk or a
@@ -292,6 +348,68 @@ TEST(GlidevueText, WidthsCountUtf8Characters) {
   for (int i = 0; i < 80; ++i) first += "\xC3\xA9";
   for (int i = 0; i < 20; ++i) second += "\xC3\xA9";
   EXPECT_EQ(result.files.at("S.TXT"), first + "\n" + second + "\n" + std::string(23, '\n'));
+}
+
+// Without arguments and with standard input a terminal (or another device, such as
+// /dev/null) there is no text to show: the usage is written.
+TEST(GlidevueUsage, WithoutATextToShow) {
+  std::string on_terminal = RunOnTerminal("glidevue", {}, {});
+  std::erase(on_terminal, '\r');
+  EXPECT_EQ(on_terminal, kUsage);
+  const RunResult from_null = RunProgram(
+      {.program = "/bin/sh", .args = {"-c", "exec \"$0\" < /dev/null", GLIDEVUE}});
+  EXPECT_EQ(from_null.out, kUsage);
+  EXPECT_EQ(from_null.status, 0);
+}
+
+// "-" with standard input a device has no text to give: refused as a device is.
+TEST(GlidevueUsage, DashWithoutAText) {
+  const RunResult result = RunProgram({.program = "/bin/sh",
+                                       .args = {"-c", "exec \"$0\" A.TXT - < /dev/null", GLIDEVUE},
+                                       .files = {{"A.TXT", "text\r\n"}},
+                                       .env = {{"VPC_PROGRAM_DIR", "{WORK}"}}});
+  EXPECT_EQ(result.status, 5);
+  EXPECT_EQ(result.out, "GLIDEVUE: \"-\" is a device, not a file to show\n");
+}
+
+// A pipe without arguments: the text is what comes through it.
+TEST(GlidevueText, ShowsWhatComesThroughAPipe) {
+  const RunResult result = RunProgram(
+      {.program = "/bin/sh",
+       .args = {"-c", "printf 'through\\na pipe\\n' | \"$0\"", GLIDEVUE},
+       .env = {{"VPC_PROGRAM_DIR", "{WORK}"},
+               {"VPC_SCREEN_TEXT", "{WORK}/S.TXT"},
+               {"VPC_INPUT", "Esc"}}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.files.at("S.TXT"), "through\na pipe\n" + std::string(23, '\n'));
+}
+
+// The first screen of a large text is there before the reading ends: the dump is taken
+// while the FIFO's writer (this test) still holds it open with more to come.
+TEST(GlidevueText, FirstScreenWhileTheWriterHoldsBackTheRest) {
+  const std::string first_part = NumberedLines(20000);  // 200 KB, more than one piece read
+  int writer = -1;
+  const RunResult result = RunProgram(
+      {.program = "glidevue",
+       .args = {"BIG.TXT"},
+       .env = {{"VPC_DISPLAY", "headless"},
+               {"VPC_PROGRAM_DIR", "{WORK}"},
+               {"VPC_INPUT", "dump:FIRST.txt Esc"}},
+       .prepare =
+           [&](const std::string& work) {
+             const std::string fifo = work + "/BIG.TXT";
+             ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+             // Read and write: the open does not wait for a reader, and the FIFO keeps a
+             // writer for as long as the test holds it.
+             writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+             ASSERT_GE(writer, 0);
+             ASSERT_GE(fcntl(writer, F_SETPIPE_SZ, 1 << 20), static_cast<int>(first_part.size()));
+             ASSERT_EQ(write(writer, first_part.data(), first_part.size()),
+                       static_cast<ssize_t>(first_part.size()));
+           }});
+  if (writer >= 0) close(writer);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.files.at("FIRST.txt"), NumberedRows(0, 25));
 }
 
 }  // namespace

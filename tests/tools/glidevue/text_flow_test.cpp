@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text_loader.h"
+#include "file_reading.h"
 
 namespace {
 
