@@ -46,9 +46,11 @@ bool ContainedName(const ShortText& stored, ShortText& name) {
   ShortText rest = stored;
   if (rest.At(2) == ':') rest = rest.Sub(3, ShortText::kMaxLength);
   while (rest.At(1) == '\\' || rest.At(1) == '/') rest = rest.Sub(2, ShortText::kMaxLength);
-  ShortText parts = ReplaceText(rest, "/", "\\", true);
-  while (!parts.Empty()) {
-    if (SplitFirst("\\", parts) == ShortText("..")) return false;
+  const std::string_view path = rest.View();
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find_first_of("\\/", start), path.size());
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
   }
   name = rest;
   return !name.Empty();

@@ -5,11 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,9 +62,9 @@ struct Directory {
   int fd = -1;
   std::string path;  // its host path, for messages and the directory cache
   bool listed = false;
-  // (folded name, host name): the first with a folded key is the first of its spellings
-  // in name order, as the directory cache answers.
-  std::set<std::pair<std::string, std::string>> entries;
+  // The host names by their folded form, each list in name order: the first is the
+  // spelling the directory cache would answer.
+  std::unordered_map<std::string, std::vector<std::string>> entries;
 
   Directory(int descriptor, std::string host) : fd(descriptor), path(std::move(host)) {}
   ~Directory() { close(fd); }
@@ -79,16 +80,19 @@ struct Directory {
       if (own >= 0) close(own);
       return;
     }
+    listed = true;
     while (const dirent* entry = readdir(stream)) {
       const std::string name = entry->d_name;
-      if (name != "." && name != "..") entries.emplace(Folded(name), name);
+      if (name != "." && name != "..") Add(name);
     }
     closedir(stream);
-    listed = true;
   }
 
   void Add(const std::string& name) {
-    if (listed) entries.emplace(Folded(name), name);
+    if (!listed) return;
+    std::vector<std::string>& spellings = entries[Folded(name)];
+    const auto at = std::lower_bound(spellings.begin(), spellings.end(), name);
+    if (at == spellings.end() || *at != name) spellings.insert(at, name);
   }
 
   // The host spelling of the DOS name `part` here, and whether something stands under it.
@@ -101,11 +105,11 @@ struct Directory {
           fstatat(fd, host.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
       return {std::move(host), stands};
     }
-    const std::string key = Folded(host);
-    if (entries.count({key, host}) != 0) return {std::move(host), true};
-    const auto first = entries.lower_bound({key, std::string()});
-    if (first != entries.end() && first->first == key) return {first->second, true};
-    return {std::move(host), false};
+    const auto found = entries.find(Folded(host));
+    if (found == entries.end()) return {std::move(host), false};
+    const std::vector<std::string>& spellings = found->second;
+    const bool exact = std::binary_search(spellings.begin(), spellings.end(), host);
+    return {exact ? std::move(host) : spellings.front(), true};
   }
 };
 
