@@ -317,6 +317,7 @@ void TFontDesigner::Done() {
   SaveFailedBox = nullptr;
   LoadFailedBox = nullptr;
   SaveNoticeBox = nullptr;
+  Tools.reset();
 }
 
 void TFontDesigner::BuildWindow() {
@@ -359,6 +360,7 @@ void TFontDesigner::BuildWindow() {
     TControl* control = MakeControl(*MainWindow, row, width, height);
     if (row.field != nullptr) this->*row.field = control;
   }
+  Tools = std::make_unique<TGlyphTools>(*this, *MainWindow, *Editor);
 }
 
 void TFontDesigner::BeforeShow() {
@@ -476,9 +478,11 @@ void TFontDesigner::TakeUpLoadedFont(const ShortText& path) {
 }
 
 void TFontDesigner::ChooseCharacter() {
-  const std::int16_t code = GetCharMap()->ShowModal();
+  TCharacterMap& map = *GetCharMap();
+  const std::int16_t code = map.ShowModal();
   BeginUpdate();
   if (code >= 0 && code <= 255) Editor->CurrentChar = code;
+  if (map.PickedFirst >= 0) Tools->SelectRange({map.PickedFirst, map.PickedLast});
   ShowCurrentCharacter();
   EndUpdate();
 }
@@ -662,6 +666,7 @@ void TFontDesigner::ShowCurrentCharacter() {
   Editor->Redraw();
   AsciiLabel->Redraw();
   CodeLabel->Redraw();
+  Tools->ShowSelection();
 }
 
 bool TFontDesigner::HandleHistoryKey(TEvent& e) {
@@ -686,6 +691,7 @@ bool TFontDesigner::HandleHistoryKey(TEvent& e) {
 
 void TFontDesigner::HandleEvent(TEvent& e) {
   if (HandleHistoryKey(e)) return;
+  if (Tools->HandleKey(e)) return;
   if (e.What == EventCommand) {
     const std::uint16_t command = e.Message.Command;
     switch (command) {

@@ -20,12 +20,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "application.h"
 #include "char_map.h"
 #include "file_dialogs.h"
 #include "font_dialogs.h"
 #include "font_edit.h"
+#include "glyph_tools.h"
 #include "message_box.h"
 #include "window.h"
 
@@ -84,6 +86,8 @@ class TFontDesigner : public TApplication {
   TMessageBox* SaveFailedBox = nullptr;
   TMessageBox* LoadFailedBox = nullptr;
   TMessageBox* SaveNoticeBox = nullptr;
+  // Transforms, ranges and the text preview (glyph_tools.h), on their own keys.
+  std::unique_ptr<TGlyphTools> Tools;
   TControl *WidthLabel = nullptr, *HeightLabel = nullptr, *SizeLabel = nullptr,
            *CodeLabel = nullptr, *AsciiLabel = nullptr;
   TControl *MapButton = nullptr, *DemoButton = nullptr, *InfoButton = nullptr,

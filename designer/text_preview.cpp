@@ -1,0 +1,167 @@
+#include "text_preview.h"
+
+#include <algorithm>
+
+#include "command_names.h"
+#include "text_screen.h"
+
+namespace velkore {
+namespace {
+
+// VGA text mode widens the line-drawing characters into the ninth column.
+constexpr int kFirstLineDrawing = 0xC0, kLastLineDrawing = 0xDF;
+
+constexpr char kUpperHalf = '\xDF', kLowerHalf = '\xDC', kFullBlock = '\xDB';
+constexpr std::uint8_t kFieldColor = 0x1E;
+constexpr std::uint8_t kButtonColor = 0x2E;
+constexpr int kOkWidth = 10;
+
+// Rows inside the frame: the typed line, then per picture its caption and its cells,
+// then the hint.
+constexpr int kTextRow = 1;
+constexpr int kFrameColumns = 4;  // the frame and the shadow
+constexpr int kFrameRows = 3;
+
+constexpr const char* kPrompt = "Text: ";
+constexpr const char* kHint = "Type a line and Enter to see it. Escape closes.";
+
+}  // namespace
+
+std::vector<std::string> TextPixels(std::span<const std::uint8_t> bitmap, int height,
+                                    std::string_view text, int cell_width) {
+  std::vector<std::string> rows(std::max(height, 0), std::string(text.size() * cell_width, ' '));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int code = static_cast<unsigned char>(text[i]);
+    const std::size_t at = static_cast<std::size_t>(code) * height;
+    if (at + height > bitmap.size()) continue;
+    const bool widened = code >= kFirstLineDrawing && code <= kLastLineDrawing;
+    for (int r = 0; r < height; ++r) {
+      std::string& row = rows[r];
+      const std::uint8_t bits = bitmap[at + r];
+      const std::size_t left = i * cell_width;
+      for (int c = 0; c < kNarrowCellWidth; ++c) {
+        if (bits & (0x80 >> c)) row[left + c] = '#';
+      }
+      if (cell_width > kNarrowCellWidth && widened && (bits & 1))
+        row[left + kNarrowCellWidth] = '#';
+    }
+  }
+  return rows;
+}
+
+std::vector<std::string> HalfBlockRows(const std::vector<std::string>& pixels) {
+  std::vector<std::string> cells;
+  for (std::size_t r = 0; r < pixels.size(); r += 2) {
+    const std::string& top = pixels[r];
+    const std::string* bottom = r + 1 < pixels.size() ? &pixels[r + 1] : nullptr;
+    std::string line(top.size(), ' ');
+    for (std::size_t c = 0; c < top.size(); ++c) {
+      const bool upper = top[c] == '#', lower = bottom != nullptr && (*bottom)[c] == '#';
+      line[c] = upper && lower ? kFullBlock : upper ? kUpperHalf : lower ? kLowerHalf : ' ';
+    }
+    cells.push_back(std::move(line));
+  }
+  return cells;
+}
+
+TTextPreviewDialog::TTextPreviewDialog(TControl* owner, const ShortText& name,
+                                       const TFontEdit& editor)
+    : TDialog(owner, name), Editor(editor) {
+  SetTitle("Preview Text");
+  SetHelpLines(*this, {"Preview Text Dialog.", "",
+                       "Type a line of your own and see it in the font being edited, in 8-dot",
+                       "cells and in the 9-dot cells of VGA text mode, where the ninth column",
+                       "repeats the eighth for the line-drawing characters C0h to DFh and is",
+                       "blank for all others. Enter shows the line typed, Enter again, OK or",
+                       "Escape closes the dialog, a click in the field types on."});
+  panels_[0].caption = "8-dot cells:";
+  panels_[1].caption = "9-dot cells, as in VGA text mode:";
+  panels_[1].cell_width = kVgaCellWidth;
+  TextAttr = kFieldColor;
+  TextEdit = new TEdit(this, "TEXT.EDIT");
+  TextEdit->AlignX = 0;
+  SetHelpLines(*TextEdit, {"\"Text\" field. The line to see in the font."});
+  InitialFocus = TextEdit;
+  TextAttr = kButtonColor;
+  OkButton = new TButton(this, "OK");
+  OkButton->Caption = "OK";
+  OkButton->SetCommand(kCommandOk);
+  // Enter (once the typing has ended) is OK, Escape closes the dialog.
+  OkButton->SetTriggerCommand(kCommandEnter);
+  EscapeCloses = true;
+  SetHelpLines(*OkButton, {"5;\"%0\" Button. To close the preview, keeping the line."});
+}
+
+TTextPreviewDialog::~TTextPreviewDialog() {
+  TearDown();
+}
+
+ShortText TTextPreviewDialog::ClassName(const ShortText& query) const {
+  return ClassNameOf<TDialog>(*this, "TTextPreviewDialog", query);
+}
+
+void TTextPreviewDialog::LayOut() {
+  const int width = ScreenColumns();
+  const int inside = width - kFrameColumns;
+  picture_rows_ = (std::max<int>(Editor.Font.GetHeight(), 1) + 1) / 2;
+  const int stacked = kFrameRows + 4 + 2 * picture_rows_;
+  const bool above = stacked <= ScreenRows();
+  for (int i = 0; i < 2; ++i) {
+    Panel& panel = panels_[i];
+    panel.width = above ? inside : (inside - 1) / 2;
+    panel.x = above ? 1 : 1 + i * (panel.width + 1);
+    panel.y = kTextRow + 1 + (above ? i * (picture_rows_ + 1) : 0);
+  }
+  hint_row_ = panels_[1].y + picture_rows_ + 1;
+  const int prompt = static_cast<int>(std::string_view(kPrompt).size());
+  TextEdit->SetDesignBounds(MakeRect(prompt + 1, kTextRow, inside - prompt, 1));
+  OkButton->SetDesignBounds(MakeRect(inside - kOkWidth + 1, hint_row_, kOkWidth, 1));
+  SetDesignBounds(MakeRect(1, 1, width, std::min(hint_row_ + kFrameRows, ScreenRows())));
+}
+
+std::int16_t TTextPreviewDialog::ShowModal() {
+  LayOut();
+  return TDialog::ShowModal();
+}
+
+void TTextPreviewDialog::HandleEvent(TEvent& e) {
+  const bool typed =
+      e.What == EventCommand && e.Message.Command == kCommandEdit && SentBy(e, TextEdit);
+  TDialog::HandleEvent(e);
+  if (typed) Redraw();
+}
+
+void TTextPreviewDialog::Draw() {
+  TDialog::Draw();
+  TextAttr = static_cast<std::uint8_t>(Colors[kColorNormal]);
+  GotoXY(1, kTextRow);
+  WriteText(kPrompt);
+  GotoXY(1, hint_row_);
+  WriteText(Truncate(kHint, WindowWidth() - kOkWidth - 1));
+  for (const Panel& panel : panels_) DrawPanel(panel, TextEdit->GetCaption());
+}
+
+void TTextPreviewDialog::DrawPanel(const Panel& panel, const ShortText& text) {
+  TextAttr = static_cast<std::uint8_t>(Colors[kColorNormal]);
+  GotoXY(panel.x, panel.y);
+  WriteText(Truncate(panel.caption, panel.width));
+  // As many characters as the panel holds, the last ones typed.
+  const int fit = panel.width / panel.cell_width;
+  const ShortText shown = text.Sub(text.Length() - fit + 1, fit);
+  const TFont& font = Editor.Font;
+  const std::span<const std::uint8_t> bitmap =
+      font.GetBitmap() == nullptr
+          ? std::span<const std::uint8_t>()
+          : std::span<const std::uint8_t>(font.GetBitmap(), font.BitmapLength());
+  const std::vector<std::string> cells =
+      HalfBlockRows(TextPixels(bitmap, font.GetHeight(), shown.View(), panel.cell_width));
+  TextAttr = static_cast<std::uint8_t>(Editor.BitColor);
+  for (int row = 0; row < picture_rows_; ++row) {
+    std::string line = row < static_cast<int>(cells.size()) ? cells[row] : std::string();
+    line.resize(panel.width, ' ');
+    GotoXY(panel.x, panel.y + 1 + row);
+    WriteText(ShortText(line));
+  }
+}
+
+}  // namespace velkore

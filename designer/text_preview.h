@@ -1,0 +1,78 @@
+// The user's own words in the font being edited: a dialog where a line is typed and
+// shown at once as the screen would show it, in 8-dot cells and in the 9-dot cells of
+// VGA text mode, where the ninth column repeats the eighth for the line-drawing
+// characters C0h-DFh and is blank for all others.
+//
+// The pixels are drawn as text cells, two font pixels above each other in one cell with
+// the half and full blocks of code page 437, so the picture is exact wherever the
+// designer runs: in the window, in the web page and on a terminal, which shows its own
+// characters and could show neither the font nor the ninth column in a text mode. Cells
+// about twice as tall as wide make the pixels square.
+//
+// The line is typed in the dialog's field, which takes typing as soon as the dialog opens;
+// Enter ends the typing and shows the line (its last characters where it is longer than
+// the pictures hold; the pictures stand side by side where the screen has too few rows
+// for one above the other). A click in the field (or Tab) types on; Enter or OK closes
+// the dialog and keeps the line for the next time, Escape closes it without keeping what
+// was typed.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialog.h"
+#include "edit_field.h"
+#include "font_edit.h"
+
+namespace velkore {
+
+inline constexpr int kNarrowCellWidth = 8;
+inline constexpr int kVgaCellWidth = 9;
+
+// The pixel rows of `text` in the font whose glyphs are `height` rows each in `bitmap`,
+// the characters side by side in cells `cell_width` (8 or 9) pixels wide: '#' for a set
+// pixel, ' ' for a clear one. A character the bitmap does not hold whole is blank.
+std::vector<std::string> TextPixels(std::span<const std::uint8_t> bitmap, int height,
+                                    std::string_view text, int cell_width);
+
+// Pixel rows as text cells of code page 437, each cell two rows of one column: space,
+// upper half block (DFh), lower half block (DCh) or full block (DBh). An odd last row
+// takes the top halves.
+std::vector<std::string> HalfBlockRows(const std::vector<std::string>& pixels);
+
+class TTextPreviewDialog : public TDialog {
+ public:
+  TTextPreviewDialog(TControl* owner, const ShortText& name, const TFontEdit& editor);
+  ~TTextPreviewDialog() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  // The pictures follow the line each time its typing ends.
+  void HandleEvent(TEvent& e) override;
+  void Draw() override;
+  // As wide as the screen and as tall as the font's rows need, then shown.
+  std::int16_t ShowModal() override;
+
+  TEdit* TextEdit = nullptr;
+  TButton* OkButton = nullptr;
+  const TFontEdit& Editor;
+
+ private:
+  struct Panel {
+    int x = 1, y = 1, width = 0;
+    int cell_width = kNarrowCellWidth;
+    const char* caption = "";
+  };
+  // Where the two pictures go: above each other when the screen has the rows, else side
+  // by side.
+  void LayOut();
+  void DrawPanel(const Panel& panel, const ShortText& text);
+
+  Panel panels_[2];
+  int picture_rows_ = 0;
+  int hint_row_ = 0;
+};
+
+}  // namespace velkore
