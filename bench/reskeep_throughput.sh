@@ -1,37 +1,37 @@
 #!/usr/bin/env bash
-# Throughput of RESKEEP importing and exporting one large file, beside cp of the same
-# file. Usage: bench/reskeep_throughput.sh [MEGABYTES]   (default 200)
+# RESKEEP adding one large file to a container (/A /I) and extracting it again (/X),
+# beside cp of the same file, on a tmpfs (/dev/shm) and on the checkout's own disk: the
+# processor time of each as medians of RUNS interleaved runs (default 7), and its ratio
+# to cp's (the goal for the import is 1.1x at most).
+# Usage: bench/reskeep_throughput.sh [MEGABYTES] [RUNS]   (default 200 MB)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-reskeep=$top/build/bin/reskeep
+reskeep=${RESKEEP:-$top/build/bin/reskeep}
 megabytes=${1:-200}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-head -c "${megabytes}M" /dev/urandom >BIG.BIN
-sync
+runs=${2:-7}
 
-seconds() {  # the wall-clock time of a command, in seconds
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
-}
+places=()
+[[ -d /dev/shm && -w /dev/shm ]] && places+=("tmpfs:$(mktemp -d /dev/shm/reskeep_big.XXXXXX)")
+places+=("disk:$(mktemp -d "$top/build/reskeep_big.XXXXXX")")
+cleanup() { for place in "${places[@]}"; do rm -rf "${place#*:}"; done; }
+trap cleanup EXIT
 
-rate() { printf '%8.0f MB/s' "$(echo "$megabytes / $1" | bc -l)"; }
-
-cp_time=$(seconds cp BIG.BIN COPY.BIN)
-rm COPY.BIN
-import_time=$(seconds "$reskeep" /C /F CONTAINER.DAT /I BIG.BIN)
-mkdir out
-cd out
-export_time=$(seconds "$reskeep" /F ../CONTAINER.DAT /X)
-cmp -s BIG.BIN ../BIG.BIN || { echo "exported file differs" >&2; exit 1; }
-cd ..
-
-printf '%-22s %s\n' "cp" "$(rate "$cp_time")"
-printf '%-22s %s  (%.2f of cp)\n' "reskeep import" "$(rate "$import_time")" \
-  "$(echo "$cp_time / $import_time" | bc -l)"
-printf '%-22s %s  (%.2f of cp)\n' "reskeep export" "$(rate "$export_time")" \
-  "$(echo "$cp_time / $export_time" | bc -l)"
+for place in "${places[@]}"; do
+  where=${place%%:*} dir=${place#*:}
+  cd "$dir"
+  head -c "${megabytes}M" /dev/urandom >BIG.BIN
+  printf 'MZ host' >HOST.EXE
+  cp HOST.EXE FULL.EXE
+  "$reskeep" /A /F FULL.EXE /I BIG.BIN >/dev/null
+  echo "$where ($dir), one file of $megabytes MB:"
+  python3 "$top/bench/interleaved.py" "$runs" \
+    --name cp --prepare 'rm -f COPY.BIN' --run "cp BIG.BIN COPY.BIN" \
+    --name "reskeep /A /I" --prepare 'cp HOST.EXE CONTAINER.EXE' \
+    --run "$reskeep /A /F CONTAINER.EXE /I BIG.BIN" \
+    --name "reskeep /X" --prepare 'rm -rf out && mkdir out' --cwd out \
+    --run "$reskeep /F ../FULL.EXE /X" | sed 's/^/  /'
+  cmp -s out/BIG.BIN BIG.BIN || { echo "the extracted file differs" >&2; exit 1; }
+  cmp -s CONTAINER.EXE FULL.EXE || { echo "the containers differ" >&2; exit 1; }
+  rm -f BIG.BIN COPY.BIN HOST.EXE CONTAINER.EXE FULL.EXE
+  rm -rf out
+done

@@ -2,7 +2,8 @@
 # Median run time of the raw font converters, of FNTLOAD and of FONTCONV each way on an
 # 8x16 font, beside /bin/true and, where the kbd package is installed, psfxtable reading
 # a console font's Unicode table. FNTLOAD runs with a kept display state, so writing the
-# state file counts.
+# state file counts. Last, FONTCONV converting the console font beside psfxtable copying
+# it, as processor time side by side.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$top/build/bin
@@ -47,4 +48,10 @@ done
 if command -v psfxtable >/dev/null; then
   printf '%-30s %s\n' "psfxtable -i C.psf -ot (kbd)" \
     "$(median_us psfxtable -i C.psf -nt -ot "$work/table")"
+  # Side by side, each reading the font and writing it again: FONTCONV's processor time
+  # against psfxtable's (the goal is 1.3x at most).
+  echo "fontconv C.psf C.FNT beside psfxtable -i C.psf -o X.psf (medians of $runs runs):"
+  python3 "$top/bench/interleaved.py" "$runs" \
+    --name psfxtable --run "psfxtable -i C.psf -o X.psf" \
+    --name fontconv --run "$bin/fontconv C.psf C.FNT" | sed 's/^/  /'
 fi
