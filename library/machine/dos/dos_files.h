@@ -116,12 +116,12 @@ void HoldStandardDescriptors();
 // (abandoning replacements not committed); the exit chain calls it as DOS does at exit.
 void CloseAllFiles();
 
-// For the machine's own units that open host files their own way (contained_files.h):
+// For the machine's own units that open host files their own way (file_ownership.h):
 // makes the descriptor `fd`, opened for `host`, a DOS handle, which owns it from then
 // on. kTooManyOpenFiles, with the descriptor closed, when every handle is taken.
 DosCode AdoptDescriptor(int fd, const std::string& host, Handle& handle);
 // AdoptDescriptor for a regular file the unit has just made, empty and open for reading
-// and writing: nothing about it needs asking of the host.
+// and writing, so nothing about it needs asking of the host (contained_files.h).
 DosCode AdoptNewFile(int fd, const std::string& host, Handle& handle);
 
 }  // namespace velkore::machine::dos
