@@ -62,9 +62,12 @@ struct Operation {
 };
 
 // On 80 x 25: the resize dialog's size field, stretch box and OK; the info dialog's key
-// and value fields; the file dialogs' name field and OK.
+// and value fields; the file dialogs' name field and OK. The glyph tools are letters.
 const std::string kResize = "s wait:3 click:50,10 wait:3 End " + Backspaces(2) + "\"8\" wait:2 ";
 constexpr const char* kResizeOk = "click:39,15 wait:3 ";
+// The range dialog (F3): first code, then last.
+const std::string kSelectAToZ = "F3 wait:3 End " + Backspaces(2) + "\"41\" Tab End " + Backspaces(2) +
+                                "\"5A\" Enter wait:3 ";
 
 const std::vector<Operation>& Operations() {
   static const std::vector<Operation> operations = {
@@ -79,6 +82,15 @@ const std::vector<Operation>& Operations() {
       {"stretch", kResize + "click:26,12 wait:2 " + kResizeOk, "Height: 16"},
       {"info", "i wait:3 click:30,10 wait:3 \"author\" Enter wait:2 click:30,13 wait:3 End " + Backspaces(32) +
                    "\"Me\" Enter wait:2 Enter wait:3 "},
+      {"flip", "X wait:2 "},
+      {"rotate", "E wait:2 "},
+      {"invert", "N wait:2 "},
+      {"bold", "B wait:2 "},
+      {"shift without wrapping", "T wait:2 "},
+      {"invert a range", kSelectAToZ + "N wait:2 "},
+      // Pasted at "a": the undo shows the lowest code it changed.
+      {"paste a range", kSelectAToZ + "K wait:2 J wait:3 End " + Backspaces(2) + "\"61\" Enter wait:3 ",
+       "VALUE: 0x61h"},
       {"new", "c wait:3 Enter wait:3 ", "Height: 16", "F16.FNT"},
       {"load", "l wait:30 click:20,19 wait:3 End " + Backspaces(12) + "\"second.fnt\" Enter wait:3 click:60,17 wait:10 ",
        "Height: 16", "F16.FNT"},
