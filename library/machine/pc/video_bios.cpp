@@ -34,6 +34,13 @@ constexpr std::array<ModeParameters, 6> kModes = {{
     {0x13, false, 40, 25, 8, kGraphicsSegment, 0x2000, 0x29, 0x0000},
 }};
 
+// The most text rows the host shows whole; 0 for no limit (LimitTextRows).
+int g_most_text_rows = 0;
+
+int AllowedRows(int rows) {
+  return g_most_text_rows > 0 ? std::min(rows, g_most_text_rows) : rows;
+}
+
 const ModeParameters* FindMode(std::uint8_t mode) {
   for (const auto& m : kModes) {
     if (m.mode == mode) return &m;
@@ -284,7 +291,7 @@ Window ClipWindow(std::uint8_t top, std::uint8_t left, std::uint8_t bottom, std:
 }
 
 void SetRowsForHeight(int height) {
-  const int rows = kTextScanLines / height;
+  const int rows = AllowedRows(kTextScanLines / height);
   const int columns = Columns();
   bda::SetWord(bda::kCharHeight, static_cast<std::uint16_t>(height));
   bda::SetByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(rows - 1));
@@ -318,6 +325,10 @@ void PowerOn() {
   SetMode(0x03);
 }
 
+void LimitTextRows(int rows) {
+  g_most_text_rows = std::max(rows, 0);
+}
+
 void SetMode(std::uint8_t mode_number) {
   const bool keep_memory = mode_number & 0x80;
   const ModeParameters* mode = FindMode(mode_number & 0x7F);
@@ -332,7 +343,8 @@ void SetMode(std::uint8_t mode_number) {
   bda::SetWord(bda::kCrtcPort, mode->mode == 0x07 ? 0x3B4 : 0x3D4);
   bda::SetByte(bda::kModeControl, mode->mode_control);
   bda::SetByte(bda::kColorSelect, 0x30);
-  bda::SetByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(mode->rows - 1));
+  const int rows = mode->text ? AllowedRows(mode->rows) : mode->rows;
+  bda::SetByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(rows - 1));
   bda::SetWord(bda::kCharHeight, mode->char_height);
 
   auto& vga = vga::State();

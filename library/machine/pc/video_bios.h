@@ -9,11 +9,19 @@ namespace velkore::machine::video {
 // Powers the video on: the ROM images, the BIOS data area and mode 3.
 void PowerOn();
 
+// The host shows at most `rows` text rows whole (a terminal with fewer rows than the
+// screen): from now on every text mode set, and every font load that recalculates the
+// rows, gives at most that many, so the programs, which lay themselves out by the rows
+// in the data area, fit it; 0 lifts the limit. Power-on keeps it: it is the host's, not
+// the card's.
+void LimitTextRows(int rows);
+
 // AH=00h. Bit 7 of the mode keeps the video memory; without it the screen is cleared.
 // A mode set loads the mode's ROM font, the default palette and DAC, points vector 43h
-// at the 8x8 font, homes the cursor of every page and shows page 0. Modes 0, 1, 2, 3, 7
-// and 13h exist; any other number leaves everything as it was, as on a BIOS without
-// that mode. In mode 13h the character services draw and read 8x8 characters in pixels.
+// at the 8x8 font, homes the cursor of every page and shows page 0; a text mode has at
+// most the rows LimitTextRows allows. Modes 0, 1, 2, 3, 7 and 13h exist; any other
+// number leaves everything as it was, as on a BIOS without that mode. In mode 13h the
+// character services draw and read 8x8 characters in pixels.
 void SetMode(std::uint8_t mode);
 
 // AH=01h: start line in the high byte, end line in the low byte; 2000h hides it. The
@@ -60,7 +68,8 @@ void GetDacBlock(std::uint8_t first, std::uint16_t count, std::uint8_t* rgb);
 
 // AX=1100h / 1110h: loads `count` glyphs of `height` bytes from `table` into font block
 // `block` from character `first` on. The 1110h form (`recalculate`) also makes the
-// character height the mode's: rows = 400 scan lines / height, page size, cursor.
+// character height the mode's: rows = 400 scan lines / height (at most the rows
+// LimitTextRows allows), page size, cursor.
 void LoadUserFont(const std::uint8_t* table, std::uint8_t height, std::uint16_t count,
                   std::uint16_t first, std::uint8_t block, bool recalculate);
 enum class RomFont { k8x14, k8x8, k8x16 };
