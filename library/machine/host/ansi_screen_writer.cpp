@@ -39,6 +39,10 @@ int NearestTerminalColor(const Rgb& c, int first = 0, int end = 16) {
   return best;
 }
 
+int Lightness(const Rgb& c) {
+  return c.red * 3 + c.green * 6 + c.blue;
+}
+
 void AppendRgb(std::string& out, const char* which, const Rgb& c) {
   out += which;
   out += std::to_string(c.red) + ';' + std::to_string(c.green) + ';' + std::to_string(c.blue);
@@ -153,10 +157,32 @@ std::uint16_t ShownCell(const ScreenSnapshot& s, int row, int column) {
 
 }  // namespace
 
+std::string VgaPaletteSequence() {
+  // One hex digit a component: "rgb:a/5/0" is AAh 55h 00h, the VGA's brown.
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string text = "\x1b]4";
+  for (int pc_color = 0; pc_color < 16; ++pc_color) {
+    const Rgb& c = kTerminalColors[static_cast<std::size_t>(pc_color)];
+    const int ansi = (pc_color & 8) | AnsiColor(pc_color & 7);
+    text += ';' + std::to_string(ansi) + ";rgb:";
+    text += kHex[c.red / 17];
+    text += '/';
+    text += kHex[c.green / 17];
+    text += '/';
+    text += kHex[c.blue / 17];
+  }
+  return text + "\x1b\\";
+}
+
 void AnsiScreenWriter::SetTerminalSize(int columns, int rows) {
   terminal_columns_ = columns;
   terminal_rows_ = rows;
   Invalidate();
+}
+
+bool AnsiScreenWriter::ShowsReversed(const Pen& pen) {
+  return Lightness(kTerminalColors[static_cast<std::size_t>(pen.bg_index)]) >
+         Lightness(kTerminalColors[static_cast<std::size_t>(pen.fg_index)]);
 }
 
 AnsiScreenWriter::Pen AnsiScreenWriter::PenFor(const ScreenSnapshot& s,
@@ -211,8 +237,8 @@ void AnsiScreenWriter::AppendPen(std::string& out, const Pen& pen) {
         add(std::to_string(40 + AnsiColor(pen.bg_index & 7)));
       }
     } else {
-      const bool reverse = (pen.bg_index & 7) != 0;
-      if (!pen_ || ((pen_->bg_index & 7) != 0) != reverse) add(reverse ? "7" : "27");
+      const bool reverse = ShowsReversed(pen);
+      if (!pen_ || ShowsReversed(*pen_) != reverse) add(reverse ? "7" : "27");
     }
   }
   if (!params.empty()) out += "\x1b[" + params + "m";

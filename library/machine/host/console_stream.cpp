@@ -34,17 +34,29 @@ void WriteStdout(std::string_view bytes) {
 
 struct ConsoleState {
   bool terminal = false;  // standard output is a terminal: text shows as glyphs there
-  bool sgr = false;       // a terminal that takes colours
+  bool erases = false;    // a terminal that takes erase and return sequences
+  bool colours = false;   // and colours
   bool at_line_start = true;
   int attribute = -1;  // the colours in force on the terminal, -1 for its defaults
   int wanted = 0x07;   // the colours the next characters should have
 };
 
+#ifdef __EMSCRIPTEN__
+bool TerminalHasColours() {
+  return true;
+}
+#else
+bool TerminalHasColours() {
+  return ReadTerminalCapabilities().depth != ColorDepth::kNone;
+}
+#endif
+
 ConsoleState& Console() {
   static ConsoleState state = [] {
     ConsoleState s;
     s.terminal = isatty(STDOUT_FILENO) != 0;
-    s.sgr = s.terminal && display_settings::Get("TERM") != "dumb";
+    s.erases = s.terminal && display_settings::Get("TERM") != "dumb";
+    s.colours = s.erases && TerminalHasColours();
     return s;
   }();
   return state;
@@ -60,19 +72,22 @@ void Emit(std::string_view bytes) {
   if (p.unwritten.size() >= kConsoleBuffer) Flush();
 }
 
-// The PC's colour numbers on the terminal's 16 colours (SGR 30-37, 90-97, 40-47, 100-107).
+// The PC's colour numbers on the terminal's 16 colours (SGR 30-37, 90-97, 40-47). The
+// screen's black ground is the terminal's own, whatever its theme: dark grey text on
+// black shows as dark grey on a white terminal, not on a black bar.
 std::string Sgr(int attribute) {
   const auto ansi = [](int c) { return (c & 1) << 2 | (c & 2) | (c & 4) >> 2; };
   const int fg = attribute & 0x0F, bg = attribute >> 4 & 0x07;
-  return "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + ansi(fg)) + ";" +
-         std::to_string(40 + ansi(bg)) + "m";
+  std::string sgr = "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + ansi(fg));
+  if (bg != 0) sgr += ";" + std::to_string(40 + ansi(bg));
+  return sgr + "m";
 }
 
 void ApplyWantedAttribute() {
   ConsoleState& c = Console();
   // Light grey on black is the terminal's own default look (-1).
   const int wanted = c.wanted == 0x07 ? -1 : c.wanted;
-  if (!c.sgr || c.attribute == wanted) return;
+  if (!c.colours || c.attribute == wanted) return;
   Emit(wanted == -1 ? "\x1b[0m" : Sgr(c.wanted));
   c.attribute = wanted;
 }
@@ -122,7 +137,7 @@ void SetAttribute(std::uint8_t attribute) {
 }
 
 void ClearToLineEnd() {
-  if (!Console().sgr) return;
+  if (!Console().erases) return;
   ApplyWantedAttribute();
   Emit("\x1b[K");  // erases in the current background colour
 }
@@ -130,7 +145,7 @@ void ClearToLineEnd() {
 void EndLine() {
   ConsoleState& c = Console();
   // Back to the default colours first, so the new line is not painted with them.
-  if (c.sgr && c.attribute != -1) {
+  if (c.colours && c.attribute != -1) {
     Emit("\x1b[0m");
     c.attribute = -1;
   }
@@ -140,7 +155,7 @@ void EndLine() {
 }
 
 void ReturnToLineStart() {
-  if (Console().sgr) {
+  if (Console().erases) {
     Emit("\r");
     Console().at_line_start = true;
   } else if (!Console().at_line_start) {

@@ -6,11 +6,13 @@
 //
 // Colours and line clearing become SGR and erase sequences when standard output is a
 // terminal other than TERM=dumb, sent only when the colour changes; a pipe or file gets
-// neither. On any terminal, bytes from 80h and the control characters other than CR,
-// LF, BS and TAB show as their code page 437 glyphs, so a program's data cannot drive
-// the terminal; a pipe or file gets the bytes as they are. While a full-screen
-// front-end holds that terminal the stream waits and follows once it has been given
-// back.
+// neither, nor does a terminal without colours (a vt100) get colours. Light grey on
+// black is the terminal's own default look (SGR 0) and a black ground its own ground,
+// so the text suits a light theme too. On any terminal, bytes from 80h and the control
+// characters other than CR, LF, BS and TAB show as their code page 437 glyphs, so a
+// program's data cannot drive the terminal; a pipe or file gets the bytes as they are.
+// While a full-screen front-end holds that terminal the stream waits and follows once
+// it has been given back.
 #pragma once
 
 #include <cstdint>

@@ -132,8 +132,11 @@ const bool g_connected = [] {
 
 void StartDisplay(DisplayUse use) {
   StartSpeakerOutput();
+  std::unique_ptr<FrontEnd> front_end = ChooseFrontEnd(use);
+  // The kept display comes back within the front-end's rows too.
+  video::LimitTextRows(front_end->MostTextRows());
   PowerOnDisplay();
-  UseFrontEnd(ChooseFrontEnd(use));
+  UseFrontEnd(std::move(front_end));
   // The screen's owner reads keys, not signals: a FIFO the user names must not hang it.
   if (use == DisplayUse::kFullScreen) dos::NeverWaitToOpen();
 }
@@ -152,6 +155,11 @@ bool FrontEndDrawsOwnGlyphs() {
   return front_end != nullptr && front_end->DrawsOwnGlyphs();
 }
 
+bool FrontEndShowsColors() {
+  const FrontEnd* front_end = CurrentFrontEnd();
+  return front_end == nullptr || front_end->ShowsColors();
+}
+
 void UseSpeaker(std::function<void(double hertz)> speaker) {
   HearSpeakerIn(std::move(speaker));
 }
@@ -163,7 +171,7 @@ void StopDisplay() {
   FinishSpeakerOutput();
   FrontEnd* front_end = CurrentFrontEnd();
   if (front_end == nullptr) return;
-  if (front_end->HoldsTerminal()) front_end->Present(TakeSnapshot());
+  if (front_end->HoldsTerminal()) front_end->Present(TakeSnapshot(front_end->ShowsPointer()));
   WriteFinalScreenFiles();
   ReplaceFrontEnd(nullptr);
   console::WriteHeldOutput();

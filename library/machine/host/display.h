@@ -48,6 +48,9 @@ void UseSpeaker(std::function<void(double hertz)> speaker);
 // Whether the front-end shows its own characters rather than the loaded font's glyphs
 // (a terminal); false without a front-end.
 bool FrontEndDrawsOwnGlyphs();
+// Whether the front-end shows colours; false on a terminal without them (a vt100), where
+// the windows mark buttons and the focus by other means. True without a front-end.
+bool FrontEndShowsColors();
 // Shows the last picture, gives the host back what the front-end took, and then writes
 // the console output that waited for the terminal.
 void StopDisplay();

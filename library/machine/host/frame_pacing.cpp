@@ -38,7 +38,7 @@ void PresentDisplay() {
   if (clock::Rate() > 1 && now - p.last_present < kShortestPresentGap) return;
   p.last_frame = frame;
   p.last_present = now;
-  front_end->Present(TakeSnapshot());
+  front_end->Present(TakeSnapshot(front_end->ShowsPointer()));
 }
 
 void RestartFramePacing() { ThePacing() = {}; }

@@ -26,6 +26,14 @@ class FrontEnd {
   // True when the user sees the front-end's own characters in place of the glyphs of
   // the character generator, so a program's font is not what shows.
   virtual bool DrawsOwnGlyphs() const { return false; }
+  // False where the user sees no colours (a vt100): only bold and reverse video.
+  virtual bool ShowsColors() const { return true; }
+  // The most text rows the front-end shows whole, which the text modes then keep to; 0
+  // where it shows any number (a window scales the picture).
+  virtual int MostTextRows() const { return 0; }
+  // Whether the mouse driver's pointer is drawn into the pictures: not before the user
+  // has a mouse that reached the program.
+  virtual bool ShowsPointer() const { return true; }
   // The keys, mouse changes and view events that have arrived, taken without waiting
   // and added to `inputs`; false while the front-end reads no input of its own.
   virtual bool TakeInput(std::vector<HostInput>& /*inputs*/) { return false; }

@@ -84,7 +84,7 @@ BlinkPhase VisibleBlinkPhase(const ScreenSnapshot& screen, BlinkPhase phase) {
           phase.characters_shown || !HasBlinkingCharacters(screen)};
 }
 
-ScreenSnapshot TakeSnapshot() {
+ScreenSnapshot TakeSnapshot(bool with_pointer) {
   const auto& vga = vga::State();
   ScreenSnapshot s;
   s.text = video::IsTextMode();
@@ -103,7 +103,7 @@ ScreenSnapshot TakeSnapshot() {
   if (!s.text) {
     const std::uint8_t* frame = RealPointer(kGraphicsSegment, 0);
     s.pixels.assign(frame, frame + 320 * 200);
-    DrawGraphicsPointer(s);
+    if (with_pointer) DrawGraphicsPointer(s);
     return s;
   }
   const std::uint16_t segment =
@@ -116,7 +116,7 @@ ScreenSnapshot TakeSnapshot() {
   // The mouse driver's software text pointer: the cell under it is shown as
   // (cell AND screen mask) XOR pointer mask, without changing video memory.
   const mouse::Pointer pointer = mouse::PointerForPicture();
-  if (pointer.shown && pointer.column < s.columns && pointer.row < s.rows) {
+  if (with_pointer && pointer.shown && pointer.column < s.columns && pointer.row < s.rows) {
     std::uint16_t& cell =
         s.cells[static_cast<std::size_t>(pointer.row * s.columns + pointer.column)];
     cell = static_cast<std::uint16_t>((cell & pointer.screen_mask) ^ pointer.pointer_mask);

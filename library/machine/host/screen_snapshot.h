@@ -45,7 +45,8 @@ struct ScreenSnapshot {
   friend bool operator==(const ScreenSnapshot&, const ScreenSnapshot&) = default;
 };
 
-ScreenSnapshot TakeSnapshot();
+// `with_pointer`: the mouse driver's pointer drawn in, when it is shown.
+ScreenSnapshot TakeSnapshot(bool with_pointer = true);
 
 // The characters of a text screen as UTF-8, one line per row with its trailing blanks
 // removed; empty for a graphics mode.

@@ -3,9 +3,11 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 // terminfo's header defines a macro for every capability name: it comes last, and
 // nothing below uses such a name.
@@ -24,6 +26,13 @@ bool TrueColorAnnounced() {
   const char* colorterm = std::getenv("COLORTERM");
   return colorterm != nullptr &&
          (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+}
+
+bool InsideMultiplexer(const char* term) {
+  const char* tmux = std::getenv("TMUX");
+  if (tmux != nullptr && *tmux != '\0') return true;
+  const std::string_view name = term != nullptr ? term : "";
+  return name.starts_with("screen") || name.starts_with("tmux");
 }
 
 }  // namespace
@@ -48,11 +57,14 @@ TerminalCapabilities ReadTerminalCapabilities() {
   const bool truecolor = TrueColorAnnounced();
   int error = 0;
   const char* term = std::getenv("TERM");
+  caps.multiplexer = InsideMultiplexer(term);
   if (term == nullptr || setupterm(const_cast<char*>(term), STDOUT_FILENO, &error) != 0) {
     caps.depth = truecolor ? ColorDepth::kTrueColor : ColorDepth::kSixteen;
     return caps;  // no entry to go by: an xterm
   }
-  const int colours = tigetnum(const_cast<char*>("colors"));
+  int colours = tigetnum(const_cast<char*>("colors"));
+  const bool xterm_itself = std::getenv("XTERM_VERSION") != nullptr && !caps.multiplexer;
+  if (xterm_itself) colours = std::max(colours, 16);
   if (colours >= 8 && truecolor) {
     caps.depth = ColorDepth::kTrueColor;
   } else if (colours >= 16) {
@@ -71,6 +83,9 @@ TerminalCapabilities ReadTerminalCapabilities() {
   caps.mouse = !Capability("kmous").empty();
   caps.cursor_shapes = !Capability("Ss").empty();
   caps.meta_modes = !Capability("smm").empty();
+  caps.sets_palette =
+      !caps.multiplexer && (xterm_itself || (tigetflag(const_cast<char*>("ccc")) > 0 &&
+                                             Capability("initc").starts_with("\x1b]4;")));
   del_curterm(cur_term);
   return caps;
 }

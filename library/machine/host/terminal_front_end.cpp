@@ -31,19 +31,37 @@ constexpr int kVgaCellWidth = 9, kVgaCellHeight = 16;
 // VGA's 70 frames a second would take a good part of a core.
 constexpr auto kImageGap = std::chrono::milliseconds(40);
 
+// A terminal with fewer rows than this gets the screen cropped with a notice rather than
+// text modes of its rows, in which the programs' windows would not fit (the font editor
+// alone takes 18).
+constexpr int kFewestLaidOutRows = 20;
+
 // xterm's Meta and Alt keys send ESC before the key while the program runs (Alt+X is
 // ESC x, which the input parser takes for Alt), not the key with its eighth bit set; the
 // user's own choice is saved and put back (XTSAVE, XTRESTORE).
 constexpr const char* kMetaSendsEscape = "\x1b[?1036;1039s\x1b[?1036;1039h";
 constexpr const char* kMetaAsBefore = "\x1b[?1036;1039r";
 
-// Colours and attributes off, cursor shown in the terminal's default style, main screen
-// (or, without an alternate screen, the picture cleared away); mouse reports (every
-// motion, SGR form) off. Where images may be shown, an image broken off is ended first
-// (ST), sixel display mode goes off and kitty's images are dropped.
+// The terminal's palette is set to the VGA's where it takes that and the pictures use it:
+// not for 24-bit colour, which names every colour itself, nor without colours.
+bool SetsVgaPalette(const TerminalCapabilities& caps) {
+  return caps.sets_palette &&
+         (caps.depth == ColorDepth::kSixteen || caps.depth == ColorDepth::kEight);
+}
+
+// Colours and attributes off, the terminal's own palette back, cursor shown in the
+// terminal's default style, main screen (or, without an alternate screen, the picture
+// cleared away); mouse reports (every motion, SGR form) off. Where images may be shown,
+// an image broken off is ended first (ST), sixel display mode goes off and kitty's
+// images are dropped (not inside a multiplexer, which would keep kitty's command as its
+// title, unless told it takes them).
 std::string RestoreSequence(const TerminalCapabilities& caps) {
   std::string text;
-  if (caps.images != TerminalImages::kOff) text = "\x1b\\\x1b[?80l" + KittyDeleteAll();
+  if (caps.images != TerminalImages::kOff) {
+    text = "\x1b\\\x1b[?80l";
+    if (!caps.multiplexer || caps.images == TerminalImages::kKitty) text += KittyDeleteAll();
+  }
+  if (SetsVgaPalette(caps)) text += kPaletteReset;
   text += caps.cursor_shapes ? "\x1b[0m\x1b[0 q\x1b[?25h" : "\x1b[0m\x1b[?25h";
   text += caps.leave_screen.empty() ? "\x1b[2J\x1b[H" : caps.leave_screen;
   if (caps.mouse) text += "\x1b[?1003l\x1b[?1006l";
@@ -87,7 +105,12 @@ TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd,
     : input_fd_(input_fd),
       output_fd_(output_fd),
       writer_(capabilities.depth, capabilities.utf8, capabilities.cursor_shapes),
-      capabilities_(capabilities) {}
+      capabilities_(capabilities) {
+  winsize size{};
+  if (ioctl(output_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row >= kFewestLaidOutRows) {
+    most_text_rows_ = size.ws_row;
+  }
+}
 
 TerminalFrontEnd::~TerminalFrontEnd() {
   Shutdown();
@@ -113,12 +136,21 @@ void TerminalFrontEnd::TakeOver() {
                        TakeOverSequence(capabilities_),
                        RestoreSequence(capabilities_));
   ReadTerminalSize();
+  SetPalette();
   if (capabilities_.images != TerminalImages::kOff) FindImages();
   active_ = true;
 }
 
+void TerminalFrontEnd::SetPalette() {
+  // Not in the take-over sequence, which the signal handlers hold in a small buffer: sent
+  // here, and again on every return from the shell, whose way out put it back.
+  if (SetsVgaPalette(capabilities_)) WriteAll(VgaPaletteSequence());
+}
+
 void TerminalFrontEnd::FindImages() {
-  TerminalPixels found = ProbeTerminalPixels(input_fd_, output_fd_, kProbeLimit, input_);
+  TerminalPixels found = ProbeTerminalPixels(
+      input_fd_, output_fd_, kProbeLimit, input_,
+      capabilities_.multiplexer ? kMultiplexerPixelQueries : kTerminalPixelQueries);
   if (capabilities_.images != TerminalImages::kAsk) {
     found.images = capabilities_.images;
     if (found.cell_width == 0 || found.cell_height == 0) {
@@ -187,10 +219,11 @@ std::string TerminalFrontEnd::Picture(const ScreenSnapshot& screen) {
   const CellGrid grid = images ? PictureGrid(screen) : CellGrid{screen.columns, screen.rows};
   if (grid != fitted_) {
     fitted_ = grid;
-    // An image is fitted into the terminal whatever its size; cells are not: a terminal
-    // too small for them keeps its last row for the notice, the picture its top-left
-    // corner in the terminal's.
-    cropped_ = !images && (grid.columns > terminal_columns_ || grid.rows > terminal_rows_);
+    // An image, and mode 13h in half blocks, is fitted into the terminal whatever its
+    // size; text cells are not: a terminal too small for them keeps its last row for the
+    // notice, the picture its top-left corner in the terminal's.
+    cropped_ =
+        !images && screen.text && (grid.columns > terminal_columns_ || grid.rows > terminal_rows_);
     writer_.SetTerminalSize(terminal_columns_, cropped_ ? terminal_rows_ - 1 : terminal_rows_);
   }
   mouse_grid_ = images ? pictures_->CellsCovered(screen) : grid;
@@ -208,7 +241,8 @@ std::string TerminalFrontEnd::Picture(const ScreenSnapshot& screen) {
 void TerminalFrontEnd::CatchUpWithSignals() {
   bool repaint = false;
   if (terminal_owner::TakeContinued()) {
-    // The shell has written over the screen.
+    // The shell has written over the screen and had the terminal's own palette.
+    SetPalette();
     writer_.Invalidate();
     if (pictures_) pictures_->Invalidate();
     repaint = true;
@@ -287,7 +321,9 @@ bool TerminalFrontEnd::TakeInput(std::vector<HostInput>& inputs) {
   const int columns = std::max(mouse_grid_.columns, 1), rows = std::max(mouse_grid_.rows, 1);
   for (std::size_t i = first; i < inputs.size(); ++i) {
     HostInput& input = inputs[i];
+    if (input.kind == HostInput::Kind::kWheel) mouse_reported_ = true;
     if (input.kind != HostInput::Kind::kMouseCell) continue;
+    mouse_reported_ = true;
     // The top-left pixel of the cell, as the driver counts cells.
     input = HostInput::Mouse((input.x - 1) * shown.pointer_width / columns,
                              (input.y - 1) * shown.pointer_height / rows, input.buttons);

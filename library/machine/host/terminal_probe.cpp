@@ -97,13 +97,12 @@ TerminalPixels KernelCellSize(int fd) {
 }
 
 TerminalPixels ProbeTerminalPixels(int input_fd, int output_fd, std::chrono::milliseconds limit,
-                                   std::string& typed) {
+                                   std::string& typed, std::string_view queries) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + limit;
   TerminalPixelAnswers answers;
-  const HostWriteResult sent = WriteWhole(kTerminalPixelQueries.size(), [&](std::size_t done) {
-    return write(output_fd, kTerminalPixelQueries.data() + done,
-                 kTerminalPixelQueries.size() - done);
+  const HostWriteResult sent = WriteWhole(queries.size(), [&](std::size_t done) {
+    return write(output_fd, queries.data() + done, queries.size() - done);
   });
   while (sent.error == 0 && !answers.Complete()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());

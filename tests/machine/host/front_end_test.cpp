@@ -160,6 +160,20 @@ TEST_F(FrontEndTest, Mode13hPointerIsDrawnIntoThePictureOnly) {
   EXPECT_TRUE(std::equal(frame, frame + 320 * 200, machine::TakeSnapshot().pixels.begin()));
 }
 
+// A front-end whose user has not moved a mouse yet asks for pictures without the pointer.
+TEST_F(FrontEndTest, APictureMayLeaveThePointerOut) {
+  std::uint16_t buttons = 0;
+  machine::mouse::SetInstalled(true);
+  machine::mouse::Reset(buttons);
+  machine::mouse::ShowPointer();
+  const machine::ScreenSnapshot with = machine::TakeSnapshot(true);
+  const machine::ScreenSnapshot without = machine::TakeSnapshot(false);
+  machine::mouse::HidePointer();
+  const machine::ScreenSnapshot hidden = machine::TakeSnapshot();
+  EXPECT_NE(with.cells, hidden.cells);
+  EXPECT_EQ(without.cells, hidden.cells);
+}
+
 // A small VT parser: enough of cursor positioning, erasing and UTF-8 text to rebuild the
 // screen a terminal would show from the bytes sent to it.
 class VtScreen {

@@ -21,33 +21,57 @@ struct TermCase {
   bool alternate_screen;
   bool mouse;
   bool cursor_shapes;  // the entry has Ss
+  bool multiplexer;    // tmux or screen: asked only what they pass
+  bool sets_palette;   // OSC 4 and 104
+  const char* tmux = nullptr;           // TMUX, nullptr: not set
+  const char* xterm_version = nullptr;  // XTERM_VERSION, nullptr: not set
 };
 
+void SetOrUnset(const char* name, const char* value) {
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
 TEST(TerminalCapabilities, FollowTheTerminfoEntry) {
+  using enum ColorDepth;
   const TermCase cases[] = {
-      {"xterm-256color", nullptr, ColorDepth::kSixteen, true, true, true},
-      {"xterm-256color", "truecolor", ColorDepth::kTrueColor, true, true, true},
-      {"tmux-256color", nullptr, ColorDepth::kSixteen, true, true, true},
-      {"linux", nullptr, ColorDepth::kEight, false, true, false},
-      {"linux", "24bit", ColorDepth::kTrueColor, false, true, false},
-      {"vt100", nullptr, ColorDepth::kNone, false, false, false},
-      {"vt100", "truecolor", ColorDepth::kNone, false, false, false},  // no colours at all
-      {"no-such-terminal", nullptr, ColorDepth::kSixteen, true, true, true},  // an xterm
+      {"xterm-256color", nullptr, kSixteen, true, true, true, false, true},
+      {"xterm-256color", "truecolor", kTrueColor, true, true, true, false, true},
+      // Its entry counts 8 colours and sets no palette; xterm itself does both.
+      {"xterm", nullptr, kEight, true, true, true, false, false},
+      {"xterm", nullptr, kSixteen, true, true, true, false, true, nullptr, "XTerm(379)"},
+      {"tmux-256color", nullptr, kSixteen, true, true, true, true, false},
+      {"screen", nullptr, kEight, true, true, false, true, false},
+      // tmux keeps TERM as the outer terminal's where the user set it so.
+      {"xterm-256color", nullptr, kSixteen, true, true, true, true, false, "/tmp/tmux-0/default"},
+      {"screen", nullptr, kEight, true, true, false, true, false, nullptr, "XTerm(379)"},
+      {"linux", nullptr, kEight, false, true, false, false, false},
+      {"linux", "24bit", kTrueColor, false, true, false, false, false},
+      {"vt100", nullptr, kNone, false, false, false, false, false},
+      {"vt100", "truecolor", kNone, false, false, false, false, false},  // no colours at all
+      {"vt100", nullptr, kNone, false, false, false, true, false, "/tmp/tmux-0/default"},
+      {"no-such-terminal", nullptr, kSixteen, true, true, true, false, false},  // an xterm
   };
   for (const TermCase& c : cases) {
-    SCOPED_TRACE(std::string(c.term) + " " + (c.colorterm ? c.colorterm : "-"));
+    SCOPED_TRACE(std::string(c.term) + " " + (c.colorterm ? c.colorterm : "-") +
+                 (c.tmux ? " in tmux" : "") + (c.xterm_version ? " in xterm" : ""));
     setenv("TERM", c.term, 1);
-    if (c.colorterm) {
-      setenv("COLORTERM", c.colorterm, 1);
-    } else {
-      unsetenv("COLORTERM");
-    }
+    SetOrUnset("COLORTERM", c.colorterm);
+    SetOrUnset("TMUX", c.tmux);
+    SetOrUnset("XTERM_VERSION", c.xterm_version);
     const TerminalCapabilities caps = ReadTerminalCapabilities();
     EXPECT_EQ(caps.depth, c.depth);
     EXPECT_EQ(!caps.enter_screen.empty(), c.alternate_screen);
     EXPECT_EQ(caps.mouse, c.mouse);
     EXPECT_EQ(caps.cursor_shapes, c.cursor_shapes);
+    EXPECT_EQ(caps.multiplexer, c.multiplexer);
+    EXPECT_EQ(caps.sets_palette, c.sets_palette);
   }
+  unsetenv("TMUX");
+  unsetenv("XTERM_VERSION");
 }
 
 // One cell of a screen with the text colours of the VGA's power-on palette.
@@ -91,9 +115,12 @@ TEST(TerminalCapabilities, FewerColoursAndAsciiStillShowThePicture) {
       // Yellow on blue: bright becomes bold on eight colours.
       {ColorDepth::kEight, true, 0x1EC9, "\x1b[25;1;33;44m╔"},
       {ColorDepth::kSixteen, true, 0x1EC9, "\x1b[25;93;44m╔"},
-      // No colours: bold for the bright foreground, reverse for a coloured background.
-      {ColorDepth::kNone, true, 0x1E41, "\x1b[25;1;7mA"},
+      // No colours: bold for the bright foreground, reverse for a ground lighter than
+      // the text.
+      {ColorDepth::kNone, true, 0x1E41, "\x1b[25;1;27mA"},
       {ColorDepth::kNone, true, 0x0741, "\x1b[25;22;27mA"},
+      {ColorDepth::kNone, true, 0x7041, "\x1b[25;22;7mA"},
+      {ColorDepth::kNone, true, 0x7941, "\x1b[25;1;7mA"},
       // Without UTF-8 the nearest ASCII.
       {ColorDepth::kNone, false, 0x07C9, "\x1b[25;22;27m+"},
       {ColorDepth::kNone, false, 0x0782, "\x1b[25;22;27me"},

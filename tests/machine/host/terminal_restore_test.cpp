@@ -362,6 +362,27 @@ TEST(TerminalRestore, TheMouseIsReportedOverTheImagesCells) {
   for (const int fd : {input[0], input[1], output[0], output[1]}) close(fd);
 }
 
+// The pointer shows once the terminal has reported the mouse: a terminal without one
+// (a vt100) never has a pointer standing in a dialog.
+TEST(TerminalRestore, ThePointerShowsOnceTheTerminalReportedTheMouse) {
+  int input[2], output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe2(output, O_NONBLOCK), 0);
+  video::PowerOn();
+  {
+    TerminalFrontEnd front_end(input[0], output[1], {});
+    front_end.Present(TakeSnapshot(front_end.ShowsPointer()));
+    std::vector<HostInput> inputs;
+    for (const std::string& typed : {std::string("x"), std::string("\x1b[<35;10;5M")}) {
+      EXPECT_FALSE(front_end.ShowsPointer()) << typed;
+      ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+      front_end.TakeInput(inputs);
+    }
+    EXPECT_TRUE(front_end.ShowsPointer());
+  }
+  for (const int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+}
+
 // Where the terminal tells its cells, a user font's image too small to read (the VGA's
 // 9 x 16 cells on 6 x 13 ones) gives way to cells, unless images were asked for; a
 // terminal that knows sixel display mode gets the image into its last row, as far as
@@ -411,6 +432,142 @@ TEST(TerminalRestore, ImagesOnlyWhereLegibleUnlessAskedFor) {
   }
 }
 
+// What the front-end sends a terminal follows what the terminal is: tmux and screen are
+// asked nothing they would show as the window's title; a terminal that takes a palette
+// gets the VGA's and its own back; one without colours gets none.
+TEST(TerminalRestore, WhatIsAskedAndSetFollowsTheTerminal) {
+  struct Case {
+    const char* term;
+    const char* tmux;  // TMUX, nullptr: not set
+    bool kitty_asked, palette_set, colours;
+  };
+  const Case cases[] = {
+      {"vt100", nullptr, true, false, false},
+      {"vt100", "/tmp/tmux-0/default,1,0", false, false, false},
+      {"linux", nullptr, true, false, true},
+      {"xterm", nullptr, true, false, true},
+      {"xterm-256color", nullptr, true, true, true},
+      {"xterm-256color", "/tmp/tmux-0/default,1,0", false, false, true},
+      {"screen", nullptr, false, false, true},
+      {"tmux-256color", nullptr, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.tmux ? " in tmux" : ""));
+    const ChildRun run = RunOnPty([&c] {
+      setenv("TERM", c.term, 1);
+      unsetenv("COLORTERM");
+      unsetenv("XTERM_VERSION");
+      if (c.tmux != nullptr) {
+        setenv("TMUX", c.tmux, 1);
+      } else {
+        unsetenv("TMUX");
+      }
+      TerminalCapabilities caps = ReadTerminalCapabilities();
+      caps.images = TerminalImages::kAsk;
+      TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, caps);
+      video::PowerOn();
+      video::WriteCell('A', 0x1E, 0, 1);
+      front_end.Present(TakeSnapshot());
+      front_end.Shutdown();
+    });
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.output.find("\x1b_G") != std::string::npos, c.kitty_asked);
+    EXPECT_EQ(Count(run.output, "\x1b]4;"), c.palette_set ? 1u : 0u);
+    EXPECT_EQ(Count(run.output, "\x1b]104"), c.palette_set ? 1u : 0u);
+    if (c.palette_set) {
+      EXPECT_LT(run.output.find("\x1b]4;"), run.output.find("mA"));
+      EXPECT_GT(run.output.find("\x1b]104"), run.output.find("mA"));
+    }
+    EXPECT_EQ(run.output.find("44m") != std::string::npos, c.colours);
+  }
+}
+
+// The terminal's own palette comes back on every way out, and the VGA's again when the
+// program takes the terminal back.
+TEST(TerminalRestore, ThePaletteIsTheVgasOnlyWhileTheProgramHoldsTheTerminal) {
+  struct Case {
+    const char* name;
+    void (*leave)(TerminalFrontEnd& front_end);
+    std::size_t sets, resets;
+  };
+  const Case cases[] = {
+      {"Shutdown", [](TerminalFrontEnd& front_end) { front_end.Shutdown(); }, 1, 1},
+      {"Signal", [](TerminalFrontEnd&) { raise(SIGTERM); }, 1, 1},
+      // A stop the kernel discards (no shell to continue it) gives the terminal back and
+      // takes it again at once.
+      {"Stop",
+       [](TerminalFrontEnd& front_end) {
+         raise(SIGTSTP);
+         front_end.WaitForInput(std::chrono::steady_clock::now());
+         front_end.Shutdown();
+       },
+       2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChildRun run = RunOnPty([&c] {
+      TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO,
+                                 {.depth = ColorDepth::kSixteen, .sets_palette = true});
+      ShowAScreen(front_end);
+      c.leave(front_end);
+    });
+    EXPECT_EQ(Count(run.output, VgaPaletteSequence()), c.sets);
+    EXPECT_EQ(Count(run.output, kPaletteReset), c.resets);
+    EXPECT_GT(run.output.rfind(kPaletteReset), run.output.rfind(VgaPaletteSequence()));
+    EXPECT_TRUE(TerminalGivenBack(run));
+  }
+}
+
+// A terminal with fewer rows than the screen has the text modes keep to its rows, font
+// loads too, so the screen's last row is the terminal's; one too small for the programs'
+// windows gets the screen cropped with a notice; a larger one changes nothing.
+TEST(TerminalRestore, TheTextModesKeepToATerminalsRows) {
+  struct Case {
+    int rows;
+    int text_rows, small_font_rows;  // in mode 3, and with the 8 x 8 font
+    bool notice;
+  };
+  const Case cases[] = {{24, 24, 24, false}, {30, 25, 30, false}, {19, 25, 50, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const ChildRun run = RunOnPty([&c] {
+      SetSize(80, c.rows);
+      TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.depth = ColorDepth::kSixteen});
+      video::LimitTextRows(front_end.MostTextRows());
+      video::PowerOn();
+      if (video::Rows() != c.text_rows) _exit(3);
+      video::LoadRomFont(video::RomFont::k8x8, 0, true);
+      if (video::Rows() != c.small_font_rows) _exit(4);
+      video::SetMode(3);  // a later mode set keeps to them too
+      video::SetCursorPosition(0, static_cast<std::uint8_t>(video::Rows() - 1), 0);
+      video::WriteCell('Z', 0x1F, 0, 1);
+      front_end.Present(TakeSnapshot());
+      front_end.Shutdown();
+      video::LimitTextRows(0);
+    });
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    const std::string last_row = "\x1b[" + std::to_string(c.text_rows) + ";1H";
+    EXPECT_EQ(run.output.find(last_row) != std::string::npos, !c.notice) << last_row;
+    EXPECT_EQ(run.output.find("is smaller") != std::string::npos, c.notice);
+  }
+}
+
+// Mode 13h in half blocks is fitted into any terminal: nothing of it is cut off, so no
+// notice says so.
+TEST(TerminalRestore, GraphicsFitASmallTerminalWithoutANotice) {
+  const ChildRun run = RunOnPty([] {
+    SetSize(80, 24);
+    TerminalFrontEnd front_end(STDIN_FILENO, STDOUT_FILENO, {.depth = ColorDepth::kSixteen});
+    video::PowerOn();
+    video::SetMode(0x13);
+    front_end.Present(TakeSnapshot());
+    front_end.Shutdown();
+  });
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  EXPECT_NE(run.output.find("\x1b[24;1H"), std::string::npos);  // its last row drawn
+  EXPECT_EQ(run.output.find("is smaller"), std::string::npos);
+}
+
 TEST(ConsoleStream, ATerminalGetsCodePage437AndOnlyColourChanges) {
   const ChildRun run = RunOnPty([] {
     setenv("TERM", "xterm", 1);
@@ -424,6 +581,34 @@ TEST(ConsoleStream, ATerminalGetsCodePage437AndOnlyColourChanges) {
   // ESC and BEL show as their glyphs; backspace and tab keep their effect; grey text
   // needs no colour sequence at all. (The terminal turns LF into CR LF.)
   EXPECT_EQ(run.output, "café ←[31m•|ab\b\tc\r\n");
+}
+
+// Console text keeps to the terminal's own look: light grey on black is its default
+// colours, a black ground its own ground (dark grey text on a white terminal is no black
+// bar), and a terminal without colours gets no colour at all.
+TEST(ConsoleStream, TextInTheScreensDefaultColoursTakesTheTerminals) {
+  struct Case {
+    const char* term;
+    std::uint8_t attribute;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"xterm", 0x07, "Goodbye.\r\n"},
+      {"xterm", 0x08, "\x1b[0;90mGoodbye.\x1b[0m\r\n"},
+      {"xterm", 0x1E, "\x1b[0;93;44mGoodbye.\x1b[0m\r\n"},
+      {"vt100", 0x08, "Goodbye.\r\n"},
+      {"vt100", 0x1E, "Goodbye.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.attribute));
+    const ChildRun run = RunOnPty([&c] {
+      setenv("TERM", c.term, 1);
+      console::SetAttribute(c.attribute);
+      console::Write("Goodbye.");
+      console::EndLine();
+    });
+    EXPECT_EQ(run.output, c.shown);
+  }
 }
 
 }  // namespace

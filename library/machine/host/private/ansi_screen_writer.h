@@ -30,8 +30,14 @@ enum class ColorDepth {
   kTrueColor,  // the DAC's colours as 24-bit RGB
   kSixteen,    // the terminal's own 16 colours, the one nearest each DAC colour
   kEight,      // eight of them; a bright foreground is bold, a background never bright
-  kNone,       // no colours: a bright foreground is bold, a coloured background reverse
+  kNone,       // no colours: a bright foreground is bold, a ground lighter than the text reverse
 };
+
+// Sets the terminal's 16 colours to the VGA's power-on text colours (OSC 4, xterm's
+// palette sequence), so that sixteen or eight colours show the PC's exactly: brown stays
+// brown on any theme. kPaletteReset (OSC 104) gives the terminal its own back.
+std::string VgaPaletteSequence();
+inline constexpr const char* kPaletteReset = "\x1b]104\x1b\\";
 
 class AnsiScreenWriter {
  public:
@@ -67,6 +73,10 @@ class AnsiScreenWriter {
     friend bool operator==(const Pen&, const Pen&) = default;
   };
   Pen PenFor(const ScreenSnapshot& screen, std::uint8_t attribute) const;
+  // Without colours, text darker than its ground shows in reverse video, so a light
+  // window or dialog stands apart from a dark one and a colour pair and its swap always
+  // show differently.
+  static bool ShowsReversed(const Pen& pen);
   void AppendPen(std::string& out, const Pen& pen);
   void AppendMove(std::string& out, int row, int column);
   void AppendCursor(std::string& out, const ScreenSnapshot& screen);

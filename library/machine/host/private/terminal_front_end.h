@@ -3,21 +3,28 @@
 // alternate screen; the terminal's cursor hidden until the PC's is placed; SGR mouse
 // reports of any motion, 1003 and 1006, unless the machine has no mouse) and from then
 // on sends only what changed. Input not yet read when it gives the terminal back is
-// dropped. It gives the terminal back as it found it when it shuts
-// down, and also when any signal whose default action ends the process arrives: the
-// handlers write a prepared restore sequence, put the saved terminal modes back and let
-// the signal take its course. On SIGTSTP it gives the terminal back and stops; on
-// SIGCONT it takes the terminal again and repaints. On SIGWINCH it fits the picture to
-// the new size and repaints; a terminal smaller than the screen shows the picture from
-// its top-left corner and, on its last row, a notice that it is too small. Where the
-// terminal shows images (asked when it is taken, or forced), a screen its cells cannot
-// show exactly goes to it as an image (`TerminalPictureWriter`), cells again as soon as
-// they can, and also while its cells are too small for a legible image unless images were
-// forced. Images go out at most every 40 ms; the terminal's cursor is hidden while an
-// image draws the VGA's. The restore sequence starts with ST (an image a signal broke
-// off ends there) and leaves sixel display mode; a write under way when the terminal went
-// to the shell is dropped on return (terminal_owner::ContinuePending), a repaint follows.
-// In mode 13h the terminal's mouse cells are mapped over the BIOS's 40 x 25.
+// dropped. It gives the terminal back as it found it when it shuts down, and also when
+// any signal whose default action ends the process arrives: the handlers write a
+// prepared restore sequence, put the saved terminal modes back and let the signal take
+// its course. On SIGTSTP it gives the terminal back and stops; on SIGCONT it takes the
+// terminal again and repaints. A terminal with fewer rows than the screen (but at least
+// 20, below which no program's windows fit) has the text modes keep to its rows
+// (MostTextRows), so the programs lay themselves out to show everything. On SIGWINCH it
+// fits the picture to the new size and repaints; a terminal smaller than the screen
+// shows the picture from its top-left corner and, on its last row, a notice that it is
+// too small. Where the terminal shows images (asked when it is taken, or forced), a
+// screen its cells cannot show exactly goes to it as an image
+// (`TerminalPictureWriter`), cells again as soon as they can, and also while its cells
+// are too small for a legible image unless images were forced. Images go out at most
+// every 40 ms; the terminal's cursor is hidden while an image draws the VGA's. The
+// restore sequence starts with ST (an image a signal broke off ends there) and leaves
+// sixel display mode; a write under way when the terminal went to the shell is dropped
+// on return (terminal_owner::ContinuePending), a repaint follows. In mode 13h the
+// terminal's mouse cells are mapped over the BIOS's 40 x 25. The mouse driver's pointer
+// shows only once the terminal has reported the mouse, so a terminal without one (a
+// vt100) never shows it. Where the terminal lets a program set its 16 colours (xterm),
+// they are the VGA's while the program holds it and the terminal's own again on every
+// way out; inside tmux or screen nothing is asked that they would show.
 #pragma once
 
 #include <optional>
@@ -44,6 +51,11 @@ class TerminalFrontEnd : public FrontEnd {
   // Cells show code page 437 through the terminal's own font; a terminal that shows
   // images gets a user font's screen as a picture instead, where it is legible there.
   bool DrawsOwnGlyphs() const override;
+  // The terminal's rows as they were when the front-end was made, where there are at
+  // least 20; else 0. A larger terminal than the screen changes nothing.
+  int MostTextRows() const override { return most_text_rows_; }
+  bool ShowsPointer() const override { return mouse_reported_; }
+  bool ShowsColors() const override { return capabilities_.depth != ColorDepth::kNone; }
   // Keys and mouse reports decoded from the terminal's bytes; the mouse is reported in
   // the virtual screen's pixels of the picture last shown.
   bool TakeInput(std::vector<HostInput>& inputs) override;
@@ -53,6 +65,9 @@ class TerminalFrontEnd : public FrontEnd {
   void TakeOver();
   void WriteAll(const std::string& bytes);
   void ReadTerminalSize();
+  // The terminal's 16 colours made the VGA's, where it takes that (put back by the
+  // restore sequence).
+  void SetPalette();
   // Asks the terminal whether it shows images (unless told) and sets up their writer.
   void FindImages();
   // The user asked for images (VPC_TERMINAL_PIXELS): they are shown even too small to
@@ -88,11 +103,13 @@ class TerminalFrontEnd : public FrontEnd {
   // The picture shown, for repaints and for the geometry the mouse is reported in.
   std::optional<ScreenSnapshot> last_;
   int terminal_columns_ = 80, terminal_rows_ = 25;
+  int most_text_rows_ = 0;
   CellGrid fitted_{-1, -1};  // the cells the fit was made for
   CellGrid mouse_grid_;      // the cells the mouse is reported over
   bool cropped_ = false;
   bool resized_ = false;  // a resize not yet reported to the machine
   bool input_closed_ = false;
+  bool mouse_reported_ = false;
   std::string input_;  // bytes that arrived while waiting, not yet decoded
   TerminalInputParser parser_;
 };

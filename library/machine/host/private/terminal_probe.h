@@ -32,6 +32,10 @@ inline constexpr std::string_view kTerminalPixelQueries =
     "\x1b[16t"                                    // the cell size in pixels
     "\x1b[?80$p"                                  // DECRQM: is DECSDM known?
     "\x1b[c";                                     // primary device attributes
+// The same without the kitty query, for a terminal multiplexer (tmux, screen): it takes
+// an APC string for the window's title, which its status line shows and keeps.
+inline constexpr std::string_view kMultiplexerPixelQueries =
+    kTerminalPixelQueries.substr(kTerminalPixelQueries.find("\x1b[16t"));
 
 // Reads the answers from the bytes as they arrive: the device attributes (a 4 among
 // them is sixel graphics; they end the answers), the cell size (CSI 6;height;width t),
@@ -55,12 +59,13 @@ class TerminalPixelAnswers {
   int cell_width_ = 0, cell_height_ = 0;
 };
 
-// Asks the terminal on `output_fd` and reads its answers from `input_fd` (raw mode) until
-// the device attributes have come or `limit` has passed. The cell size falls back on
-// the pixel size the terminal gives the kernel. Keys typed meanwhile are added to
-// `typed`.
+// Asks the terminal on `output_fd` the `queries` (one of the two above) and reads its
+// answers from `input_fd` (raw mode) until the device attributes have come or `limit`
+// has passed. The cell size falls back on the pixel size the terminal gives the kernel.
+// Keys typed meanwhile are added to `typed`.
 TerminalPixels ProbeTerminalPixels(int input_fd, int output_fd, std::chrono::milliseconds limit,
-                                   std::string& typed);
+                                   std::string& typed,
+                                   std::string_view queries = kTerminalPixelQueries);
 
 // The cell size from the kernel's window size (ws_xpixel, ws_ypixel), 0 when unset.
 TerminalPixels KernelCellSize(int fd);
