@@ -4,11 +4,17 @@
 
 #include "application.h"
 #include "command_names.h"
+#include "display.h"
 #include "draw_line.h"
 #include "screen_window.h"
 #include "text_screen.h"
 
 namespace velkore {
+namespace {
+
+constexpr std::uint8_t kPlainColors = 0x07;  // light grey on black
+
+}  // namespace
 
 std::uint8_t ForegroundAsBackground(std::uint8_t attr) {
   const int foreground = attr & 0x0F;
@@ -201,6 +207,33 @@ void TButton::SetColor(std::uint8_t attr) {
   Colors[kColorHover] = static_cast<std::uint16_t>(ForegroundAsBackground(attr) << 4 | attr >> 4);
   Colors[kColorPressed] = HeldColor(attr);
   Colors[kColorFocused] = Colors[kColorHover];
+}
+
+std::uint8_t TButton::ColorWithoutColors() const {
+  const TControl* parent = ParentControl();
+  const auto ground =
+      static_cast<std::uint8_t>(parent != nullptr ? parent->Colors[kColorNormal] : kPlainColors);
+  if (!Enabled) return ground & 0x77;
+  if (!IsFocused() && !Hover && !Pressed) return ground | 0x08;
+  const int swapped_foreground = BlinkEnabled() ? ground >> 4 & 0x07 : ground >> 4;
+  return static_cast<std::uint8_t>(ForegroundAsBackground(ground) << 4 | swapped_foreground | 0x08);
+}
+
+void TButton::Draw() {
+  if (machine::FrontEndShowsColors()) {
+    TLabel::Draw();
+    return;
+  }
+  TextAttr = ColorWithoutColors();
+  ClrScr();
+  TLabel::Draw();
+  const int width = WindowWidth(), height = WindowHeight();
+  if (!ShowCaption || GetText().Length() + 2 > width) return;
+  const int row = AlignY == 0 ? 1 : AlignY == 1 ? height / 2 + 1 : height;
+  GotoXY(1, row);
+  WriteText(ShortText("["));
+  GotoXY(width, row);
+  WriteText(ShortText("]"));
 }
 
 void TButton::HandleEvent(TEvent& e) {

@@ -98,6 +98,15 @@ class TButton : public TLabel {
   // Lights up inverted under the pointer and with the keyboard focus, and turns bright
   // blue on the old foreground while held.
   void SetColor(std::uint8_t attr) override;
+  // Where the display shows no colours (a vt100 shows bold and reverse video only), its
+  // own colours would be one more bold or reverse block among the window's: there it
+  // takes its window's ground, bright while enabled, stands between brackets where its
+  // caption leaves room, and takes the opposite of the ground while focused, held or
+  // under the pointer, the one control that shows so.
+  void Draw() override;
+
+ private:
+  std::uint8_t ColorWithoutColors() const;
 };
 
 // A horizontal or (Style bit kLineVertical) vertical line that joins the frames it meets.

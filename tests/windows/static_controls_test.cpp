@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
+#include "display.h"
 #include "draw_line.h"
 #include "format_text.h"
+#include "headless_front_end.h"
 #include "window_fixture.h"
 
 namespace {
@@ -153,6 +158,57 @@ TEST_F(StaticControlsTest, AButtonLightsUpInvertedAndTurnsBlueWhileHeld) {
     Free(button);
   }
   SetBlink(true);
+}
+
+// A terminal that shows bold and reverse video but no colours (a vt100).
+class ColourlessTerminal : public machine::FrontEnd {
+ public:
+  void Present(const machine::ScreenSnapshot&) override {}
+  void WaitForInput(std::chrono::steady_clock::time_point deadline) override {
+    std::this_thread::sleep_until(deadline);
+  }
+  void Shutdown() override {}
+  bool ShowsColors() const override { return false; }
+};
+
+// Without colours a button takes its window's ground, bright while enabled, between
+// brackets; focused, the ground's opposite (which such a terminal shows the other way
+// round in reverse video: see the terminal's tests).
+TEST_F(StaticControlsTest, WithoutColoursAButtonStandsInBracketsAndTheFocusedOneTurns) {
+  struct Case {
+    const char* name;
+    std::uint8_t ground;
+    bool enabled, focused;
+    std::uint8_t color;
+  };
+  const Case cases[] = {
+      {"OnBlue", 0x1F, true, false, 0x1F},          {"FocusedOnBlue", 0x1F, true, true, 0x79},
+      {"DisabledOnBlue", 0x1F, false, false, 0x17}, {"InADialog", 0x70, true, false, 0x78},
+      {"FocusedInADialog", 0x70, true, true, 0x0F}, {"DisabledInADialog", 0x70, false, false, 0x70},
+  };
+  machine::UseFrontEnd(std::make_unique<ColourlessTerminal>());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* panel = new TPanel(application, "PANEL");
+    panel->SetColor(c.ground);
+    panel->SetDesignBounds(Rect(1, 1, 20, 3));
+    TextAttr = 0x2E;  // the button's own colours, which a terminal without colours loses
+    auto* button = new TButton(panel, "BUTTON");
+    button->SetCaption("OK");
+    button->SetDesignBounds(Rect(3, 2, 8, 1));
+    button->SetEnabled(c.enabled);
+    panel->Show();
+    if (c.focused) {
+      application->SetFocused(button);
+      button->Redraw();
+    }
+    const TRect& at = button->ScreenBounds;
+    EXPECT_EQ(RowText(at.X, at.Y, at.Width), "[  OK  ]");
+    for (int x = at.X; x < at.X + at.Width; ++x) EXPECT_EQ(AttrAt(x, at.Y), c.color) << x;
+    application->SetFocused(nullptr);
+    Free(panel);
+  }
+  machine::UseFrontEnd(std::make_unique<machine::HeadlessFrontEnd>());
 }
 
 TEST_F(StaticControlsTest, ALineIsHorizontalOrVerticalAndJoinsAFrame) {
