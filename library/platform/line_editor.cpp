@@ -274,6 +274,8 @@ void NextEvent(TEvent& ev) {
 
 }  // namespace
 
+void (*EditStepHook)(const ShortText& text) = nullptr;
+
 bool EditLine(ShortText& text, bool start, int max_length, int width, TEvent& ev) {
   Editor& e = g_editor;
   e.text = &text;
@@ -306,6 +308,7 @@ bool EditLine(ShortText& text, bool start, int max_length, int width, TEvent& ev
     } else if (ev.What == EventKey) {
       TypingStep(e, ev.Keyboard.Key, ev.Keyboard.RawKey, ev.Keyboard.Shift);
     }
+    if (!e.done && EditStepHook != nullptr) EditStepHook(text);
   }
   Draw(e);
   SetCursorShape(shape_at_entry);

@@ -18,6 +18,11 @@ namespace velkore {
 // start-up); the caller sets it beforehand.
 extern const void* CommandTarget;
 
+// Called after each step of an edit that goes on, with the text as it stands, so that
+// what depends on the text can follow the typing (null: nothing); the edit control sets
+// it for the edit's time.
+extern void (*EditStepHook)(const ShortText& text);
+
 // Edits `text` in place. `start` begins a new edit (the cursor at the text's end) at the
 // cursor; false continues the last one. True when the edit ended with Enter, Return, Tab
 // or Untab (the last two only with TabEndsEdit); `ev` is the event that ended it. When

@@ -17,6 +17,18 @@ namespace {
 // The line editor needs its two markers and one column of text.
 constexpr int kNarrowestField = 3;
 
+// The field being edited, whose OnTyping follows the editor's steps (one edit runs at a
+// time).
+TEdit* g_typed_field = nullptr;
+
+void FollowTyping(const ShortText& text) {
+  if (g_typed_field == nullptr || g_typed_field->OnTyping == nullptr) return;
+  WindowState editor;
+  SaveWindowState(editor);
+  g_typed_field->OnTyping(*g_typed_field, text);
+  RestoreWindowState(editor);
+}
+
 }  // namespace
 
 TEdit::TEdit(TControl* owner, const ShortText& name) : TPanel(owner, name) {
@@ -65,8 +77,12 @@ bool TEdit::EditCaption(bool by_keyboard, TEvent& ended) {
   // The windowed program keeps the hardware cursor still; the editor's must show where
   // the typing goes.
   const bool update_cursor = std::exchange(UpdateCursor, true);
+  TEdit* const typed_field = std::exchange(g_typed_field, this);
+  const auto step_hook = std::exchange(EditStepHook, FollowTyping);
   ShortText text = Caption;
   bool accepted = EditLine(text, true, MaxLength, WindowWidth(), ended);
+  EditStepHook = step_hook;
+  g_typed_field = typed_field;
   UpdateCursor = update_cursor;
   TabEndsEdit = tab_ends_edit;
   CommandTarget = target;
@@ -75,6 +91,8 @@ bool TEdit::EditCaption(bool by_keyboard, TEvent& ended) {
   // that press may be on OK, which must see what was typed.
   if (!accepted && (ended.What & EventMouseDown) && InDialog()) accepted = true;
   if (accepted) SetCaption(text);
+  // What followed the typing follows the caption again, whatever became of the text.
+  if (OnTyping != nullptr) OnTyping(*this, Caption);
   return accepted;
 }
 

@@ -21,6 +21,11 @@ namespace velkore {
 
 inline constexpr std::uint16_t kCommandEdit = 0x0509;
 
+class TEdit;
+// Follows the text while the user types it (the file dialogs enable OK as the name
+// becomes acceptable); drawing in it leaves the editor's window, cursor and colour alone.
+using TTypingHook = void (*)(TEdit& field, const ShortText& text);
+
 class TEdit : public TPanel {
  public:
   TEdit(TControl* owner, const ShortText& name);
@@ -45,6 +50,9 @@ class TEdit : public TPanel {
   // The command that ended the last edit (Enter, Tab, Escape, ...); 0 when something
   // else ended it or there was none.
   std::uint16_t EndedBy = 0;
+  // Called after every key of an edit with the text typed so far, and with the caption
+  // when the edit ends; null for none.
+  TTypingHook OnTyping = nullptr;
 
  private:
   // The edit, started by a click, hot key or trigger command, or by the keyboard focus.

@@ -54,8 +54,15 @@ TFileDialog::TFileDialog(TControl* owner, const ShortText& name) : TPathDialog(o
   FilterList.SetDesignBounds(r);
   FilterList.SetAnchors(kAnchorLeft | kAnchorRight | kAnchorBottom);
   FilterList.SetNoEdit(true);
-  // The user's first move is to name the file.
+  // The user's first move is to name the file, the next to press OK: it follows the name
+  // as it is typed, and Tab goes there from the name.
   InitialFocus = &FileNameEdit;
+  FileNameEdit.OnTyping = [](TEdit& field, const ShortText& text) {
+    auto& dialog = static_cast<TFileDialog&>(*field.ParentControl());
+    dialog.OkButton.SetEnabled(dialog.Acceptable(text));
+  };
+  TabLeader = &FileNameEdit;
+  TabFollower = &OkButton;
   TRect list = DirList.Bounds;
   list.Height = static_cast<std::int16_t>(list.Height - 4);
   DirList.SetDesignBounds(list);
@@ -87,13 +94,20 @@ void TFileDialog::AddFilter(const ShortText& text) {
   if (FilterList.GetText().Empty()) FilterList.UpdateFromList();
 }
 
-bool TFileDialog::ChosenPath(ShortText& path) {
-  return JoinPath(DirWithSlash(PathList.GetText()), FileNameEdit.GetCaption(), path);
+bool TFileDialog::ChosenPath(const ShortText& name, ShortText& path) {
+  return JoinPath(DirWithSlash(PathList.GetText()), name, path);
+}
+
+bool TFileDialog::Acceptable(const ShortText& name) {
+  ShortText path;
+  // A directory is no file to open or to write, whatever the dialog.
+  return !name.Empty() && !HasWildcard(name) && ChosenPath(name, path) &&
+         DirExists(PathList.GetText()) && !DirExists(path) && (!MustExist || FileExists(path));
 }
 
 ShortText TFileDialog::GetFileName() {
   ShortText path;
-  if (!ChosenPath(path)) return ShortText();
+  if (!ChosenPath(FileNameEdit.GetCaption(), path)) return ShortText();
   return !MustExist || FileExists(path) ? path : ShortText();
 }
 
@@ -119,11 +133,7 @@ void TFileDialog::UseWildcardFilter(const ShortText& name) {
 void TFileDialog::UpdateButtons() {
   const ShortText typed = PathList.GetText();
   MakeDirButton.SetEnabled(!SomethingAt(typed));
-  ShortText path;
-  const bool named = !FileNameEdit.GetCaption().Empty() && ChosenPath(path);
-  // A directory is no file to open or to write, whatever the dialog.
-  OkButton.SetEnabled(named && DirExists(typed) && !DirExists(path) &&
-                      (!MustExist || FileExists(path)));
+  OkButton.SetEnabled(Acceptable(FileNameEdit.GetCaption()));
 }
 
 void TFileDialog::RefreshList() {

@@ -5,10 +5,12 @@
 // with "*" or "?" becomes a filter of its own ("Other Files (*.TXT)"). OK is enabled
 // only for an acceptable name (its path with the directory within 255 characters, no
 // directory, and for the open dialog an existing file), and GetFileName then gives the
-// full path. They open with the keyboard in the name field; Enter there presses OK when
-// the name is acceptable, and Enter on a file row of the keyboard-focused list names the
-// file and presses OK (a double click only names it). The read-only filter field is not
-// put back on Cancel: it shows a choice, not typing.
+// full path. They open with the keyboard in the name field. OK follows the name as it
+// is typed, not only once the edit ends, and Tab goes from the name to OK, so the way
+// to it is plain at every key; Enter there presses OK when the name is acceptable, and
+// Enter on a file row of the keyboard-focused list names the file and presses OK (a
+// double click only names it). The read-only filter field is not put back on Cancel: it
+// shows a choice, not typing.
 #pragma once
 
 #include "edit_field.h"
@@ -41,8 +43,10 @@ class TFileDialog : public TPathDialog {
   bool MustExist = true;
 
  private:
-  // The typed directory and file name, when they fit a path together.
-  bool ChosenPath(ShortText& path);
+  // The typed directory and `name`, when they fit a path together.
+  bool ChosenPath(const ShortText& name, ShortText& path);
+  // Whether OK takes `name` in the typed directory.
+  bool Acceptable(const ShortText& name);
   void UseWildcardFilter(const ShortText& name);
   // Presses OK ("Open", "Save As") when the name is one it takes.
   void ChooseIfAcceptable();

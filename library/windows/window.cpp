@@ -212,6 +212,11 @@ void TWindow::MoveFocus(const TEvent& e, bool forward) {
     return std::pair(a->ScreenBounds.Y, a->ScreenBounds.X) <
            std::pair(b->ScreenBounds.Y, b->ScreenBounds.X);
   });
+  const auto follower = std::find(order.begin(), order.end(), TabFollower);
+  if (follower != order.end() && std::find(order.begin(), order.end(), TabLeader) != order.end()) {
+    order.erase(follower);
+    order.insert(std::find(order.begin(), order.end(), TabLeader) + 1, TabFollower);
+  }
   const auto find = [&order](const void* from) {
     return std::find_if(order.begin(), order.end(),
                         [from](TControl* c) { return from != nullptr && Covers(*c, from); });

@@ -67,6 +67,10 @@ class TWindow : public TBox {
   // pointer's hover test); null leaves it to the first Tab. The control the keyboard had
   // chosen beneath comes back when the window closes (a drop list's pop-up over a dialog).
   TControl* InitialFocus = nullptr;
+  // In the Tab round TabFollower comes right after TabLeader, wherever it sits (the file
+  // dialogs take OK after the name field); both null for reading order alone.
+  TControl* TabLeader = nullptr;
+  TControl* TabFollower = nullptr;
 
  protected:
   // The window's colours from `attr`, its close button's and title's from the window's
@@ -78,8 +82,9 @@ class TWindow : public TBox {
  private:
   // The close characters on the top frame line around the button.
   void DrawCloseJoints();
-  // Tab and Untab: the next or previous control that takes input, in reading order,
-  // from the one the keyboard focused (or the one that sent the command), round the end.
+  // Tab and Untab: the next or previous control that takes input, in reading order (but
+  // for TabFollower), from the one the keyboard focused (or the one that sent the
+  // command), round the end.
   void MoveFocus(const TEvent& e, bool forward);
   // The control that takes input here and sent `e`; null for any other sender.
   TControl* InputControlSent(const TEvent& e);

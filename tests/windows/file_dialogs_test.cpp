@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_names.h"
@@ -379,6 +380,63 @@ TEST_F(DialogTest, TheOpenDialogIsAnsweredFromTheKeyboard) {
     EXPECT_EQ(Text(dialog->DirList.GetDirectory()), c.directory);
     EXPECT_EQ(Text(dialog->FilterList.GetText()), c.filter);
     machine::StopInputScript();
+    Free(dialog);
+  }
+}
+
+// The name field's text at each key and whether OK was enabled then, as the dialog
+// left it: each change once.
+struct TypingSeen {
+  TTypingHook dialogs_hook = nullptr;
+  std::vector<std::string> seen;
+};
+TypingSeen g_typing;
+
+void RecordTyping(TEdit& field, const ShortText& text) {
+  g_typing.dialogs_hook(field, text);
+  const std::string now =
+      Text(text) +
+      (static_cast<TFileDialog&>(*field.ParentControl()).OkButton.Enabled ? " ok" : " -");
+  if (g_typing.seen.empty() || g_typing.seen.back() != now) g_typing.seen.push_back(now);
+}
+
+// OK follows the name at every key, not only once the edit ends, and Tab goes from the
+// name to OK (Space presses the button the keyboard is on), then on to Cancel.
+TEST_F(DialogTest, OkFollowsTheNameAsItIsTypedAndTabGoesThere) {
+  struct Case {
+    const char* name;
+    bool save;
+    const char* keys;
+    std::vector<std::string> seen;
+    std::int16_t result;
+  };
+  const Case cases[] = {
+      {"SaveTakesANewNameNotADirectory",
+       true,
+       "\"SUBX\" Tab Space",
+       {"S ok", "SU ok", "SUB -", "SUBX ok"},
+       kResultOk},
+      {"OpenTakesOnlyAFileThatExists",
+       false,
+       "\"NOTES.TXT\" Tab Space",
+       {"N -", "NO -", "NOT -", "NOTE -", "NOTES -", "NOTES. -", "NOTES.T -", "NOTES.TX -",
+        "NOTES.TXT ok"},
+       kResultOk},
+      {"TabFromOkGoesToCancel", true, "A Tab Tab Space", {"A ok"}, kResultCancel},
+      // Escape puts the name back, and OK follows it back.
+      {"EscapePutsTheNameAndOkBack", true, "A Esc", {"A ok", " -"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFileDialog* dialog = c.save ? static_cast<TFileDialog*>(new TSaveDialog(application, "SAVE"))
+                                 : new TOpenDialog(application, "OPEN");
+    dialog->AddFilter("All Files (*.*)");
+    dialog->SetDirectory("D:\\WORK");
+    g_typing = {std::exchange(dialog->FileNameEdit.OnTyping, RecordTyping), {}};
+    machine::UseInputScript(c.keys);
+    EXPECT_EQ(dialog->ShowModal(), c.result);
+    machine::StopInputScript();
+    EXPECT_EQ(g_typing.seen, c.seen);
     Free(dialog);
   }
 }
