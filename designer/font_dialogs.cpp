@@ -78,15 +78,7 @@ TCheckBox* MakeCheckBox(TDialog& dialog, const char* name, const char* caption, 
 }
 
 TButton* MakeOkButton(TDialog& dialog, int width, int height, const char* help) {
-  TextAttr = kButtonColor;
-  auto* button = new TButton(&dialog, "OK");
-  button->Caption = "OK";
-  button->SetCommand(kCommandOk);
-  // Without a pointer the dialog is still answered: Enter (once no field is being edited)
-  // is OK, and Escape closes the dialog.
-  button->SetTriggerCommand(kCommandEnter);
-  dialog.EscapeCloses = true;
-  SetHelpLines(*button, {help});
+  TButton* button = NewOkButton(dialog, help);
   Place(*button, kAnchorsLeftBottom, MakeRect((width - 2) / 2 - 5, height - 4, 10, 1));
   return button;
 }
@@ -103,6 +95,19 @@ bool FitSizeField(TEvent& e, TDialog& dialog, TEdit& field, const TFontEdit& edi
 }
 
 }  // namespace
+
+TButton* NewOkButton(TDialog& dialog, const char* help) {
+  TextAttr = kButtonColor;
+  auto* button = new TButton(&dialog, "OK");
+  button->Caption = "OK";
+  button->SetCommand(kCommandOk);
+  // Without a pointer the dialog is still answered: Enter (once no field is being edited)
+  // is OK, and Escape closes the dialog.
+  button->SetTriggerCommand(kCommandEnter);
+  dialog.EscapeCloses = true;
+  SetHelpLines(*button, {help});
+  return button;
+}
 
 void AddField(TListItem& items, const ShortText& key, const ShortText& value) {
   auto* field = new TListItem(key);

@@ -13,6 +13,10 @@
 
 namespace velkore {
 
+// The OK button every designer dialog has, not yet placed: it presses on Enter (once no
+// field is being edited), and Escape closes the dialog; `help` is its help line.
+TButton* NewOkButton(TDialog& dialog, const char* help);
+
 class TNewFontDialog : public TDialog {
  public:
   // `editor` gives the largest height the dialog offers.

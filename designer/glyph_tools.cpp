@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "command_names.h"
+#include "font_dialogs.h"
 #include "format_text.h"
 #include "text_preview.h"
 #include "text_screen.h"
@@ -174,14 +175,7 @@ TCodeDialog::TCodeDialog(TControl* owner, const ShortText& name, const ShortText
     Fields.push_back(field);
     ++y;
   }
-  TextAttr = kButtonColor;
-  OkButton = new TButton(this, "OK");
-  OkButton->Caption = "OK";
-  OkButton->SetCommand(kCommandOk);
-  // Enter (once no field is being edited) is OK, Escape closes the dialog.
-  OkButton->SetTriggerCommand(kCommandEnter);
-  EscapeCloses = true;
-  SetHelpLines(*OkButton, {"5;\"%0\" Button. To accept the codes."});
+  OkButton = NewOkButton(*this, "5;\"%0\" Button. To accept the codes.");
   OkButton->SetDesignBounds(MakeRect((kCodeDialogWidth - 2) / 2 - 5, height - 4, 10, 1));
   codes_.assign(Fields.size(), 0);
 }

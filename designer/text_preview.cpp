@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "command_names.h"
+#include "font_dialogs.h"
 #include "text_screen.h"
 
 namespace velkore {
@@ -13,7 +14,6 @@ constexpr int kFirstLineDrawing = 0xC0, kLastLineDrawing = 0xDF;
 
 constexpr char kUpperHalf = '\xDF', kLowerHalf = '\xDC', kFullBlock = '\xDB';
 constexpr std::uint8_t kFieldColor = 0x1E;
-constexpr std::uint8_t kButtonColor = 0x2E;
 constexpr int kOkWidth = 10;
 
 // Rows inside the frame: the typed line, then per picture its caption and its cells,
@@ -82,14 +82,7 @@ TTextPreviewDialog::TTextPreviewDialog(TControl* owner, const ShortText& name,
   TextEdit->AlignX = 0;
   SetHelpLines(*TextEdit, {"\"Text\" field. The line to see in the font."});
   InitialFocus = TextEdit;
-  TextAttr = kButtonColor;
-  OkButton = new TButton(this, "OK");
-  OkButton->Caption = "OK";
-  OkButton->SetCommand(kCommandOk);
-  // Enter (once the typing has ended) is OK, Escape closes the dialog.
-  OkButton->SetTriggerCommand(kCommandEnter);
-  EscapeCloses = true;
-  SetHelpLines(*OkButton, {"5;\"%0\" Button. To close the preview, keeping the line."});
+  OkButton = NewOkButton(*this, "5;\"%0\" Button. To close the preview, keeping the line.");
 }
 
 TTextPreviewDialog::~TTextPreviewDialog() {
