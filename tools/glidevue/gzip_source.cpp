@@ -56,9 +56,9 @@ TextSource::Got GzipSource::Fill() {
   std::memmove(input_.data(), stream_.next_in, Buffered());
   stream_.next_in = input_.data();
   std::uint32_t done = 0;
-  const Got got = compressed_->Read(compressed_read_, reinterpret_cast<char*>(input_.data()) +
-                                                          Buffered(),
-                                    kInputBytes - Buffered(), done);
+  const Got got =
+      compressed_->Read(compressed_read_, reinterpret_cast<char*>(input_.data()) + Buffered(),
+                        kInputBytes - Buffered(), done);
   compressed_read_ += done;
   stream_.avail_in += done;
   return got;
@@ -69,8 +69,8 @@ bool GzipSource::Decide(Got& got) {
     got = Fill();
     if (got != Got::kBytes) break;
   }
-  const bool magic = Buffered() >= sizeof kMagic &&
-                     std::memcmp(stream_.next_in, kMagic, sizeof kMagic) == 0;
+  const bool magic =
+      Buffered() >= sizeof kMagic && std::memcmp(stream_.next_in, kMagic, sizeof kMagic) == 0;
   if (kind_ == Kind::kAtStart) {
     // Fewer than two bytes in a file that has ended are a plain text too.
     if (!magic && got == Got::kNothingYet && Buffered() < sizeof kMagic) return false;

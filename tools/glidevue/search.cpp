@@ -8,16 +8,18 @@ namespace {
 // Lines looked at between two looks for input: a few milliseconds' work.
 constexpr int kLinesPerStep = 10000;
 
+bool IsCapital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
 char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return IsCapital(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace
 
 Matcher::Matcher(std::string typed)
-    : typed_(std::move(typed)),
-      any_case_(std::none_of(typed_.begin(), typed_.end(),
-                             [](char c) { return c >= 'A' && c <= 'Z'; })) {}
+    : typed_(std::move(typed)), any_case_(std::none_of(typed_.begin(), typed_.end(), IsCapital)) {}
 
 std::size_t Matcher::Find(std::string_view line, std::size_t from) const {
   if (typed_.empty() || from > line.size()) return std::string_view::npos;
@@ -25,8 +27,7 @@ std::size_t Matcher::Find(std::string_view line, std::size_t from) const {
   const auto same = [](char a, char b) { return LowerAscii(a) == b; };
   const auto at = std::search(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(),
                               typed_.begin(), typed_.end(), same);
-  return at == line.end() ? std::string_view::npos
-                          : static_cast<std::size_t>(at - line.begin());
+  return at == line.end() ? std::string_view::npos : static_cast<std::size_t>(at - line.begin());
 }
 
 Search::Search(Text& text, Matcher matcher, bool forward, Text::Line from)

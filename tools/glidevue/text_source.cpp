@@ -21,7 +21,8 @@ class DiskSource final : public TextSource {
   explicit DiskSource(std::unique_ptr<TFile> file) : file_(std::move(file)) {
     const std::int32_t size = file_->FileSize();
     // A size past 2 GiB reads as negative, 4 GiB and more as -1.
-    if (file_->LastError() == 0) end_ = size < 0 ? kLargestOffset : static_cast<std::uint32_t>(size);
+    if (file_->LastError() != 0) return;
+    end_ = size < 0 ? kLargestOffset : static_cast<std::uint32_t>(size);
   }
   ~DiskSource() override { file_->Close(); }
 
@@ -55,10 +56,9 @@ class Piped final : public TextSource {
  public:
   explicit Piped(std::unique_ptr<machine::PipedText> pipe)
       : pipe_(std::move(pipe)),
-        end_(pipe_->FileSize() < 0
-                 ? kLargestOffset
-                 : static_cast<std::uint32_t>(std::min<std::int64_t>(pipe_->FileSize(),
-                                                                     kLargestOffset))) {}
+        end_(static_cast<std::uint32_t>(
+            pipe_->FileSize() < 0 ? kLargestOffset
+                                  : std::min<std::int64_t>(pipe_->FileSize(), kLargestOffset))) {}
 
   Got Read(std::uint32_t, char* buffer, std::uint32_t size, std::uint32_t& done) override {
     done = 0;

@@ -23,8 +23,7 @@ class TextSource {
   virtual ~TextSource() = default;
   // Up to `size` bytes from `offset`. A source that cannot seek reads on from where it is
   // (`offset` is that place) or, when it can be read again, from its start (offset 0).
-  virtual Got Read(std::uint32_t offset, char* buffer, std::uint32_t size,
-                   std::uint32_t& done) = 0;
+  virtual Got Read(std::uint32_t offset, char* buffer, std::uint32_t size, std::uint32_t& done) = 0;
   // Whether the text can be read again from its start.
   virtual bool Rereadable() const = 0;
   // The size, for a source read at any offset (so its end can be read before its

@@ -42,11 +42,11 @@ void ExpectSteps(const std::vector<std::string>& args, const Files& files,
   for (std::size_t i = 0; i < steps.size(); ++i) {
     script += steps[i].keys + " dump:S" + std::to_string(i) + ".txt ";
   }
-  const RunResult result = RunProgram({.program = "glidevue",
-                                       .args = args,
-                                       .files = files,
-                                       .env = {{"VPC_PROGRAM_DIR", "{WORK}"},
-                                               {"VPC_INPUT", script + "Esc"}}});
+  const RunResult result =
+      RunProgram({.program = "glidevue",
+                  .args = args,
+                  .files = files,
+                  .env = {{"VPC_PROGRAM_DIR", "{WORK}"}, {"VPC_INPUT", script + "Esc"}}});
   EXPECT_EQ(result.status, 0);
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const auto dump = result.files.find("S" + std::to_string(i) + ".txt");
@@ -106,21 +106,20 @@ TEST_P(GlidevueSearch, BringsTheMatchToTheFirstRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlidevueSearch,
-    testing::Values(
-        SearchCase{"Found", R"(/ "line 123" Enter)", "line 123", "line 147"},
-        SearchCase{"AgainWithN", R"(/ "line 12" Enter n)", "line 120"},
-        SearchCase{"NTheOtherWay", R"(/ "line 12" Enter n n N)", "line 120"},
-        SearchCase{"NotFound", R"(/ "needle" Enter)", "line 0", "Not found: needle"},
-        // Past the end it goes on from the start, and says so.
-        SearchCase{"WentRound", R"(G / "line 5" Enter)", "line 5",
-                   "The search went on from the start"},
-        SearchCase{"Backwards", R"(G ? "line 25" Enter)", "line 259"},
-        SearchCase{"BackwardsWentRound", R"(? "line 28" Enter)", "line 275",
-                   "The search went on from the end"},
-        // Small letters match either case; a capital letter asks for the case typed.
-        SearchCase{"AnyCase", R"(/ "LINE 7" Enter)", "line 0", "Not found: LINE 7"},
-        SearchCase{"EmptySearchesAgain", R"(/ "line 3" Enter / Enter)", "line 30"},
-        SearchCase{"EscapeTypesNothing", R"(/ "line 9" Esc)", "line 0"}),
+    testing::Values(SearchCase{"Found", R"(/ "line 123" Enter)", "line 123", "line 147"},
+                    SearchCase{"AgainWithN", R"(/ "line 12" Enter n)", "line 120"},
+                    SearchCase{"NTheOtherWay", R"(/ "line 12" Enter n n N)", "line 120"},
+                    SearchCase{"NotFound", R"(/ "needle" Enter)", "line 0", "Not found: needle"},
+                    // Past the end it goes on from the start, and says so.
+                    SearchCase{"WentRound", R"(G / "line 5" Enter)", "line 5",
+                               "The search went on from the start"},
+                    SearchCase{"Backwards", R"(G ? "line 25" Enter)", "line 259"},
+                    SearchCase{"BackwardsWentRound", R"(? "line 28" Enter)", "line 275",
+                               "The search went on from the end"},
+                    // Small letters match either case; a capital letter asks for the case typed.
+                    SearchCase{"AnyCase", R"(/ "LINE 7" Enter)", "line 0", "Not found: LINE 7"},
+                    SearchCase{"EmptySearchesAgain", R"(/ "line 3" Enter / Enter)", "line 30"},
+                    SearchCase{"EscapeTypesNothing", R"(/ "line 9" Esc)", "line 0"}),
     [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 TEST(GlidevueSearchText, FindsAMatchInACutLine) {
@@ -140,11 +139,11 @@ TEST(GlidevueKeys, SmoothScrollingSwitchesShowTheirSetting) {
                {"u", "line 0", "Smooth scrolling towards the start off"},
                // Two seconds later the line is back (the wait is twice as long).
                {"wait:72", "line 0", "line 24"}});
-  const RunResult result = RunProgram({.program = "glidevue",
-                                       .args = {"/S", "A.TXT"},
-                                       .files = {{"A.TXT", "text\r\n"}},
-                                       .env = {{"VPC_PROGRAM_DIR", "{WORK}"},
-                                               {"VPC_INPUT", "S S u Esc"}}});
+  const RunResult result =
+      RunProgram({.program = "glidevue",
+                  .args = {"/S", "A.TXT"},
+                  .files = {{"A.TXT", "text\r\n"}},
+                  .env = {{"VPC_PROGRAM_DIR", "{WORK}"}, {"VPC_INPUT", "S S u Esc"}}});
   EXPECT_EQ(result.files.at("GLIDEVUE.CFG"), settings);
 }
 

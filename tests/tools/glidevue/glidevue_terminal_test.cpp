@@ -3,8 +3,8 @@
 // from the pipe), a file that grows while it is followed, and a FIFO whose writer stays
 // silent, where Ctrl-C, the break key, ends it. Each run waits for what the terminal
 // shows, giving up after 20 seconds.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -72,7 +72,9 @@ class OnTerminal {
     while (output_.find(text) == std::string::npos && Clock::now() < until) ReadFor(50);
     return output_.find(text) != std::string::npos;
   }
-  void Type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  void Type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
   // The wait status once the program ended; -1 when it did not within the time.
   int Ended() {
     const auto until = Clock::now() + kGiveUp;

@@ -2,6 +2,8 @@
 // ahead from the back and the lines above it read as they are reached, a pipe that
 // delivers slowly, a followed file that grows, and a file that turns out not to be UTF-8
 // late. Whatever the way, the lines are those of reading the whole text in one go.
+#include "text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 
 #include "machine_fixture.h"
 #include "memory_text.h"
-#include "text.h"
 
 namespace suite_test {
 namespace {
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         LargeText{"LinesOfExactlyTheWidth", Repeated(k80.substr(0, 74) + "\r\nnext ")},
         LargeText{"CarriageReturnsAndNoLastLineFeed",
                   Repeated("dos line\r\n") + "no line feed at the end"},
-        LargeText{"Utf8", Repeated("gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC ")},
+        LargeText{"Utf8", Repeated("gr\xC3\xB6\xC3\x9F"
+                                   "e \xE2\x82\xAC ")},
         // A line far longer than a piece read ahead: its start is looked for further back.
         LargeText{"OneVeryLongLine",
                   Repeated("short ") + std::string(300000, 'y') + "\n" + Repeated("after ")},
@@ -112,8 +114,10 @@ using TextTest = MachineTest;
 // A pipe delivers a piece at a time: the unfinished last line shows, is taken back when
 // the rest comes, and the lines end up those of one go.
 TEST_F(TextTest, APipeThatDeliversSlowly) {
-  const std::string bytes = "first line\nsecond li" "ne, longer than one screen row: " +
-                            std::string(100, 'z') + "\nthird\n";
+  const std::string bytes =
+      "first line\nsecond li"
+      "ne, longer than one screen row: " +
+      std::string(100, 'z') + "\nthird\n";
   auto pipe = std::make_shared<MemoryBytes>(MemoryBytes{bytes, 0, false});
   std::vector<velkore::glidevue::TextPart> parts;
   parts.push_back(MemoryPart(pipe, false));
@@ -136,7 +140,9 @@ TEST_F(TextTest, APipeThatDeliversSlowly) {
 // A pipe found not to be UTF-8 goes on byte for byte from that byte; what came before is
 // gone and stays as it was read.
 TEST_F(TextTest, APipeNotUtf8GoesOnByteForByte) {
-  const std::string bytes = "caf\xC3\xA9\n" "caf\xE9 \xC3\xA9\n";
+  const std::string bytes =
+      "caf\xC3\xA9\n"
+      "caf\xE9 \xC3\xA9\n";
   Text text(kWidth, OnePart(bytes, false));
   while (text.Step()) {
   }
