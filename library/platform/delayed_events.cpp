@@ -6,6 +6,8 @@
 #include "accounted_heap.h"
 #include "events.h"
 #include "exit_chain.h"
+#include "interrupt_time.h"
+#include "machine_clock.h"
 #include "object.h"
 #include "timer.h"
 
@@ -57,6 +59,13 @@ void Insert(DelayedEvent* node) {
   InsertAfter(place, node);
 }
 
+// An idle wait that sleeps past the ticks wakes when the first event comes due.
+void AnnounceFirstDue() {
+  const DelayedEvent* head = TheScheduler().head;
+  machine::SetProgramTimer(head != nullptr ? machine::clock::TickStart(head->due)
+                                           : machine::kNoProgramTimer);
+}
+
 void FreeNode(DelayedEvent* node) {
   node->~DelayedEvent();
   machine::HeapFree(node);
@@ -71,12 +80,14 @@ void ReleaseDue() {
   (s.head != nullptr ? s.head->prev : s.tail) = nullptr;
   PutEvent(head->event);
   FreeNode(head);
+  AnnounceFirstDue();
 }
 
 void StopScheduler() {
   Scheduler& s = TheScheduler();
   while (s.head != nullptr) FreeNode(std::exchange(s.head, s.head->next));
   s.tail = nullptr;
+  AnnounceFirstDue();
   IdleHook = s.replaced_hook;
   s.started = false;
 }
@@ -89,6 +100,7 @@ bool PostDelayed(const TEvent& e, std::uint32_t ms) {
   if (block == nullptr) return false;
   MemoryAvailable(0);
   Insert(new (block) DelayedEvent{e, machine::timer::RunningTicks() + ms / kMillisecondsPerTick});
+  AnnounceFirstDue();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "event_queue.h"
 #include "exit_chain.h"
 #include "host_input.h"
+#include "interrupt_time.h"
 #include "keyboard_bios.h"
 #include "machine_detect.h"
 #include "mouse_driver.h"
@@ -139,6 +140,7 @@ void ApplyKeyTables(TEvent& e) {
 
 bool Append(TEventQueue& queue, TEvent e) {
   if (e.What == EventKey) ApplyKeyTables(e);
+  machine::NoteEvent();
   return queue.Put(e);
 }
 
@@ -337,9 +339,18 @@ void GetEvent(TEvent& e) {
   }
   if (e.What != EventNone) {
     EventSeen = true;
+    machine::NoteEvent();
   } else {
     RunIdleHook();
   }
+}
+
+WaitingForEventsOnly::WaitingForEventsOnly() : outer_(machine::EventsOnlyIdle()) {
+  machine::SetEventsOnlyIdle(true);
+}
+
+WaitingForEventsOnly::~WaitingForEventsOnly() {
+  machine::SetEventsOnlyIdle(outer_);
 }
 
 bool PutEvent(const TEvent& e) {

@@ -116,6 +116,22 @@ extern IdleProcedure IdleHook;
 // (close_request.h) gets it as CommandQuit without sender once no other event waits;
 // ClearEvents leaves it waiting, so whoever looks next takes it.
 void GetEvent(TEvent& e);
+// A loop that does nothing between its calls of GetEvent but wait for events (the
+// windowed application's) holds this while it runs: an idle GetEvent then sleeps past
+// the display's frames, until input arrives, a delayed event or an event wait comes
+// due, or an eighth of a second has passed (interrupt_time.h). Without it GetEvent idles
+// by IdleMode, in mode 0 one pass per displayed frame, for a program that works between
+// its looks (a screen saver's steps).
+class WaitingForEventsOnly {
+ public:
+  WaitingForEventsOnly();
+  ~WaitingForEventsOnly();
+  WaitingForEventsOnly(const WaitingForEventsOnly&) = delete;
+  WaitingForEventsOnly& operator=(const WaitingForEventsOnly&) = delete;
+
+ private:
+  bool outer_;
+};
 bool PutEvent(const TEvent& e);
 bool PutCommand(std::uint16_t command, const void* info);
 bool PutSystemEvent(std::uint16_t code, std::uint32_t data);

@@ -174,6 +174,7 @@ void TApplication::ApplyKeyMap(TConfigFile& file) {
 
 void TApplication::NextEvent(TEvent& e) {
   ClearEvent(e);
+  const WaitingForEventsOnly idle_until_event;
   while (e.What == EventNone) {
     GetEvent(e);
     if (e.What == EventNone) Idle();

@@ -38,10 +38,34 @@ void RunFrameEdge(std::int64_t frame) {
 // Idle mode 0's frame waits since the program last looked for input.
 int g_frame_waits_since_input_look = 0;
 
-void SleepUntil(std::int64_t machine_ns) {
-  const std::int64_t wake = std::min(machine_ns, clock::NextFrame());
-  host_link::WaitForInput(clock::HostTimeAt(wake));
+struct EventsOnlyIdling {
+  bool on = false;
+  // An event came or was taken (or the loop began) since the last idle wait ended: what
+  // it draws shows at the next edge.
+  bool event_unshown = true;
+  std::int64_t program_timer = kNoProgramTimer;
+};
+
+EventsOnlyIdling& Idling() {
+  static EventsOnlyIdling idling;
+  return idling;
+}
+
+// When an idle wait that would end at `edge` (the next frame or tick) may end instead.
+std::int64_t IdleWake(std::int64_t edge) {
+  const EventsOnlyIdling& idling = Idling();
+  if (!idling.on || idling.event_unshown) return edge;
+  return std::min({idling.program_timer, clock::Now() + kLongestIdleSleep});
+}
+
+void WaitUntil(std::int64_t machine_ns) {
+  host_link::WaitForInput(clock::HostTimeAt(machine_ns));
+  Idling().event_unshown = false;
   ServiceInterrupts();
+}
+
+void SleepUntil(std::int64_t machine_ns) {
+  WaitUntil(std::min(machine_ns, clock::NextFrame()));
 }
 
 // The start of every idle wait: the picture as it is now goes out, and a processor that
@@ -78,9 +102,7 @@ void WaitForInputOrTick() {
   if (ShowAndFindInputWaiting()) return;
   // Frame edges in between need no waking: a halted program changes nothing on screen.
   // The timer's tick wakes it, or the real-time clock at the end of an event wait.
-  const std::int64_t wake = std::min(timer::NextTick(), timer::EventWaitEnd());
-  host_link::WaitForInput(clock::HostTimeAt(wake));
-  ServiceInterrupts();
+  WaitUntil(std::min(IdleWake(timer::NextTick()), timer::EventWaitEnd()));
 }
 
 void NoteInputLook() {
@@ -94,7 +116,24 @@ void NoteInputLook() {
 void WaitForInputOrFrame() {
   if (ShowAndFindInputWaiting()) return;
   if (++g_frame_waits_since_input_look == 2) return;
-  SleepUntil(timer::EventWaitEnd());
+  WaitUntil(std::min(IdleWake(clock::NextFrame()), timer::EventWaitEnd()));
+}
+
+void SetEventsOnlyIdle(bool on) {
+  Idling().on = on;
+  Idling().event_unshown = true;
+}
+
+bool EventsOnlyIdle() {
+  return Idling().on;
+}
+
+void NoteEvent() {
+  Idling().event_unshown = true;
+}
+
+void SetProgramTimer(std::int64_t machine_ns) {
+  Idling().program_timer = machine_ns;
 }
 
 bool PollWatch::SawSameValue(std::uint32_t value) {

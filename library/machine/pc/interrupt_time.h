@@ -36,6 +36,23 @@ void WaitForInputOrTick();
 void WaitForInputOrFrame();
 void NoteInputLook();
 
+// A program that waits for nothing but events between its looks (a windowed
+// application's event loop) has nothing to do at the frame edges or ticks in between:
+// while this is on, the two idle steps above sleep until input arrives, the program's
+// timer (SetProgramTimer) or an event wait comes due, or kLongestIdleSleep has passed
+// (a program may look at things nobody announces, such as held ending signals). Only the
+// first idle step after an event came or was taken (NoteEvent) still ends at the next
+// frame or tick, where the picture shows what the event changed. The tick count is worked out from the clock
+// whenever it is read, so it is right however long the sleep.
+inline constexpr std::int64_t kLongestIdleSleep = 125'000'000;  // machine nanoseconds
+void SetEventsOnlyIdle(bool on);
+bool EventsOnlyIdle();
+void NoteEvent();
+// The machine time at which the program's own timer (its delayed events) comes due next;
+// kNoProgramTimer when none is set.
+inline constexpr std::int64_t kNoProgramTimer = INT64_MAX;
+void SetProgramTimer(std::int64_t machine_ns);
+
 // Watches a program's reads of something only time changes (the tick count, the
 // retrace flag), to tell a polling loop from a program that reads now and then.
 class PollWatch {
