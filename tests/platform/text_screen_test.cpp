@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bios_data_area.h"
@@ -480,6 +483,43 @@ TEST_F(TextScreen, CrtDeviceObeysControlCharactersWhenAsked) {
   Output("\r\n");
   EXPECT_EQ(ScreenRow(4), "\r\n");
   RemoveCrtDevice();
+}
+
+// Text passed over a screen nobody sees leaves the cursor where drawing it would, through
+// wraps at the window's edge, scrolling at its bottom and wrapping to its top, and
+// changes no cell.
+TEST_F(TextScreen, PassedTextMovesTheCursorAsDrawnTextWithoutTouchingCells) {
+  struct Case {
+    const char* name;
+    int x1, y1, x2, y2;  // the window
+    int x, y;            // where the text starts in it
+    bool scroll;
+    std::string_view text;
+    int line_ends;  // NewLine after the text
+  };
+  const Case cases[] = {
+      {"within a row", 1, 1, 80, 25, 3, 2, true, "abc", 0},
+      {"to the row's end", 1, 1, 80, 25, 78, 1, true, "abc", 0},
+      {"across rows of a narrow window", 10, 5, 14, 9, 4, 2, true, "abcdefghijkl", 1},
+      {"scrolling at the bottom", 1, 1, 80, 25, 75, 25, true, "0123456789", 2},
+      {"wrapping to the top", 5, 5, 20, 8, 1, 4, false, "0123456789abcdefg", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto write = [&](bool drawn) {
+      ScrollEnabled = c.scroll;
+      Window(c.x1, c.y1, c.x2, c.y2);
+      GotoXY(c.x, c.y);
+      drawn ? WriteChars(c.text) : PassChars(c.text);
+      for (int i = 0; i < c.line_ends; ++i) drawn ? NewLine() : PassNewLine();
+      return std::pair{WhereX(), WhereY()};
+    };
+    Window(1, 1, 80, 25);
+    ClrScr();
+    const auto passed = write(false);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), "") << row;
+    EXPECT_EQ(passed, write(true));
+  }
 }
 
 TEST_F(TextScreen, WindowStateComesBack) {
