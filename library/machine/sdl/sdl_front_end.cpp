@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "blinking_wait.h"
 #include "keyboard_bios.h"
 #include "machine_clock.h"
 #include "sdl_keys.h"
@@ -244,19 +245,12 @@ PixelRect SdlFrontEnd::PictureAreaInWindow() const {
 }
 
 void SdlFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadline) {
-  using std::chrono::steady_clock;
-  while (pending_.empty()) {
-    const auto now = steady_clock::now();
-    if (now >= deadline) return;
-    const auto wake = screen_.WakeBefore(deadline);
-    // Rounded up, so a wait cut short of its end does not come straight back to spin.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
-    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::int64_t>(left.count(), 0)))) {
-      TakeEvents(pending_);
-    } else {
-      ShowBlinkPhase();
-    }
-  }
+  const auto sleep = [this](int ms) {
+    if (!SDL_WaitEventTimeout(nullptr, ms)) return false;
+    TakeEvents(pending_);
+    return true;
+  };
+  WaitShowingBlinks(screen_, pending_, deadline, sleep, [this] { ShowBlinkPhase(); });
 }
 
 bool SdlFrontEnd::TakeInput(std::vector<HostInput>& inputs) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "blinking_wait.h"
 #include "keyboard_bios.h"
 #include "machine_clock.h"
 #include "web_keys.h"
@@ -206,16 +207,11 @@ void WebFrontEnd::RedrawAll() {
 }
 
 void WebFrontEnd::WaitForInput(std::chrono::steady_clock::time_point deadline) {
-  using std::chrono::steady_clock;
-  while (pending_.empty()) {
-    const auto now = steady_clock::now();
-    if (now >= deadline) return;
-    const auto wake = screen_.WakeBefore(deadline);
-    // Rounded up, so a wait cut short of its end does not come straight back to spin.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
-    web_sleep(static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-    if (pending_.empty()) ShowBlinkPhase();
-  }
+  const auto sleep = [this](int ms) {
+    web_sleep(ms);
+    return !pending_.empty();
+  };
+  WaitShowingBlinks(screen_, pending_, deadline, sleep, [this] { ShowBlinkPhase(); });
 }
 
 bool WebFrontEnd::TakeInput(std::vector<HostInput>& inputs) {
