@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,31 +114,22 @@ class FileReader {
       : root_(root), pack_(pack), text_(std::move(text)), size_(size) {}
 
   // Every line of the text, as TAbstractFile::ReadLine would give them: a UTF-8 byte
-  // order mark at the start skipped, CR LF, a lone CR and a lone LF each ending a line,
-  // and a line cut after 255 characters.
+  // order mark at the start skipped, the same line ends (LineEnds), and a line cut after
+  // 255 characters.
   void ReadAll() {
     char* const begin = text_.get();
     char* const end = begin + size_;
     char* at = begin;
     if (std::string_view(begin, size_).starts_with("\xEF\xBB\xBF")) at += 3;
-    // The next CR and the next LF, each looked for again only once passed, so a file
-    // without one of them is not searched for it at every line.
-    const auto next = [end](const char* from, char c) {
-      const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-      return found == nullptr ? end : static_cast<const char*>(found);
-    };
-    const char* next_cr = next(at, '\r');
-    const char* next_lf = next(at, '\n');
+    LineEnds line_ends(at, end);
     while (at < end) {
-      if (next_cr < at) next_cr = next(at, '\r');
-      if (next_lf < at) next_lf = next(at, '\n');
-      char* const line_end = at + (std::min(next_cr, next_lf) - at);
+      char* const line_end = at + (line_ends.NextFrom(at) - at);
       char* line = at;
       const char* const cut = line + std::min<std::size_t>(line_end - line, kLineLimit);
       while (line < cut && (*line == ' ' || *line == '\t')) ++line;
       if (line < cut) Line(line, static_cast<std::size_t>(cut - line));
       if (line_end == end) break;
-      at = line_end + (*line_end == '\r' && line_end + 1 < end && line_end[1] == '\n' ? 2 : 1);
+      at = line_end + LineEnds::Length(*line_end, line_end + 1 < end ? line_end[1] : '\0');
     }
     Finish();
   }

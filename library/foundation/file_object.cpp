@@ -114,11 +114,9 @@ void TAbstractFile::WriteLine(const ShortText& s) {
 
 namespace {
 
-// The index of the first line end (CR or LF) in bytes, or count when there is none.
+// The index of the first line end in bytes, or count when there is none.
 std::uint32_t FindLineEnd(const char* bytes, std::uint32_t count) {
-  return static_cast<std::uint32_t>(std::find_if(bytes, bytes + count,
-                                                 [](char c) { return c == '\r' || c == '\n'; }) -
-                                    bytes);
+  return static_cast<std::uint32_t>(LineEnds(bytes, bytes + count).NextFrom(bytes) - bytes);
 }
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -133,8 +131,7 @@ void SkipByteOrderMark(TAbstractFile& file) {
 }
 
 // Moves just past the line end found at index `end` of the `count` bytes read from
-// `chunk_start`. CR LF is one line end, a lone CR or LF another; a CR that ends the bytes
-// read is looked past on the disk.
+// `chunk_start`; a CR that ends the bytes read is looked past on the disk.
 void StepOverLineEnd(TAbstractFile& file, std::int32_t chunk_start, const char* bytes,
                      std::uint32_t count, std::uint32_t end) {
   const std::int32_t at = chunk_start + static_cast<std::int32_t>(end);
@@ -146,7 +143,7 @@ void StepOverLineEnd(TAbstractFile& file, std::int32_t chunk_start, const char* 
     if (file.Failed()) return;
     if (done == 0) next = '\0';
   }
-  file.Seek(at + (bytes[end] == '\r' && next == '\n' ? 2 : 1));
+  file.Seek(at + LineEnds::Length(bytes[end], next));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 // always gives the handle up, and gathered bytes the disk refuses there are 160 too.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "object.h"
 #include "short_text.h"
@@ -26,6 +28,39 @@ inline constexpr std::uint16_t kFileNotOpenForInput = 104;
 inline constexpr std::uint16_t kFileNotOpenForOutput = 105;
 inline constexpr std::uint16_t kDiskWriteError = 160;
 inline constexpr std::uint16_t kDiskReadError = 161;
+
+// The line ends of a text: CR LF, a lone LF (this host's files) and a lone CR (older
+// ones) each end a line. ReadLine finds them so, and so does whatever reads a text file
+// from memory (a settings file) to give the same lines.
+class LineEnds {
+ public:
+  // The ends in the bytes from `begin` to `end`.
+  LineEnds(const char* begin, const char* end)
+      : end_(end), next_cr_(Find(begin, '\r')), next_lf_(Find(begin, '\n')) {}
+
+  // The first line end at or after `from`, or the bytes' end when none follows. The next
+  // CR and the next LF are each looked for again only once passed, so bytes without one
+  // of them are not searched for it at every line.
+  const char* NextFrom(const char* from) {
+    if (next_cr_ < from) next_cr_ = Find(from, '\r');
+    if (next_lf_ < from) next_lf_ = Find(from, '\n');
+    return std::min(next_cr_, next_lf_);
+  }
+
+  // The bytes of the line end that starts with `first`, `next` being the byte after it
+  // ('\0' where none follows): CR LF is one line end.
+  static int Length(char first, char next) { return first == '\r' && next == '\n' ? 2 : 1; }
+
+ private:
+  const char* Find(const char* from, char c) const {
+    const void* found = std::memchr(from, c, static_cast<std::size_t>(end_ - from));
+    return found == nullptr ? end_ : static_cast<const char*>(found);
+  }
+
+  const char* end_;
+  const char* next_cr_;
+  const char* next_lf_;
+};
 
 class TAbstractFile : public TObject {
  public:
