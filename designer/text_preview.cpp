@@ -82,6 +82,9 @@ TTextPreviewDialog::TTextPreviewDialog(TControl* owner, const ShortText& name,
   TextEdit->AlignX = 0;
   SetHelpLines(*TextEdit, {"\"Text\" field. The line to see in the font."});
   InitialFocus = TextEdit;
+  TextEdit->OnTyping = [](TEdit& field, const ShortText& text) {
+    static_cast<TTextPreviewDialog&>(*field.ParentControl()).ShowTyped(text);
+  };
   OkButton = NewOkButton(*this, "5;\"%0\" Button. To close the preview, keeping the line.");
 }
 
@@ -155,6 +158,15 @@ void TTextPreviewDialog::DrawPanel(const Panel& panel, const ShortText& text) {
     GotoXY(panel.x, panel.y + 1 + row);
     WriteText(ShortText(line));
   }
+}
+
+void TTextPreviewDialog::ShowTyped(const ShortText& text) {
+  // Inside the frame, where Draw draws; the line editor's own window comes back after the
+  // hook (edit_field.cpp).
+  Window(ScreenBounds.X + Margins.Left, ScreenBounds.Y + Margins.Top,
+         ScreenBounds.X + ScreenBounds.Width - 1 - Margins.Right,
+         ScreenBounds.Y + ScreenBounds.Height - 1 - Margins.Bottom);
+  for (const Panel& panel : panels_) DrawPanel(panel, text);
 }
 
 }  // namespace velkore

@@ -10,9 +10,9 @@
 // about twice as tall as wide make the pixels square.
 //
 // The line is typed in the dialog's field, which takes typing as soon as the dialog opens;
-// Enter ends the typing and shows the line (its last characters where it is longer than
-// the pictures hold; the pictures stand side by side where the screen has too few rows
-// for one above the other). A click in the field (or Tab) types on; Enter or OK closes
+// the pictures follow every key typed (showing the line's last characters where it is
+// longer than they hold; they stand side by side where the screen has too few rows for
+// one above the other), and Enter ends the typing. A click in the field (or Tab) types on; Enter or OK closes
 // the dialog and keeps the line for the next time, Escape closes it without keeping what
 // was typed.
 #pragma once
@@ -49,7 +49,8 @@ class TTextPreviewDialog : public TDialog {
   ~TTextPreviewDialog() override;
 
   ShortText ClassName(const ShortText& query) const override;
-  // The pictures follow the line each time its typing ends.
+  // The pictures follow the line each time its typing ends (and, through the field's
+  // typing hook, at every key typed).
   void HandleEvent(TEvent& e) override;
   void Draw() override;
   // As wide as the screen and as tall as the font's rows need, then shown.
@@ -69,6 +70,8 @@ class TTextPreviewDialog : public TDialog {
   // by side.
   void LayOut();
   void DrawPanel(const Panel& panel, const ShortText& text);
+  // Both pictures drawn for the text typed so far, in the dialog's window.
+  void ShowTyped(const ShortText& text);
 
   Panel panels_[2];
   int picture_rows_ = 0;

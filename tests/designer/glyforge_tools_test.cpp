@@ -186,7 +186,8 @@ TEST(GlyforgeTools, ThePreviewShowsALineTypedInTheFontInEightAndNineDotCells) {
   PutGlyph(bitmap, 0xB4, {0, 0, 0, 0xFF, 0, 0, 0, 0});
   PutGlyph(bitmap, 'A', kGlyph);
   const RunResult run = RunProgram(
-      DesignerRun("wait:5 w wait:3 \"A─┤\" Enter wait:3 dump:preview.txt Esc wait:2 Alt+Q",
+      // The dump is taken while the line is still being typed: the pictures follow the keys.
+      DesignerRun("wait:5 w wait:3 \"A─┤\" wait:3 dump:preview.txt Enter Esc wait:2 Alt+Q",
                   {{"F8.FNT", EightRowFont(bitmap)}}, {"F8.FNT"}));
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string& dump = run.files.at("preview.txt");
