@@ -23,7 +23,7 @@ constexpr int kFrameColumns = 4;  // the frame and the shadow
 constexpr int kFrameRows = 3;
 
 constexpr const char* kPrompt = "Text: ";
-constexpr const char* kHint = "Type a line and Enter to see it. Escape closes.";
+constexpr const char* kHint = "Type a line to see it. Enter ends, Escape closes.";
 
 }  // namespace
 
@@ -72,8 +72,9 @@ TTextPreviewDialog::TTextPreviewDialog(TControl* owner, const ShortText& name,
                        "Type a line of your own and see it in the font being edited, in 8-dot",
                        "cells and in the 9-dot cells of VGA text mode, where the ninth column",
                        "repeats the eighth for the line-drawing characters C0h to DFh and is",
-                       "blank for all others. Enter shows the line typed, Enter again, OK or",
-                       "Escape closes the dialog, a click in the field types on."});
+                       "blank for all others. The pictures follow each key typed. Enter ends",
+                       "the typing, Enter again, OK or Escape closes the dialog, a click in the",
+                       "field types on."});
   panels_[0].caption = "8-dot cells:";
   panels_[1].caption = "9-dot cells, as in VGA text mode:";
   panels_[1].cell_width = kVgaCellWidth;
