@@ -117,7 +117,8 @@ std::uint64_t LargestFileFor(fonts::Bytes head, bool whole) {
   return 4 + glyphs * head[3] + (table ? glyphs * kTableBytesPerGlyph : 0);
 }
 
-// A file's bytes in host memory that the host may refuse without ending the program.
+// A file's bytes read from its start, in host memory that the host may refuse without
+// ending the program.
 struct FileBytes {
   struct Free {
     void operator()(std::uint8_t* block) const { std::free(block); }
@@ -130,14 +131,32 @@ struct FileBytes {
 constexpr const char* kTooLargeForItsFont = "The file is larger than the font it begins could be.";
 constexpr const char* kNoMemoryForFile = "There is not enough memory to read the file.";
 
-// A PSF or BDF font, gzip-compressed or not, read whole: only once the first bytes have
-// told what the file holds and how large it may then be, so a large file that cannot be
-// the font it begins is refused without reading it.
-bool ReadForeignFont(const ShortText& name, TFile& file, std::int32_t size, fonts::Bytes head,
+// Reads on from where `bytes` end in `file` until they hold its first `size` bytes, so
+// that each byte is read once however far the file must be read to tell what it holds.
+// False when the read fails, or memory (the reason then says so).
+bool ReadOn(TFile& file, FileBytes& bytes, std::size_t size, std::string& reason) {
+  if (size <= bytes.size) return true;
+  auto* grown = static_cast<std::uint8_t*>(std::realloc(bytes.block.get(), size));
+  if (grown == nullptr) {
+    reason = kNoMemoryForFile;
+    return false;
+  }
+  static_cast<void>(bytes.block.release());
+  bytes.block.reset(grown);
+  file.Seek(static_cast<std::int32_t>(bytes.size));
+  file.ReadChecked(grown + bytes.size, static_cast<std::uint32_t>(size - bytes.size));
+  bytes.size = size;
+  return file.LastError() == 0;
+}
+
+// A PSF or BDF font, gzip-compressed or not, read whole: only once the first bytes (the
+// head `bytes` holds) have told what the file holds and how large it may then be, so a
+// large file that cannot be the font it begins is refused without reading it.
+bool ReadForeignFont(const ShortText& name, TFile& file, std::int32_t size, FileBytes bytes,
                      TFont& font, PsfLayout& layout, std::string& reason) {
-  const bool compressed = fonts::IsGzip(head);
-  const bool whole = head.size() == static_cast<std::size_t>(size);
-  std::uint64_t largest = compressed ? kGzipHeaderRoom : LargestFileFor(head, whole);
+  const bool compressed = fonts::IsGzip(bytes.View());
+  const bool whole = bytes.size == static_cast<std::size_t>(size);
+  std::uint64_t largest = compressed ? kGzipHeaderRoom : LargestFileFor(bytes.View(), whole);
   // Neither a PSF nor a BDF font begins here: nothing to read.
   if (largest == 0) return false;
   if (compressed && size >= 4) {
@@ -153,16 +172,7 @@ bool ReadForeignFont(const ShortText& name, TFile& file, std::int32_t size, font
     reason = kTooLargeForItsFont;
     return false;
   }
-  FileBytes bytes;
-  bytes.block.reset(static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(size, 1))));
-  bytes.size = static_cast<std::size_t>(size);
-  if (bytes.block == nullptr) {
-    reason = kNoMemoryForFile;
-    return false;
-  }
-  file.Seek(0);
-  file.ReadChecked(bytes.block.get(), static_cast<std::uint32_t>(size));
-  if (file.LastError() != 0) return false;
+  if (!ReadOn(file, bytes, static_cast<std::size_t>(size), reason)) return false;
   file.Close();
   if (!compressed) return TakeForeignFont(name, bytes.View(), font, layout, reason);
   std::string content;
@@ -197,24 +207,20 @@ bool ReadAnyFont(const ShortText& name, TFont& font, PsfLayout& layout, std::str
              " MiB.";
     return false;
   }
+  const auto first_bytes = [size](std::size_t count) {
+    return std::min(static_cast<std::size_t>(size), count);
+  };
   FileBytes head;
-  head.size = std::min<std::size_t>(static_cast<std::size_t>(size), kHeadBytes);
-  head.block.reset(static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(head.size, 1))));
-  if (head.block == nullptr) {
-    reason = kNoMemoryForFile;
-    return false;
-  }
-  file.ReadChecked(head.block.get(), static_cast<std::uint32_t>(head.size));
-  if (file.LastError() != 0) return false;
-  const fonts::Bytes first = head.View();
-  if (IsFontFile(first)) {
+  if (!ReadOn(file, head, first_bytes(fonts::kFontMagic.size()), reason)) return false;
+  if (IsFontFile(head.View())) {
     file.Close();
     // The font object reads its own file, with all it keeps of it, in the library's heap,
-    // which refuses a bitmap larger than memory allows.
+    // which refuses a bitmap larger than memory allows; its magic alone was read here.
     font.SetFileName(name);
     return font.GetBitmap() != nullptr;
   }
-  return ReadForeignFont(name, file, size, first, font, layout, reason);
+  if (!ReadOn(file, head, first_bytes(kHeadBytes), reason)) return false;
+  return ReadForeignFont(name, file, size, std::move(head), font, layout, reason);
 }
 
 enum class Format { kFontFile, kPsf, kBdf };
