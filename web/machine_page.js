@@ -22,10 +22,11 @@ function lineWriter(say) {
 }
 
 Module.preRun.push(function() {
+  watchDriveC();
   FS.mkdir("/dos");
   FS.mount(IDBFS, {}, "/dos");
   addRunDependency("drive-c");
-  FS.syncfs(true, function(error) {
+  readDriveC(function(error) {
     if (error) Module.printErr("drive C: could not be read from the browser's storage: " + error);
     if (!FS.analyzePath("/dos/SETTINGS").exists) FS.mkdir("/dos/SETTINGS");
     FS.chdir("/dos");
@@ -49,28 +50,48 @@ Module.preRun.push(function() {
   ENV.VPC_DRIVES = "C=/dos;D=/examples";
   ENV.VPC_PROGRAM_DIR = "/dos/SETTINGS";
   ENV.HOME = "/dos";
-  watchDriveC();
 });
 
 // Every change under /dos goes back to the browser's storage soon after it is made; the
-// page hears of each file written there (Module.onFileSaved) so it can offer it.
+// page hears of each file written there (Module.onFileSaved) so it can offer it. One
+// exchange with the storage at a time, the first read included: a change made while one
+// is under way is written after it.
+var readDriveC;
 function watchDriveC() {
   var onDriveC = function(path) { return typeof path === "string" && path.indexOf("/dos/") === 0; };
-  var pending = null, writing = 0;
+  var pending = null, busy = false, again = false;
+  var done = function() {
+    busy = false;
+    if (again) {
+      again = false;
+      syncSoon();
+    }
+  };
   var syncSoon = function() {
     if (pending) return;
     pending = setTimeout(function() {
       pending = null;
-      writing++;
+      if (busy) {
+        again = true;
+        return;
+      }
+      busy = true;
       FS.syncfs(false, function(error) {
-        writing--;
         if (error) Module.printErr("drive C: could not be written to the browser's storage: " + error);
+        done();
       });
     }, 50);
   };
+  readDriveC = function(then) {
+    busy = true;
+    FS.syncfs(true, function(error) {
+      then(error);
+      done();
+    });
+  };
   Module.syncDriveC = syncSoon;
   // True while a change has not yet reached the browser's storage.
-  Module.driveCBehind = function() { return pending !== null || writing > 0; };
+  Module.driveCBehind = function() { return pending !== null || busy || again; };
   var close = FS.close;
   FS.close = function(stream) {
     var written = (stream.flags & 3) !== 0 && onDriveC(stream.path);

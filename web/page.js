@@ -15,6 +15,29 @@
     if (link.textContent.toLowerCase() === program) link.className = "current";
   });
 
+  // One line above the picture: what runs (as its own title says) and its first keys.
+  var intros = {
+    glyforge: "GLYFORGE, the Vantorel Font Designer: C creates a font, L loads one, F1 helps.",
+    glidevue: "GLIDEVUE shows a text (the README from drive D:): the arrows and PageUp, " +
+              "PageDown move, Escape ends.",
+    clocksav: "CLOCKSAV, a big clock that jumps about: S changes its size, any other key ends it.",
+    driftsav: "DRIFTSAV, drifting and splitting points: any key ends it.",
+    lifesav: "LIFESAV, a cellular automaton: any key ends it.",
+    blanksav: "BLANKSAV, a blank screen: any key ends it.",
+    winddemo: "WINDDEMO, the windowed framework at work: Alt+G greets, Alt+O opens the " +
+              "controls, Escape ends.",
+  };
+  document.getElementById("what").textContent = intros[program];
+
+  // The program's end unwinds it with an ExitStatus, which is no error of the page's.
+  var isExit = function(thrown) { return thrown && thrown.name === "ExitStatus"; };
+  window.addEventListener("unhandledrejection", function(event) {
+    if (isExit(event.reason)) event.preventDefault();
+  });
+  window.addEventListener("error", function(event) {
+    if (isExit(event.error)) event.preventDefault();
+  });
+
   var arguments_ = { glidevue: ["D:\\README.TXT"] }[program] || [];
   var started = performance.now();
   window.Module = {
@@ -83,7 +106,16 @@
     event.target.value = "";
   });
 
+  // The keyboard belongs to the program: a click anywhere but on the page's own controls
+  // gives it back, and while it is elsewhere a hint says so.
+  var hint = document.getElementById("hint");
+  var showHint = function() { hint.hidden = document.activeElement === canvas; };
+  canvas.addEventListener("focus", showHint);
+  canvas.addEventListener("blur", showHint);
   canvas.addEventListener("mousedown", function() { canvas.focus(); });
+  document.addEventListener("click", function(event) {
+    if (!event.target.closest("a, button, input, label, select, textarea")) canvas.focus();
+  });
   status.textContent = "starting " + program.toUpperCase() + " ...";
   var script = document.createElement("script");
   script.src = program + ".js";

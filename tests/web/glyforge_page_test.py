@@ -3,7 +3,8 @@
 session (a font made from the ROM's 8x16, a pixel of "A" toggled, saved as NEW.FNT) typed
 into the page in headless Chromium with real key events; the canvas at scale 1 must be
 the headless PNG of the same state pixel for pixel, the saved file the same bytes, and
-the file still on drive C: when the page is opened again.
+the file still on drive C: when the page is opened again. A first visit: the line above
+the picture, the keyboard given back by a click beside it, a clean console to the end.
 
 Usage: glyforge_page_test.py SITE_DIR NATIVE_GLYFORGE"""
 import base64
@@ -22,7 +23,7 @@ import page_driver  # noqa: E402
 SITE, NATIVE = [os.path.abspath(a) for a in (sys.argv[1:3] + ["", ""])[:2]]
 
 # The session as keys: (code, key, text, modifiers) and pauses, the script's wait steps.
-SHIFT = 8
+ALT, SHIFT = 1, 8
 TYPED_NAME = [("Key" + c, c, c, SHIFT) if c.isalpha() else ("Period", ".", ".", 0)
               for c in "NEW.FNT"]
 SESSION = ([("KeyC", "c", "c", 0), 0.4, ("Enter", "Enter", "\r", 0), 0.4,
@@ -68,6 +69,16 @@ def pixels(png):
         previous = line
         rows.append(bytes(line) if step == 3 else bytes(b for i, b in enumerate(line) if i % 4 != 3))
     return width, height, rows
+
+
+def contrast(first, second):
+    """The contrast ratio of two CSS colours "rgb(r, g, b)", as WCAG counts it."""
+    def luminance(css):
+        parts = [int(v) / 255 for v in css[css.index("(") + 1:css.index(")")].split(",")[:3]]
+        linear = [v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4 for v in parts]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    lighter, darker = sorted((luminance(first), luminance(second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
 
 
 def differing(a, b):
@@ -128,6 +139,39 @@ class GlyforgePage(unittest.TestCase):
                 "(() => { let s = ''; for (const b of Module.FS.readFile('/dos/NEW.FNT'))"
                 " s += String.fromCharCode(b); return btoa(s); })()")
             self.assertEqual(base64.b64decode(saved), self.reference_font)
+
+    def test_first_contact(self):
+        """The line above the picture names the program as its title bar does, and its
+        first keys; a click beside the picture gives the keyboard back to the program, and
+        a hint shows while it is elsewhere; a run to its end leaves the console clean and
+        a legible way to start again."""
+        with page_driver.served(SITE) as base, page_driver.Browser() as browser:
+            browser.open(base + "?program=glyforge")
+            browser.wait_for("window.firstPictureMs !== undefined")
+            intro = browser.evaluate("document.getElementById('what').textContent")
+            self.assertTrue(intro.startswith("GLYFORGE, the Vantorel Font Designer"), intro)
+            for keys in ("C creates", "L loads", "F1 helps"):
+                self.assertIn(keys, intro)
+            focus = "[document.activeElement.id, document.getElementById('hint').hidden]"
+            self.assertEqual(browser.evaluate(focus), ["screen", True])
+            browser.evaluate("document.getElementById('screen').blur()")
+            self.assertEqual(browser.evaluate(focus), ["", False])
+            where = browser.evaluate(
+                "(() => { const r = document.getElementById('intro').getBoundingClientRect();"
+                " return [r.right - 4, r.y + r.height / 2]; })()")
+            browser.click(*where)
+            self.assertEqual(browser.evaluate(focus), ["screen", True])
+            browser.key("KeyQ", "q", "", ALT)
+            browser.wait_for("window.programEnded !== undefined")
+            browser.wait_for("!Module.driveCBehind()")
+            time.sleep(0.5)
+            self.assertEqual(browser.problems(), [])
+            log = browser.evaluate("document.getElementById('log').textContent")
+            self.assertNotIn("syncfs", log)
+            colours = browser.evaluate(
+                "[getComputedStyle(document.querySelector('#status a')).color,"
+                " getComputedStyle(document.querySelector('header')).backgroundColor]")
+            self.assertGreaterEqual(contrast(*colours), 4.5, colours)
 
     def visit_again(self, base):
         """A later visit finds the font on drive C:, kept in the browser's storage."""

@@ -75,12 +75,16 @@ class Browser:
         self.buffer = b""
         self.next_id = 0
         self.session = None
+        self.events = []  # what the browser told without being asked
         targets = self.call("Target.getTargets")["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
         self.session = self.call("Target.attachToTarget", targetId=page["targetId"],
                                  flatten=True)["sessionId"]
         self.call("Page.enable")
         self.call("Runtime.enable")
+        self.call("Log.enable")
+        # Focus and blur happen as in a window the user looks at.
+        self.call("Emulation.setFocusEmulationEnabled", enabled=True)
 
     def close(self):
         with contextlib.suppress(Exception):
@@ -111,6 +115,8 @@ class Browser:
                 if "error" in reply:
                     raise RuntimeError("%s: %s" % (method, reply["error"]))
                 return reply.get("result", {})
+            if "method" in reply:
+                self.events.append(reply)
 
     def receive(self):
         while b"\0" not in self.buffer:
@@ -149,6 +155,27 @@ class Browser:
         self.call("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown",
                   text=text, **common)
         self.call("Input.dispatchKeyEvent", type="keyUp", **common)
+
+    def click(self, x, y):
+        """The left mouse button pressed and let go at the page's point (x, y)."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      clickCount=1)
+
+    def problems(self):
+        """The errors and warnings the page's console showed, uncaught exceptions included."""
+        found = []
+        for event in self.events:
+            method, params = event["method"], event.get("params", {})
+            if method == "Runtime.consoleAPICalled" and params["type"] in ("error", "warning"):
+                found.append(" ".join(str(a.get("value", a.get("description", "")))
+                                      for a in params["args"]))
+            elif method == "Runtime.exceptionThrown":
+                details = params["exceptionDetails"]
+                found.append(details.get("exception", {}).get("description", details["text"]))
+            elif method == "Log.entryAdded" and params["entry"]["level"] in ("error", "warning"):
+                found.append(params["entry"]["text"])
+        return found
 
     def screenshot(self, x, y, width, height):
         """The page's pixels in the rectangle, as PNG bytes."""

@@ -8,6 +8,9 @@ EM_JS(void, web_sound, (double hertz), {
   var speaker = Module.webSpeaker;
   if (!speaker) {
     if (hertz <= 0) return;
+    // A browser lets no sound out before the user's first gesture on the page and warns
+    // of every try: until then the speaker stays silent (a start tune is not heard).
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     var context = new AudioContext();
     var gain = context.createGain();
     gain.gain.value = 0.12;
