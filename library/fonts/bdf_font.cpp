@@ -8,6 +8,7 @@
 #include <map>
 
 #include "cp437.h"
+#include "glyph_font.h"
 #include "utf8_decoder.h"
 
 namespace velkore::fonts {
@@ -409,6 +410,179 @@ std::string Hex(unsigned value, int digits) {
   return text;
 }
 
+// A BDF font read whole for the font object: every glyph in the file's order in a cell of
+// the font's box, and the file's text around the glyphs kept for writing it back.
+class BdfFontReader {
+ public:
+  explicit BdfFontReader(Bytes bytes)
+      : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {}
+
+  GlyphFontRead Read() {
+    if (!NextLine() || keyword_ != "STARTFONT") return Failed("Not a BDF font.");
+    if (!ReadHeader() || !SetUpCell() || !ReadGlyphs()) return std::move(read_);
+    return std::move(read_);
+  }
+
+ private:
+  GlyphFontRead Failed(const std::string& error) {
+    read_.error = error;
+    read_.font = {};
+    return std::move(read_);
+  }
+
+  bool Fail(const std::string& what) {
+    Failed("BDF line " + std::to_string(line_number_) + ": " + what);
+    return false;
+  }
+
+  // The next line that is not blank, split into its keyword and the rest; line_start_
+  // is where it starts, at_ where the next one does.
+  bool NextLine() {
+    while (at_ < text_.size()) {
+      line_start_ = at_;
+      const std::size_t end = std::min(text_.find('\n', at_), text_.size());
+      const std::string_view line = Trim(text_.substr(at_, end - at_));
+      at_ = std::min(end + 1, text_.size());
+      ++line_number_;
+      if (line.empty()) continue;
+      const std::size_t space = std::min(line.find_first_of(" \t"), line.size());
+      keyword_ = line.substr(0, space);
+      rest_ = line.substr(space);
+      return true;
+    }
+    keyword_ = rest_ = {};
+    return false;
+  }
+
+  bool ReadHeader() {
+    while (NextLine()) {
+      if (keyword_ == "FONTBOUNDINGBOX" && !ParseBox(rest_, box_)) {
+        return Fail("FONTBOUNDINGBOX takes four numbers, width and height not negative.");
+      }
+      if (keyword_ == "STARTPROPERTIES") {
+        while (NextLine() && keyword_ != "ENDPROPERTIES") properties_[std::string(keyword_)] = Unquoted(rest_);
+      }
+      if (keyword_ == "CHARS") {
+        BdfFileLayout& bdf = read_.font.bdf;
+        bdf.head = std::string(text_.substr(0, line_start_));
+        bdf.chars_line = std::string(text_.substr(line_start_, at_ - line_start_));
+        if (!ParseNumbers(rest_, {&count_, 1}) || count_ < 0) return Fail("CHARS takes the number of glyphs.");
+        return true;
+      }
+    }
+    return Fail("the file ends before its CHARS line.");
+  }
+
+  bool NumberProperty(const char* name, long fallback, long& value) {
+    const auto found = properties_.find(name);
+    value = fallback;
+    if (found == properties_.end() || ParseNumbers(found->second, {&value, 1})) return true;
+    return Fail(std::string("the property ") + name + " is not a number.");
+  }
+
+  bool SetUpCell() {
+    long descent = 0;
+    if (!NumberProperty("FONT_ASCENT", box_.height + box_.y, ascent_) ||
+        !NumberProperty("FONT_DESCENT", -box_.y, descent)) {
+      return false;
+    }
+    if (std::string error = GlyphFontSizeError(box_.width, ascent_ + descent, count_); !error.empty()) {
+      Failed(error);
+      return false;
+    }
+    GlyphFont& font = read_.font;
+    font.format = GlyphFontFormat::kBdf;
+    font.width = static_cast<int>(box_.width);
+    font.height = static_cast<int>(ascent_ + descent);
+    font.bdf.box_x = static_cast<int>(box_.x);
+    font.bdf.box_y = static_cast<int>(-descent);
+    std::string registry = properties_.count("CHARSET_REGISTRY") ? properties_["CHARSET_REGISTRY"] : "";
+    std::transform(registry.begin(), registry.end(), registry.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    by_unicode_ = registry.starts_with("ISO10646");
+    return true;
+  }
+
+  bool ReadGlyphs() {
+    GlyphFont& font = read_.font;
+    std::size_t glyph_start = at_;
+    while (NextLine() && keyword_ != "ENDFONT") {
+      if (keyword_ != "STARTCHAR") continue;
+      if (font.GlyphCount() == count_) return Fail("there are more glyphs than CHARS says.");
+      if (!ReadGlyph()) return false;
+      font.bdf.glyph_texts.emplace_back(text_.substr(glyph_start, at_ - glyph_start));
+      glyph_start = at_;
+    }
+    if (keyword_ != "ENDFONT") return Fail("the file ends before ENDFONT.");
+    if (font.GlyphCount() != count_) {
+      return Fail("CHARS says " + std::to_string(count_) + " glyphs; there are " +
+                  std::to_string(font.GlyphCount()) + ".");
+    }
+    font.bdf.tail = std::string(text_.substr(glyph_start));
+    font.bdf.glyph_codes = font.codes;
+    return true;
+  }
+
+  bool ReadGlyph() {
+    GlyphFont& font = read_.font;
+    long encoding = -1;
+    Box box = box_;
+    while (NextLine() && keyword_ != "BITMAP" && keyword_ != "ENDCHAR") {
+      if (keyword_ == "STARTCHAR" || keyword_ == "ENDFONT") return Fail("a glyph has no ENDCHAR.");
+      if (keyword_ == "ENCODING" && !ParseEncoding(rest_, encoding)) return Fail("ENCODING takes a number.");
+      if (keyword_ == "BBX" && !ParseBox(rest_, box)) {
+        return Fail("BBX takes four numbers, width and height not negative.");
+      }
+    }
+    if (keyword_.empty()) return Fail("the file ends inside a glyph.");
+    std::vector<std::uint8_t> cell(font.GlyphBytes(), 0);
+    if (keyword_ == "BITMAP") {
+      if (!ReadRows(box, cell)) return false;
+      if (!NextLine() || keyword_ != "ENDCHAR") {
+        return Fail("the glyph has more rows than its BBX says, or no ENDCHAR.");
+      }
+    }
+    font.bitmap.insert(font.bitmap.end(), cell.begin(), cell.end());
+    font.codes.push_back(by_unicode_ && encoding >= 0 ? GlyphCodes{{static_cast<char32_t>(encoding)}, {}}
+                                                      : GlyphCodes{});
+    font.bdf.glyph_rows.push_back(std::move(cell));
+    return true;
+  }
+
+  // The box's rows, each pixel put into the cell by its place on the baseline; pixels
+  // outside the cell are left out.
+  bool ReadRows(const Box& box, std::vector<std::uint8_t>& cell) {
+    const GlyphFont& font = read_.font;
+    const std::size_t digits = static_cast<std::size_t>((box.width + 7) / 8) * 2;
+    for (long row = 0; row < box.height; ++row) {
+      if (!NextLine() || keyword_.size() < digits ||
+          !std::all_of(keyword_.begin(), keyword_.begin() + digits,
+                       [](char c) { return HexDigit(c) >= 0; })) {
+        return Fail("a bitmap row has fewer hexadecimal digits than its BBX's width asks for, or is missing.");
+      }
+      const long cell_row = ascent_ - 1 - (box.y + box.height - 1 - row);
+      for (long column = 0; column < box.width; ++column) {
+        if (!(HexDigit(keyword_[column / 4]) & 8 >> column % 4)) continue;
+        const long cell_column = box.x - box_.x + column;
+        if (cell_row >= 0 && cell_row < font.height && cell_column >= 0 && cell_column < font.width) {
+          cell[cell_row * font.RowBytes() + cell_column / 8] |= static_cast<std::uint8_t>(0x80 >> cell_column % 8);
+        }
+      }
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0, line_start_ = 0;
+  long line_number_ = 0;
+  std::string_view keyword_, rest_;
+  GlyphFontRead read_;
+  Box box_;
+  std::map<std::string, std::string> properties_;
+  long count_ = 0, ascent_ = 0;
+  bool by_unicode_ = false;
+};
+
 }  // namespace
 
 bool IsBdf(Bytes bytes) {
@@ -424,6 +598,8 @@ ForeignRead ReadBdf(Bytes bytes) {
   return BdfReader(bytes).Read();
 }
 
+GlyphFontRead ReadBdfFont(Bytes bytes) { return BdfFontReader(bytes).Read(); }
+
 std::string UntitledName(std::string_view path) {
   const auto separator = path.find_last_of("\\/");
   if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
@@ -431,16 +607,39 @@ std::string UntitledName(std::string_view path) {
 }
 
 std::string WriteBdf(const FontFileParts& font, std::string_view untitled) {
-  const int height = font.header.height;
+  return WriteBdfFont(GlyphFontOfFontFile(font, GlyphFontFormat::kBdf), untitled);
+}
+
+namespace {
+
+// A glyph's rows as BDF writes them: each row's bytes in hexadecimal.
+std::string HexRows(const GlyphFont& font, int glyph) {
+  std::string out;
+  const std::uint8_t* rows = font.Glyph(glyph);
+  for (int row = 0; row < font.height; ++row) {
+    for (int byte = 0; byte < font.RowBytes(); ++byte) out += Hex(rows[row * font.RowBytes() + byte], 2);
+    out += '\n';
+  }
+  return out;
+}
+
+// The glyph's first code point, -1 when it has none: BDF gives a glyph one.
+long FirstCode(const GlyphCodes& codes) {
+  return codes.singles.empty() ? -1 : static_cast<long>(codes.singles.front());
+}
+
+std::string WriteBdfAfresh(const GlyphFont& font, std::string_view untitled) {
+  const int width = font.width, height = font.height;
   const int descent = height / 4;
   const std::string size = std::to_string(height);
   const std::string box =
-      std::to_string(kGlyphWidth) + ' ' + size + " 0 " + std::to_string(-descent);
+      std::to_string(width) + ' ' + size + " 0 " + std::to_string(-descent);
+  const std::string average_width = std::to_string(width * 10);
   std::string out = "STARTFONT 2.1\n";
   for (const std::string& line : font.lines) out += "COMMENT " + ToUtf8(line) + '\n';
   const std::string resolution = std::to_string(kResolution);
   out += "FONT -misc-" + FamilyName(font.lines, untitled) + "-medium-r-normal--" + size + '-' +
-         size + "0-" + resolution + '-' + resolution + "-c-80-iso10646-1\n";
+         size + "0-" + resolution + '-' + resolution + "-c-" + average_width + "-iso10646-1\n";
   out += "SIZE " + size + ' ' + resolution + ' ' + resolution + "\nFONTBOUNDINGBOX " + box + '\n';
 
   std::vector<std::string> properties;
@@ -452,27 +651,89 @@ std::string WriteBdf(const FontFileParts& font, std::string_view untitled) {
   }
   properties.insert(properties.end(),
                     {"PIXEL_SIZE " + size, "POINT_SIZE " + size + '0', "RESOLUTION_X " + resolution,
-                     "RESOLUTION_Y " + resolution, "SPACING \"C\"", "AVERAGE_WIDTH 80",
+                     "RESOLUTION_Y " + resolution, "SPACING \"C\"", "AVERAGE_WIDTH " + average_width,
                      "CHARSET_REGISTRY \"ISO10646\"", "CHARSET_ENCODING \"1\"",
                      "FONT_ASCENT " + std::to_string(height - descent),
                      "FONT_DESCENT " + std::to_string(descent)});
   out += "STARTPROPERTIES " + std::to_string(properties.size()) + '\n';
   for (const std::string& property : properties) out += property + '\n';
-  out += "ENDPROPERTIES\nCHARS " + std::to_string(kGlyphCount) + '\n';
+  out += "ENDPROPERTIES\nCHARS " + std::to_string(font.GlyphCount()) + '\n';
 
   // The scalable width in thousandths of the point size, as BDF wants it.
-  const int scalable_width =
-      (kGlyphWidth * 72000 + height * kResolution / 2) / (height * kResolution);
-  for (int code = 0; code < kGlyphCount; ++code) {
-    const char32_t c = machine::kCp437ToUnicode[code];
-    out += "STARTCHAR uni" + Hex(c, 4) + "\nENCODING " + std::to_string(c) + "\nSWIDTH " +
-           std::to_string(scalable_width) + " 0\nDWIDTH 8 0\nBBX " + box + "\nBITMAP\n";
-    for (int row = 0; row < height; ++row) {
-      out += Hex(font.bitmap[static_cast<std::size_t>(code) * height + row], 2) + '\n';
-    }
-    out += "ENDCHAR\n";
+  const int scalable_width = (width * 72000 + height * kResolution / 2) / (height * kResolution);
+  for (int glyph = 0; glyph < font.GlyphCount(); ++glyph) {
+    const long code = FirstCode(font.codes[glyph]);
+    const std::string name = code < 0 ? "glyph" + std::to_string(glyph)
+                                      : "uni" + Hex(static_cast<unsigned>(code), 4);
+    out += "STARTCHAR " + name + "\nENCODING " + std::to_string(code) + "\nSWIDTH " +
+           std::to_string(scalable_width) + " 0\nDWIDTH " + std::to_string(width) + " 0\nBBX " +
+           box + "\nBITMAP\n" + HexRows(font, glyph) + "ENDCHAR\n";
   }
   return out + "ENDFONT\n";
+}
+
+// A changed glyph: its own lines but ENCODING, BBX and the bitmap, which are written anew
+// for the whole cell.
+std::string RewrittenGlyph(const GlyphFont& font, int glyph) {
+  const BdfFileLayout& bdf = font.bdf;
+  const std::string box = std::to_string(font.width) + ' ' + std::to_string(font.height) + ' ' +
+                          std::to_string(bdf.box_x) + ' ' + std::to_string(bdf.box_y);
+  const std::string encoding = "ENCODING " + std::to_string(FirstCode(font.codes[glyph])) + '\n';
+  if (static_cast<std::size_t>(glyph) >= bdf.glyph_texts.size()) {
+    return "STARTCHAR glyph" + std::to_string(glyph) + '\n' + encoding + "DWIDTH " +
+           std::to_string(font.width) + " 0\nBBX " + box + "\nBITMAP\n" + HexRows(font, glyph) +
+           "ENDCHAR\n";
+  }
+  std::string out;
+  std::string_view text = bdf.glyph_texts[glyph];
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end);
+    const std::string_view content = Trim(line.substr(0, line.find('\n')));
+    const std::string_view keyword = content.substr(0, content.find_first_of(" \t"));
+    if (keyword == "ENCODING") {
+      out += encoding;
+    } else if (keyword == "BBX") {
+      out += "BBX " + box + '\n';
+    } else if (keyword == "BITMAP" || keyword == "ENDCHAR") {
+      break;
+    } else {
+      out += line;
+    }
+  }
+  return out + "BITMAP\n" + HexRows(font, glyph) + "ENDCHAR\n";
+}
+
+}  // namespace
+
+std::string WriteBdfFont(const GlyphFont& font, std::string_view untitled) {
+  const BdfFileLayout& bdf = font.bdf;
+  if (font.format != GlyphFontFormat::kBdf || bdf.head.empty()) {
+    return WriteBdfAfresh(font, untitled);
+  }
+  std::string out = bdf.head;
+  out += static_cast<std::size_t>(font.GlyphCount()) == bdf.glyph_texts.size()
+             ? bdf.chars_line
+             : "CHARS " + std::to_string(font.GlyphCount()) + '\n';
+  for (int glyph = 0; glyph < font.GlyphCount(); ++glyph) {
+    const auto at = static_cast<std::size_t>(glyph);
+    const bool unchanged = at < bdf.glyph_texts.size() && font.codes[glyph] == bdf.glyph_codes[at] &&
+                           std::equal(bdf.glyph_rows[at].begin(), bdf.glyph_rows[at].end(),
+                                      font.Glyph(glyph));
+    out += unchanged ? bdf.glyph_texts[at] : RewrittenGlyph(font, glyph);
+  }
+  return out + bdf.tail;
+}
+
+std::string BdfLeftOutCodes(const GlyphFont& font) {
+  int glyphs = 0;
+  for (const GlyphCodes& codes : font.codes) {
+    glyphs += codes.singles.size() > 1 || !codes.sequences.empty();
+  }
+  if (glyphs == 0) return {};
+  return "BDF gives each glyph one code point: the further code points and sequences of " +
+         std::to_string(glyphs) + " glyphs are left out";
 }
 
 }  // namespace velkore::fonts

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "foreign_font.h"
+#include "glyph_font.h"
 
 namespace velkore::fonts {
 
@@ -26,6 +27,20 @@ ForeignRead ReadBdf(Bytes bytes);
 // The X11 name's family is the font's TITLE; a font without one is named `untitled`, so
 // that fonts converted from untitled ones can be installed side by side.
 std::string WriteBdf(const FontFileParts& font, std::string_view untitled);
+
+// The whole font in the file's order (up to 512 glyphs of 1 to 32 x 1 to 32 in the
+// font's box), each glyph's ENCODING its code point where the font is by Unicode, and the
+// file's text around the glyphs, so that WriteBdfFont gives it back byte for byte.
+GlyphFontRead ReadBdfFont(Bytes bytes);
+
+// The font in the layout of the file it was read from, each changed glyph written anew
+// for the whole cell (its other lines kept); a font from elsewhere is written afresh by
+// Unicode, each glyph under its first code point (or unencoded, -1, without one).
+std::string WriteBdfFont(const GlyphFont& font, std::string_view untitled);
+
+// The notice for what BDF cannot keep (a glyph's further code points and sequences);
+// empty when nothing is left out.
+std::string BdfLeftOutCodes(const GlyphFont& font);
 
 // The name an untitled font gets from the file it is written to: the file's name without
 // its directory and extensions ("fonts\my.bdf.gz" and "fonts/my.bdf" are "my").

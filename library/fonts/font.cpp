@@ -13,7 +13,10 @@
 #include "accounted_heap.h"
 #include "dos_services.h"
 #include "file_object.h"
+#include "bdf_font.h"
 #include "font_codec.h"
+#include "gzip_data.h"
+#include "psf_font.h"
 #include "palette.h"
 #include "pc_memory.h"
 #include "text_screen.h"
@@ -147,6 +150,7 @@ bool TFont::LoadFromFile() {
 }
 
 bool TFont::SaveToFile(const ShortText& name) {
+  if (!FontFileRefusal().empty()) return false;
   const fonts::FontFileBytes parts =
       fonts::EncodeFontFile(MetadataLines(), {width_, height_}, {bitmap_, bitmap_size_});
   // Every line is trimmed and none is empty, so each can be stored.
@@ -187,7 +191,7 @@ bool WriteFontBytes(const ShortText& name, std::string_view bytes) {
 }
 
 bool TFont::ReplaceBitmap(std::uint8_t height, const std::uint8_t* glyphs) {
-  if (bitmap_ == nullptr) return false;
+  if (bitmap_ == nullptr || glyph_font_ != nullptr) return false;
   const bool active = active_;
   if (active) SetActive(false);
   std::uint8_t* old = bitmap_;
@@ -227,6 +231,7 @@ void TFont::Swap(TFont& other) {
   std::swap(file_name_, other.file_name_);
   std::swap(width_, other.width_);
   std::swap(height_, other.height_);
+  std::swap(glyph_font_, other.glyph_font_);
   // The metadata items move from one list to the other (Add takes an item out of its list).
   std::vector<TListItem*> mine;
   for (TListItem* item = header_.First; item != nullptr; item = item->Next) mine.push_back(item);
@@ -247,7 +252,8 @@ bool TFont::GetActive() const { return active_; }
 void TFont::SetActive(bool active) {
   if (active == active_) return;
   if (active) {
-    if (bitmap_ == nullptr) return;
+    // The VGA takes 256 glyphs 8 pixels wide, no other font.
+    if (bitmap_ == nullptr || !FontFileRefusal().empty()) return;
     FontHeight = height_;
     FontPointer = bitmap_;
     SetVideoMode(0xFF03);
@@ -276,6 +282,97 @@ void TFont::Clear() {
   width_ = 0;
   height_ = 0;
   file_name_ = ShortText();
+  glyph_font_.reset();
+}
+
+bool TFont::LoadGlyphFont(const ShortText& name, std::string& error) {
+  Clear();
+  TFile file;
+  file.Assign(name);
+  file.ResetReadOnly();
+  if (file.LastError() != 0 || IsDevice(file)) {
+    error = "The file cannot be opened.";
+    return false;
+  }
+  const std::int32_t size = file.FileSize();
+  if (file.LastError() != 0 || size < 0 || static_cast<std::size_t>(size) > fonts::kLargestFontInput) {
+    error = "The file cannot be read, or is larger than a font.";
+    return false;
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  file.ReadChecked(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  if (file.LastError() != 0) {
+    error = "The file cannot be read.";
+    return false;
+  }
+  auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  std::string content;
+  if (fonts::IsGzip(view)) {
+    if (!fonts::Gunzip(view, fonts::kLargestFontInput, content, error)) return false;
+    view = std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
+  }
+  fonts::GlyphFontRead read;
+  if (fonts::IsPsf(view)) {
+    read = fonts::ReadPsfFont(view);
+  } else if (fonts::IsBdf(view)) {
+    read = fonts::ReadBdfFont(view);
+  } else {
+    read.error = "Not a PSF or BDF font.";
+  }
+  error = read.error;
+  if (!read.Succeeded()) return false;
+  if (!TakeGlyphFont(std::move(read.font))) {
+    error = "Not enough memory.";
+    return false;
+  }
+  file_name_ = name;
+  return true;
+}
+
+// The bitmap goes to the accounted heap, the rest of the font beside it.
+bool TFont::TakeGlyphFont(fonts::GlyphFont font) {
+  const auto size = static_cast<std::uint32_t>(font.bitmap.size());
+  if (!MemoryAvailable(static_cast<std::int32_t>(size)) || !AllocateBitmap(size)) return false;
+  std::memcpy(bitmap_, font.bitmap.data(), size);
+  font.bitmap = {};
+  width_ = static_cast<std::uint8_t>(font.width);
+  height_ = static_cast<std::uint8_t>(font.height);
+  AddHeaderLine(ShortText());
+  glyph_font_ = std::make_unique<fonts::GlyphFont>(std::move(font));
+  return true;
+}
+
+bool TFont::SaveGlyphFont(const ShortText& name) {
+  if (glyph_font_ == nullptr || bitmap_ == nullptr) return false;
+  fonts::GlyphFont font = *glyph_font_;
+  if (!fonts::PsfRefusal(font, font.format).empty()) return false;
+  font.bitmap.assign(bitmap_, bitmap_ + bitmap_size_);
+  std::string bytes = font.format == fonts::GlyphFontFormat::kBdf
+                          ? fonts::WriteBdfFont(font, fonts::UntitledName(name.View()))
+                          : fonts::WritePsfFont(font);
+  if (UpperCase(name).View().ends_with(".GZ")) bytes = fonts::Gzip(bytes);
+  return !bytes.empty() && WriteFontBytes(name, bytes);
+}
+
+std::string TFont::FontFileRefusal() const {
+  if (glyph_font_ == nullptr) return {};
+  return fonts::FontFileRefusal(width_, height_, glyph_font_->GlyphCount());
+}
+
+int TFont::GetGlyphCount() const {
+  if (glyph_font_ != nullptr) return glyph_font_->GlyphCount();
+  return bitmap_ == nullptr ? 0 : kGlyphCount;
+}
+
+fonts::GlyphCodes TFont::GetGlyphCodes(int glyph) const {
+  if (glyph_font_ == nullptr || glyph < 0 || glyph >= glyph_font_->GlyphCount()) return {};
+  return glyph_font_->codes[glyph];
+}
+
+bool TFont::SetGlyphCodes(int glyph, const fonts::GlyphCodes& codes) {
+  if (glyph_font_ == nullptr || glyph < 0 || glyph >= glyph_font_->GlyphCount()) return false;
+  glyph_font_->codes[glyph] = codes;
+  return true;
 }
 
 // Who made the font: an emulator's BIOS names itself and its version; any other

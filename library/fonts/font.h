@@ -1,5 +1,6 @@
 // TFont: a 256-glyph text font in memory, with the metadata lines of its file and the
-// name it was loaded from. It reads and writes font files (font_codec.h), makes itself
+// name it was loaded from; or a PSF or BDF font of any size up to 32 x 32 pixels and 512
+// glyphs (LoadGlyphFont), kept in its own file's layout. It reads and writes font files (font_codec.h), makes itself
 // the display's text font and back, starts blank fonts and copies the video ROM's fonts.
 //
 // Glyph c takes the bitmap bytes from c x height on, the top row first, bit 7 the
@@ -13,11 +14,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "glyph_font.h"
 #include "list_item.h"
 #include "object.h"
 #include "short_text.h"
@@ -51,6 +54,7 @@ class TFont : public TPersistent {
   virtual void SetFileName(const ShortText& name);
   virtual bool GetActive() const;
   // True: text mode 3 with this font (mode FF03h); false: mode 3 with the ROM's font.
+  // Only a font of 256 glyphs 8 pixels wide becomes the text font.
   virtual void SetActive(bool active);
   virtual std::uint16_t GetHeight() const;
   virtual std::uint16_t GetWidth() const;
@@ -84,6 +88,24 @@ class TFont : public TPersistent {
   // FileName; false, and the font empty, when memory is short.
   bool TakeFont(const ShortText& file_name, std::uint8_t height, const std::uint8_t* glyphs,
                 std::span<const std::string> lines);
+
+  // Becomes the PSF or BDF font in the file `name` (gzip-compressed or not): glyphs 1 to
+  // 32 pixels wide and 1 to 32 rows high, up to 512 of them, each row ceil(width / 8)
+  // bytes in the bitmap, each glyph with its Unicode, and the file's own layout kept for
+  // SaveGlyphFont. False, the font empty and the reason in `error`, when it is none.
+  bool LoadGlyphFont(const ShortText& name, std::string& error);
+  // Writes a font LoadGlyphFont read in its own format and layout (gzip-compressed when
+  // `name` ends in ".gz"): byte for byte the file read, but for what was changed.
+  bool SaveGlyphFont(const ShortText& name);
+  // Why the font file cannot hold this font (the file's limit and the font's size), so
+  // that SaveToFile refuses it and keeps it as it is; empty when it can.
+  std::string FontFileRefusal() const;
+  int GetGlyphCount() const;
+  // The Unicode of a glyph of a font LoadGlyphFont read; empty for a font file's.
+  fonts::GlyphCodes GetGlyphCodes(int glyph) const;
+  // False, nothing changed, for a font file's glyph or one out of range.
+  bool SetGlyphCodes(int glyph, const fonts::GlyphCodes& codes);
+
   // Exchanges everything the font holds (bitmap, size, metadata, file name) with
   // `other`, neither of them active afterwards; no byte is copied (an editor's undo).
   void Swap(TFont& other);
@@ -94,6 +116,7 @@ class TFont : public TPersistent {
   void AddHeaderLine(const ShortText& line);
   void AddDefaultMetadata();
   bool ReadFontFile();
+  bool TakeGlyphFont(fonts::GlyphFont font);
 
   std::uint8_t* bitmap_ = nullptr;
   std::uint32_t bitmap_size_ = 0;
@@ -102,6 +125,8 @@ class TFont : public TPersistent {
   std::uint8_t width_ = 0;
   std::uint8_t height_ = 0;
   TListItem header_;
+  // A PSF or BDF font's glyph count, Unicode and file layout; its bitmap is bitmap_.
+  std::unique_ptr<fonts::GlyphFont> glyph_font_;
 };
 
 // Writes `bytes` in place of what the file `name` held, complete or not at all

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "cp437.h"
+#include "glyph_font.h"
 #include "little_endian.h"
 #include "utf8_decoder.h"
 
@@ -77,8 +78,9 @@ std::string ReadPsf2Layout(Bytes bytes, PsfLayout& layout) {
   return {};
 }
 
-std::string CheckLayout(Bytes bytes, const PsfLayout& layout) {
-  if (std::string error = GlyphSizeError(layout.width, layout.height); !error.empty()) return error;
+// The glyphs' place in the file; `size_error` judges their size first.
+std::string CheckLayout(Bytes bytes, const PsfLayout& layout, const std::string& size_error) {
+  if (!size_error.empty()) return size_error;
   if (layout.glyph_count == 0) return "The font has no glyphs.";
   const std::uint64_t end = layout.glyph_offset + layout.glyph_count * layout.glyph_bytes;
   if (end > bytes.size()) {
@@ -88,16 +90,17 @@ std::string CheckLayout(Bytes bytes, const PsfLayout& layout) {
   return {};
 }
 
-// One glyph's entry in the Unicode table: its single characters (sequences, which a
-// code page 437 cell cannot show, are passed over) and where the next entry starts.
+// The Unicode table entry by entry: each glyph's single characters and sequences, and
+// where its entry starts and ends. A malformed character is passed over.
 class TableWalker {
  public:
   TableWalker(Bytes bytes, std::size_t start, bool psf2) : bytes_(bytes), at_(start), psf2_(psf2) {}
 
-  // The entry's single characters; false when the table ends inside the entry.
-  bool NextEntry(std::vector<char32_t>& characters) {
-    characters.clear();
-    bool in_sequences = false;
+  std::size_t At() const { return at_; }
+
+  // The entry's codes; false when the table ends inside the entry.
+  bool NextEntry(GlyphCodes& codes) {
+    codes = {};
     for (;;) {
       char32_t c = 0;
       bool entry_end = false, sequence_start = false;
@@ -106,8 +109,15 @@ class TableWalker {
         return false;
       }
       if (entry_end) return true;
-      in_sequences = in_sequences || sequence_start;
-      if (!in_sequences && !sequence_start && c != kNoCharacter) characters.push_back(c);
+      if (sequence_start) {
+        codes.sequences.emplace_back();
+      } else if (c != kNoCharacter) {
+        if (codes.sequences.empty()) {
+          codes.singles.push_back(c);
+        } else {
+          codes.sequences.back().push_back(c);
+        }
+      }
     }
   }
 
@@ -143,6 +153,18 @@ class TableWalker {
   std::size_t at_;
   bool psf2_;
 };
+
+std::string TableEndsError(std::uint64_t glyph, std::uint64_t count) {
+  return "The Unicode table ends inside the entry of glyph " + std::to_string(glyph) + " of " +
+         std::to_string(count) + ".";
+}
+
+// Either version's header; its error, or empty.
+std::string ReadLayout(Bytes bytes, PsfLayout& layout) {
+  if (StartsWith(bytes, kPsf2Magic)) return ReadPsf2Layout(bytes, layout);
+  if (StartsWith(bytes, kPsf1Magic)) return ReadPsf1Layout(bytes, layout);
+  return "Not a PSF font.";
+}
 
 // The bits of a row byte that are pixels of a glyph `width` pixels wide.
 std::uint8_t WidthMask(std::uint32_t width) {
@@ -181,19 +203,98 @@ void TakeGlyphsThroughTable(Bytes bytes, const PsfLayout& layout, ForeignRead& r
   Cp437GlyphSet glyphs(static_cast<int>(layout.height));
   TableWalker table(bytes, layout.glyph_offset + layout.glyph_count * layout.glyph_bytes,
                     layout.psf2);
-  std::vector<char32_t> characters;
+  GlyphCodes codes;
   for (std::uint64_t glyph = 0; glyph < layout.glyph_count; ++glyph) {
-    if (!table.NextEntry(characters)) {
-      read.error = "The Unicode table ends inside the entry of glyph " + std::to_string(glyph) +
-                   " of " + std::to_string(layout.glyph_count) + ".";
+    if (!table.NextEntry(codes)) {
+      read.error = TableEndsError(glyph, layout.glyph_count);
       return;
     }
-    for (const char32_t c : characters) {
+    for (const char32_t c : codes.singles) {
       const int code = Cp437GlyphOf(c);
       if (code >= 0) TakeGlyph(bytes, layout, glyph, code, glyphs, source);
     }
   }
   glyphs.Finish(read);
+}
+
+// The entry as the table stores it: the singles, each sequence after its start mark,
+// the end mark.
+void AppendEntry(std::string& out, const GlyphCodes& codes, bool psf2) {
+  const auto add = [&out, psf2](char32_t c) {
+    if (psf2) {
+      machine::AppendUtf8(out, c);
+    } else {
+      machine::AppendLittleEndian(out, c, 2);
+    }
+  };
+  for (const char32_t c : codes.singles) add(c);
+  for (const std::u32string& sequence : codes.sequences) {
+    if (psf2) {
+      out += static_cast<char>(kPsf2SequenceStart);
+    } else {
+      machine::AppendLittleEndian(out, kPsf1SequenceStart, 2);
+    }
+    for (const char32_t c : sequence) add(c);
+  }
+  if (psf2) {
+    out += static_cast<char>(kPsf2EntryEnd);
+  } else {
+    machine::AppendLittleEndian(out, kPsf1EntryEnd, 2);
+  }
+}
+
+bool HasSequences(const GlyphFont& font) {
+  return std::any_of(font.codes.begin(), font.codes.end(),
+                     [](const GlyphCodes& codes) { return !codes.sequences.empty(); });
+}
+
+bool NeedsTable(const GlyphFont& font) {
+  return font.psf.has_table || std::any_of(font.codes.begin(), font.codes.end(),
+                                           [](const GlyphCodes& codes) { return !codes.Empty(); });
+}
+
+void PutLittleEndian32(std::string& header, std::size_t at, std::uint32_t value) {
+  std::string field;
+  machine::AppendLittleEndian(field, value, 4);
+  header.replace(at, 4, field);
+}
+
+// The header read with the font's size and table put in (the same bytes when neither
+// changed), or a new one.
+std::string PsfHeader(const GlyphFont& font) {
+  const bool table = NeedsTable(font);
+  const auto count = static_cast<std::uint32_t>(font.GlyphCount());
+  if (font.format == GlyphFontFormat::kPsf1) {
+    std::string header = font.psf.header;
+    if (header.size() != kPsf1HeaderSize) {
+      header.assign(kPsf1Magic.begin(), kPsf1Magic.end());
+      header.append(2, '\0');
+    }
+    auto mode = static_cast<std::uint8_t>(header[2]);
+    mode = static_cast<std::uint8_t>(count > kGlyphCount ? mode | kPsf1Has512Glyphs
+                                                         : mode & ~kPsf1Has512Glyphs);
+    if (!table) mode &= static_cast<std::uint8_t>(~(kPsf1HasTable | kPsf1HasSequences));
+    if (table && !(mode & (kPsf1HasTable | kPsf1HasSequences))) mode |= kPsf1HasTable;
+    if (HasSequences(font)) mode |= kPsf1HasSequences;
+    header[2] = static_cast<char>(mode);
+    header[3] = static_cast<char>(font.height);
+    return header;
+  }
+  std::string header = font.psf.header;
+  if (header.size() < kPsf2HeaderSize) {
+    header.assign(kPsf2Magic.begin(), kPsf2Magic.end());
+    for (const std::uint32_t field : {0u, std::uint32_t(kPsf2HeaderSize), 0u, 0u, 0u, 0u, 0u}) {
+      machine::AppendLittleEndian(header, field, 4);
+    }
+  }
+  const std::uint32_t flags = machine::ReadLittleEndian32(
+      reinterpret_cast<const std::uint8_t*>(header.data()) + 12);
+  PutLittleEndian32(header, 12, table ? flags | kPsf2HasTable : flags & ~kPsf2HasTable);
+  PutLittleEndian32(header, 16, count);
+  PutLittleEndian32(header, 20, static_cast<std::uint32_t>(font.GlyphBytes()));
+  PutLittleEndian32(header, 24, static_cast<std::uint32_t>(font.height));
+  PutLittleEndian32(header, 28, static_cast<std::uint32_t>(font.width));
+  return header;
 }
 
 }  // namespace
@@ -206,14 +307,10 @@ ForeignRead ReadPsf(Bytes bytes, PsfSource* source) {
   ForeignRead read;
   if (source != nullptr) source->glyph_of.fill(-1);
   PsfLayout layout;
-  if (StartsWith(bytes, kPsf2Magic)) {
-    read.error = ReadPsf2Layout(bytes, layout);
-  } else if (StartsWith(bytes, kPsf1Magic)) {
-    read.error = ReadPsf1Layout(bytes, layout);
-  } else {
-    read.error = "Not a PSF font.";
+  read.error = ReadLayout(bytes, layout);
+  if (read.Succeeded()) {
+    read.error = CheckLayout(bytes, layout, GlyphSizeError(layout.width, layout.height));
   }
-  if (read.Succeeded()) read.error = CheckLayout(bytes, layout);
   if (!read.Succeeded()) return read;
   if (layout.has_table) {
     TakeGlyphsThroughTable(bytes, layout, read, source);
@@ -234,31 +331,90 @@ ForeignRead ReadPsf(Bytes bytes, PsfSource* source) {
 }
 
 std::string WritePsf(const FontFileParts& font, PsfVersion version) {
-  const auto height = static_cast<std::uint32_t>(font.header.height);
-  std::string out;
-  if (version == PsfVersion::kPsf1) {
-    out.append(kPsf1Magic.begin(), kPsf1Magic.end());
-    out += static_cast<char>(kPsf1HasTable);
-    out += static_cast<char>(height);
-  } else {
-    out.append(kPsf2Magic.begin(), kPsf2Magic.end());
-    for (const std::uint32_t field :
-         {0u, std::uint32_t(kPsf2HeaderSize), kPsf2HasTable, std::uint32_t(kGlyphCount), height,
-          height, std::uint32_t(kGlyphWidth)}) {
-      machine::AppendLittleEndian(out, field, 4);
+  return WritePsfFont(GlyphFontOfFontFile(
+      font, version == PsfVersion::kPsf1 ? GlyphFontFormat::kPsf1 : GlyphFontFormat::kPsf2));
+}
+
+GlyphFontRead ReadPsfFont(Bytes bytes) {
+  GlyphFontRead read;
+  PsfLayout layout;
+  read.error = ReadLayout(bytes, layout);
+  if (read.Succeeded()) {
+    read.error = CheckLayout(bytes, layout,
+                             GlyphFontSizeError(layout.width, layout.height,
+                                                static_cast<long>(std::min<std::uint64_t>(
+                                                    layout.glyph_count, kMaxFontGlyphs + 1))));
+  }
+  if (!read.Succeeded()) return read;
+  GlyphFont& font = read.font;
+  font.format = layout.psf2 ? GlyphFontFormat::kPsf2 : GlyphFontFormat::kPsf1;
+  font.width = static_cast<int>(layout.width);
+  font.height = static_cast<int>(layout.height);
+  const auto count = static_cast<std::size_t>(layout.glyph_count);
+  const std::size_t glyphs_end = layout.glyph_offset + count * layout.glyph_bytes;
+  const auto text = [bytes](std::size_t from, std::size_t to) {
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(to));
+  };
+  font.psf.header = text(0, layout.glyph_offset);
+  font.bitmap.assign(bytes.begin() + static_cast<std::ptrdiff_t>(layout.glyph_offset),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(glyphs_end));
+  font.codes.resize(count);
+  font.psf.has_table = layout.has_table;
+  std::size_t table_end = glyphs_end;
+  if (layout.has_table) {
+    TableWalker table(bytes, glyphs_end, layout.psf2);
+    for (std::size_t glyph = 0; glyph < count; ++glyph) {
+      const std::size_t start = table.At();
+      if (!table.NextEntry(font.codes[glyph])) {
+        read.error = TableEndsError(glyph, count);
+        read.font = {};
+        return read;
+      }
+      font.psf.entries.push_back(text(start, table.At()));
+    }
+    table_end = table.At();
+    font.psf.entry_codes = font.codes;
+  }
+  font.psf.tail = text(table_end, bytes.size());
+  return read;
+}
+
+std::string PsfRefusal(const GlyphFont& font, GlyphFontFormat format) {
+  if (format != GlyphFontFormat::kPsf1) return {};
+  if (font.width != kGlyphWidth ||
+      (font.GlyphCount() != kGlyphCount && font.GlyphCount() != 2 * kGlyphCount)) {
+    return "PSF1 holds 256 or 512 glyphs 8 pixels wide; this font has " +
+           std::to_string(font.GlyphCount()) + " glyphs of " + std::to_string(font.width) + "x" +
+           std::to_string(font.height) + ".";
+  }
+  for (const GlyphCodes& codes : font.codes) {
+    const auto too_large = [](char32_t c) { return c >= kPsf1SequenceStart; };
+    if (std::any_of(codes.singles.begin(), codes.singles.end(), too_large) ||
+        std::any_of(codes.sequences.begin(), codes.sequences.end(),
+                    [&](const std::u32string& s) { return std::any_of(s.begin(), s.end(), too_large); })) {
+      return "PSF1 keeps code points up to U+FFFD; the font's Unicode table goes beyond.";
     }
   }
+  return {};
+}
+
+std::string WritePsfFont(const GlyphFont& font) {
+  const bool psf2 = font.format != GlyphFontFormat::kPsf1;
+  std::string out = PsfHeader(font);
   out.append(font.bitmap.begin(), font.bitmap.end());
-  for (const char32_t c : machine::kCp437ToUnicode) {
-    if (version == PsfVersion::kPsf1) {
-      machine::AppendLittleEndian(out, c, 2);
-      machine::AppendLittleEndian(out, kPsf1EntryEnd, 2);
-    } else {
-      machine::AppendUtf8(out, c);
-      out += static_cast<char>(kPsf2EntryEnd);
+  if (NeedsTable(font)) {
+    for (std::size_t glyph = 0; glyph < font.codes.size(); ++glyph) {
+      const bool unchanged = glyph < font.psf.entries.size() &&
+                             font.codes[glyph] == font.psf.entry_codes[glyph];
+      if (unchanged) {
+        out += font.psf.entries[glyph];
+      } else {
+        AppendEntry(out, font.codes[glyph], psf2);
+      }
     }
   }
-  return out;
+  return out + font.psf.tail;
 }
 
 std::string WritePsfInLayout(const PsfSource& source, const FontFileParts& font,

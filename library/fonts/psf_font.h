@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foreign_font.h"
+#include "glyph_font.h"
 
 namespace velkore::fonts {
 
@@ -49,5 +50,18 @@ std::string WritePsf(const FontFileParts& font, PsfVersion version);
 // no longer fits the layout: it is written afresh in the source's version, with a notice.
 std::string WritePsfInLayout(const PsfSource& source, const FontFileParts& font,
                              std::vector<std::string>& notices);
+
+// The whole font in its own order: every glyph (up to 512, 1 to 32 pixels by 1 to 32
+// rows), its Unicode table with the sequences, and the file's bytes around them, so that
+// WritePsfFont gives the file back byte for byte until something is changed.
+GlyphFontRead ReadPsfFont(Bytes bytes);
+
+// The font in its format's layout (version 1 or 2): the file it was read from with what
+// changed put in, or a new file with a Unicode table when any glyph has a code point.
+std::string WritePsfFont(const GlyphFont& font);
+
+// Why the font cannot be written as `format` (PSF1 holds 256 or 512 glyphs 8 pixels wide
+// and code points up to U+FFFD); empty when it can.
+std::string PsfRefusal(const GlyphFont& font, GlyphFontFormat format);
 
 }  // namespace velkore::fonts
