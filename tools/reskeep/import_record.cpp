@@ -135,6 +135,13 @@ bool Decode(std::string_view bytes, ImportRecord& record) {
   return record.Length >= (record.HasTrailer ? kTrailerSize : 0);
 }
 
+// Whether `bytes` are the start of a record that a kill ended while it was written (the
+// record is written in one call, so they are at most its magic and what followed it).
+bool CutShort(std::string_view bytes) {
+  return bytes.size() < kRecordSize &&
+         bytes.substr(0, kMagic.size()) == kMagic.substr(0, std::min(bytes.size(), kMagic.size()));
+}
+
 // Reads what stands under the record's name, without following a link or waiting:
 // kOwn when it is a whole record in a regular file of the running user's (not yet
 // bound to the container). On kFailed `status` says why.
@@ -162,7 +169,10 @@ RecordFound ReadRecord(const ShortText& name, ImportRecord& record, std::uint16_
   }
   dos::CloseFile(handle);
   if (status != 0) return RecordFound::kFailed;
-  return Decode(bytes, record) ? RecordFound::kOwn : RecordFound::kNotOwn;
+  if (Decode(bytes, record)) return RecordFound::kOwn;
+  return identity.regular && identity.owner == dos::RunningUser() && CutShort(bytes)
+             ? RecordFound::kCut
+             : RecordFound::kNotOwn;
 }
 
 // Removes a file of the running user's standing under the record's name (the removal

@@ -55,6 +55,8 @@ enum class RecordFound {
   kNone,
   kOwn,     // the run's own record of the container as it stands
   kNotOwn,  // something else under the record's name: it is never acted on
+  kCut,     // the run's own record, cut short by a kill while it was written, before the
+            // container was touched: nothing to put back
   kFailed,  // what stands there could not be read
 };
 // Looks for the container's record; `record` is filled in when it is the run's own. On

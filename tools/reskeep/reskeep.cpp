@@ -180,6 +180,11 @@ int HeedImportRecord(const ShortText& name, bool changing, TAbstractFile*& file)
   switch (FindImportRecord(name, record, status)) {
     case RecordFound::kNone: break;
     case RecordFound::kNotOwn: Print(FormatMessage("FOREIGN", ImportRecordName(name))); break;
+    case RecordFound::kCut:
+      // The kill came before the container was touched: the record is only debris, which
+      // a run that may change the container clears away.
+      if (changing) DropImportRecord(name);
+      break;
     case RecordFound::kFailed: Print(ErrorMessage(status, ImportRecordName(name))); return status;
     case RecordFound::kOwn:
       if (!changing) {

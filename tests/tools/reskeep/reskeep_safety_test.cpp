@@ -482,6 +482,29 @@ TEST(ReskeepImportRecord, NothingElseUnderItsNameIsFollowedOrWaitedOn) {
   }
 }
 
+// A record a kill cut short while it was written (the container not yet touched) is the
+// user's own debris: a reader passes over it without a word, a writer clears it away.
+TEST(ReskeepImportRecord, ARecordCutShortIsDebrisThatAWriterClears) {
+  const std::string container = WithBlock("MZ", FileEntry("E.DAT", "e"));
+  for (const std::string& cut : {std::string(), std::string("XBINUND2\x10\x00", 10)}) {
+    const auto run = [&](const std::vector<std::string>& args) {
+      return RunProgram({.program = "reskeep",
+                         .args = args,
+                         .files = {{"H.EXE", container}, {"A.FNT", "aaaa"}, {kRecord.string(), cut}}});
+    };
+    const RunResult read = run({"/F", "H.EXE", "/L"});
+    EXPECT_EQ(read.out, "FILE: E.DAT, 1 byte(s)\n1 file(s) 1 bytes(s)\n") << cut.size();
+    EXPECT_EQ(read.files.at(kRecord.string()), cut) << cut.size();
+    const RunResult import = run({"/M", "/F", "H.EXE", "/I", "A.FNT"});
+    EXPECT_EQ(import.out, "import: A.FNT 100%\n") << cut.size();
+    EXPECT_EQ(import.status, 0) << cut.size();
+    EXPECT_EQ(import.files,
+              (Files{{"H.EXE", WithBlock("MZ", FileEntry("E.DAT", "e") + FileEntry("A.FNT", "aaaa", kGivenDosTime))},
+                     {"A.FNT", "aaaa"}}))
+        << cut.size();
+  }
+}
+
 // A run that changes a container waits while another program holds it, then says the
 // container is in use and changes nothing; a run that only reads it does not wait.
 TEST(ReskeepConcurrency, AWriterWaitsForTheHolderAndThenGivesUp) {
