@@ -15,7 +15,7 @@ class InformationTest : public suite_test::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    static char name[] = "savers_test";
+    static char name[] = "platform_test";
     static char* argv[] = {name, nullptr};
     machine::dos::RecordCommandLine(1, argv);  // the program file is this test's own
   }
@@ -23,7 +23,7 @@ class InformationTest : public suite_test::MachineTest {
 
 TEST_F(InformationTest, KindDecidesFileAndBaseName) {
   const std::string base(ProgramBaseName().View());
-  ASSERT_EQ(base, "SAVERS_TEST");
+  ASSERT_EQ(base, "PLATFORM_TEST");
   struct Case {
     const char* kind;
     std::string expected_kind, base_name, file_name;
