@@ -8,11 +8,20 @@
 #pragma once
 
 #include "foreign_font.h"
+#include "glyph_font.h"
 #include "screen_snapshot.h"
 
 namespace velkore::fonts {
 
 machine::Picture FontSheet(const FontFileParts& font, bool labels);
+
+// Any font's glyphs in its own order, each cell as wide and high as a glyph; a font of
+// more than 256 glyphs takes a second page of 16 by 16 below the first, a little apart.
+machine::Picture GlyphSheet(const GlyphFont& font, bool labels);
+
+// The glyphs of a sheet GlyphSheet (or FontSheet) drew, in order: 256 or 512 of them,
+// without code points, their size told by the sheet's.
+GlyphFontRead ReadGlyphSheet(Bytes bytes);
 
 // A sheet as FontSheet draws it, told by its size, perhaps edited since: a pixel is ink
 // when it is darker than mid-grey and not transparent. The frames and labels are not

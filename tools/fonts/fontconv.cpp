@@ -1,8 +1,11 @@
 // FONTCONV: converts a font between the font file and the formats the rest of the world
 // keeps VGA text fonts in: PSF (the Linux console), BDF (X11 and its tools) and a PNG
-// picture of all 256 glyphs. Each file's format is named by its extension; a
-// further ".gz" means gzip. Every conversion goes through the font file's model, so the
-// glyphs are in code page 437 order, 8 pixels wide and 1 to 32 rows high.
+// picture of all the glyphs. Each file's format is named by its extension; a further
+// ".gz" means gzip. A conversion to or from a font file goes through the font file's
+// model: the glyphs in code page 437 order, 8 pixels wide and 1 to 32 rows high. One
+// among the other formats keeps the font whole (1 to 32 pixels by 1 to 32 rows, up to
+// 512 glyphs in their own order, with their Unicode); a PSF or BDF written in its own
+// format keeps the file's layout, so it comes back byte for byte.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -37,16 +40,18 @@ constexpr std::array<FormatName, 5> kFormats = {{
     {"png", Format::kSheet, "font sheet"},
 }};
 
-constexpr std::array<std::string_view, 9> kUsage = {
+constexpr std::array<std::string_view, 11> kUsage = {
     "Usage: FONTCONV input output [/1] [/L]",
     "Converts a font; each file's extension names its format:",
     "  .FNT        Velkore font file",
     "  .PSF .PSFU  Linux console font (PSF2 is written; /1 writes PSF1)",
     "  .BDF        BDF bitmap font",
-    "  .PNG        picture of the 256 glyphs (/L writes their codes beside them)",
+    "  .PNG        picture of the glyphs (/L writes their codes beside them)",
     "A further .GZ reads or writes the file compressed with gzip.",
-    "PSF and BDF glyphs are put in code page 437 order through their Unicode",
-    "characters; fonts without a Unicode table are taken in their own order.",
+    "Into a .FNT, PSF and BDF glyphs are put in code page 437 order through their",
+    "Unicode characters; fonts without a Unicode table are taken in their own order.",
+    "Among PSF, BDF and PNG every glyph goes, up to 512 of up to 32x32 pixels, in",
+    "its own order and with its Unicode.",
 };
 
 const std::string kProgramName = "fontconv: ";
@@ -226,6 +231,81 @@ int WriteFont(ToolFont& font, const FileKind& kind, const Options& options) {
   return kToolSuccess;
 }
 
+// A font PSF, BDF and sheets keep whole: read in full, for a conversion among them.
+bool ReadGlyphFont(const Options& options, Format format, GlyphFont& font, int& exit_code) {
+  const std::optional<std::string> bytes = ReadInput(options.input, exit_code);
+  if (!bytes) return false;
+  const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+  GlyphFontRead read = format == Format::kPsf   ? ReadPsfFont(view)
+                       : format == Format::kBdf ? ReadBdfFont(view)
+                                                : ReadGlyphSheet(view);
+  if (!read.Succeeded()) {
+    exit_code = ReportError(read.error);
+    return false;
+  }
+  font = std::move(read.font);
+  // As a font file's dimensions are told, and the glyph count where it is not 256.
+  PrintLine("Font dimensions: " + std::to_string(font.width) + "x" + std::to_string(font.height));
+  PrintLine("Font size: " + std::to_string(font.bitmap.size()));
+  if (font.GlyphCount() != kGlyphCount) PrintLine("Glyphs: " + std::to_string(font.GlyphCount()));
+  return true;
+}
+
+// The font in `to`: as it is when it came in that format (its file's layout kept), else
+// converted.
+GlyphFont InFormat(const GlyphFont& font, GlyphFontFormat to) {
+  return font.format == to && (!font.psf.header.empty() || !font.bdf.head.empty())
+             ? font
+             : font.Converted(to);
+}
+
+bool HasCodes(const GlyphFont& font) {
+  return std::any_of(font.codes.begin(), font.codes.end(),
+                     [](const GlyphCodes& codes) { return !codes.Empty(); });
+}
+
+// The bytes of the font in the output's format, or empty when it was said why it has none.
+std::string EncodeGlyphFont(const GlyphFont& font, Format format, const Options& options) {
+  if (format == Format::kSheet) {
+    if (HasCodes(font)) Notice("a font sheet has no place for the glyphs' Unicode; it is left out");
+    return machine::EncodePng(GlyphSheet(font, options.labels));
+  }
+  if (format == Format::kBdf) {
+    const GlyphFont bdf = InFormat(font, GlyphFontFormat::kBdf);
+    if (const std::string notice = BdfLeftOutCodes(bdf); !notice.empty()) Notice(notice);
+    return WriteBdfFont(bdf, UntitledName(options.output));
+  }
+  const GlyphFont psf =
+      InFormat(font, options.psf1 ? GlyphFontFormat::kPsf1 : GlyphFontFormat::kPsf2);
+  if (const std::string refusal = PsfRefusal(psf, psf.format); !refusal.empty()) {
+    ReportError(refusal);
+    return {};
+  }
+  return WritePsfFont(psf);
+}
+
+// A conversion among PSF, BDF and sheets, the font whole.
+int ConvertGlyphFont(const Options& options, Format input, const FileKind& output) {
+  GlyphFont font;
+  int exit_code = kToolSuccess;
+  if (!ReadGlyphFont(options, input, font, exit_code)) return exit_code;
+  PrintLine();
+  PrintQuotedName("Creating " + std::string(output.format->name) + " ", options.output);
+  std::string bytes = EncodeGlyphFont(font, output.format->format, options);
+  if (bytes.empty()) return kToolFailure;
+  if (output.gzip) bytes = Gzip(bytes);
+  if (bytes.empty()) return ReportError("The font could not be encoded.");
+  ToolFile file;
+  if (!file.Create(options.output)) {
+    PrintLine("Error creating font file.");
+    return kToolFailure;
+  }
+  if (!file.Write(bytes.data(), bytes.size()) || !file.Close()) {
+    return ReportError("Writing font file.");
+  }
+  return kToolSuccess;
+}
+
 std::string UsageText() {
   std::string text;
   for (const std::string_view line : kUsage) {
@@ -251,6 +331,9 @@ int Run(int argc, char** argv) {
     return ReportError(error);
   }
   PrintQuotedName("Reading " + std::string(input.format->name) + " ", options.input);
+  if (input.format->format != Format::kFontFile && output.format->format != Format::kFontFile) {
+    return ConvertGlyphFont(options, input.format->format, output);
+  }
   ToolFont font;
   int exit_code = kToolSuccess;
   if (!ReadFont(options, input.format->format, font, exit_code)) return exit_code;
