@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "screen_snapshot.h"
-#include "x_screenshot.h"
+#include "x_pixels.h"
 #include "x_server.h"
 
 namespace suite_test {
