@@ -4,16 +4,22 @@
 # end, with standard input an open pipe that never delivers, and with the terminal
 # front-end on a pseudo-terminal (cells, and a font of the program's as sixel images),
 # and (when Xvfb is installed) with the window front-end
-# on an Xvfb server of its own (the server's own time is not counted). BUILD names another build directory than build/.
+# on an Xvfb server of its own (the server's own time is not counted). Then GLYFORGE
+# idling with its empty editor, headless (standard input an idle pipe) and on the
+# terminal front-end: its wake-ups a second (voluntary context switches: the sleeps it
+# ended) and processor time over
+# SECONDS, read from /proc while it runs, after its start and start tune are over.
+# BUILD names another build directory than build/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 program=${BUILD:-$top/build}/bench/idle_loop
+designer=${BUILD:-$top/build}/bin/glyforge
 seconds=${1:-10}
 
-python3 - "$program" "$seconds" <<'PY'
-import os, pty, resource, shutil, subprocess, sys, time
+python3 - "$program" "$seconds" "$designer" <<'PY'
+import os, pty, resource, shutil, subprocess, sys, tempfile, threading, time
 
-program, seconds = sys.argv[1], sys.argv[2]
+program, seconds, designer = sys.argv[1], sys.argv[2], sys.argv[3]
 
 def cpu_of(run, seconds):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -76,4 +82,64 @@ if shutil.which("Xvfb"):
     report("window front-end under Xvfb (cursor blinking)", window)
     server.terminate()
     server.wait()
+# GLYFORGE sampled while it runs: processor nanoseconds (schedstat) and the sleeps it
+# ended (voluntary context switches; a preemption by another program is no wake-up).
+def sample(pid):
+    with open(f"/proc/{pid}/schedstat") as stat:
+        cpu_ns = int(stat.read().split()[0])
+    with open(f"/proc/{pid}/status") as status:
+        fields = dict(line.split(":", 1) for line in status)
+    return cpu_ns, int(fields["voluntary_ctxt_switches"])
+
+def designer_idle(label, start):
+    with tempfile.TemporaryDirectory() as home:
+        env = dict(os.environ, VPC_MACHINE_STATE="off", VPC_SOUND="off", VPC_PROGRAM_DIR=home)
+        pid, ending = start(env, home)
+        try:
+            time.sleep(3)  # the start and its tune
+            cpu0, switches0 = sample(pid)
+            began = time.monotonic()
+            time.sleep(float(seconds))
+            cpu1, switches1 = sample(pid)
+            spent = time.monotonic() - began
+        finally:
+            os.kill(pid, 15)  # GLYFORGE quits as Exit does
+            ending()
+        print(f"GLYFORGE idle, {label:<34} {(switches1 - switches0) / spent:6.1f} wake-ups a second,"
+              f" {(cpu1 - cpu0) / 1e9 / spent * 100:5.2f} % of a core")
+
+def designer_headless(env, home):
+    read_end, write_end = os.pipe()
+    child = subprocess.Popen([designer], stdin=read_end, stdout=subprocess.DEVNULL, cwd=home,
+                             env=dict(env, VPC_DISPLAY="headless"))
+    def ending():
+        child.wait()
+        os.close(read_end)
+        os.close(write_end)
+    return child.pid, ending
+
+def designer_terminal(env, home):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(home)
+        os.environ.update(env, VPC_DISPLAY="terminal", TERM="xterm-256color",
+                          VPC_TERMINAL_PIXELS="off")
+        os.execv(designer, [designer])
+    def drain():  # the terminal's output read as it comes
+        while True:
+            try:
+                if not os.read(fd, 65536):
+                    break
+            except OSError:
+                break
+    reader = threading.Thread(target=drain, daemon=True)
+    reader.start()
+    def ending():
+        os.waitpid(pid, 0)
+        reader.join()
+    return pid, ending
+
+if os.access(designer, os.X_OK):
+    designer_idle("headless, an idle pipe as input", designer_headless)
+    designer_idle("terminal front-end (pseudo-terminal)", designer_terminal)
 PY

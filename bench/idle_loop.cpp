@@ -1,5 +1,6 @@
 // idle_loop SECONDS [font]: a full-screen program that does nothing but take events for
-// the given time, as an application's main loop does while the user is away; with
+// the given time, as an application's main loop does while the user is away (waiting for
+// events only, so its idle steps sleep past the frames); with
 // "font", in a font of its own (which a terminal that shows images gets as an image).
 // The idle benchmark measures the processor time it uses.
 #include <chrono>
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   }
   const auto end =
       std::chrono::steady_clock::now() + std::chrono::seconds(argc > 1 ? std::stoi(argv[1]) : 10);
+  // As a windowed application's event loop, it waits for nothing but events.
+  const WaitingForEventsOnly idle_until_event;
   while (std::chrono::steady_clock::now() < end) {
     TEvent e;
     GetEvent(e);
