@@ -15,7 +15,7 @@ namespace {
 const std::vector<std::string> kLines = {"TITLE=Test", "AUTHOR=Someone"};
 const std::string kInstalled = "Custom Velkore text font is now installed.\r\n";
 
-// A DOS program assembled by the build from tests/tools/pinfont/dos/.
+// A DOS program assembled by the build from tests/tools/fonts/dos/.
 std::string DosFixture(const std::string& name) {
   std::ifstream in(std::string(DOS_FIXTURE_DIR) + "/" + name, std::ios::binary);
   std::ostringstream bytes;
