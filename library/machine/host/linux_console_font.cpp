@@ -114,6 +114,15 @@ bool SetCp437ConsoleFont(int fd, const std::uint8_t* bitmap, int height) {
   return SetConsoleFont(fd, 8, static_cast<std::uint32_t>(height), 256, data.data(), map);
 }
 
+// Keeps the console's own font for a reset, unless it is kept already.
+bool SaveOwnFont(int fd) {
+  const std::string saved = SavedFontPath(fd);
+  if (saved.empty()) return false;
+  if (access(saved.c_str(), F_OK) == 0) return true;
+  SavedFont own;
+  return ReadConsoleFont(fd, own) && WriteHostFile(saved, Serialize(own));
+}
+
 bool PutBack(int fd, SavedFont& own) {
   return SetConsoleFont(fd, own.width, own.height, own.glyphs, own.data.data(), own.map);
 }
@@ -130,14 +139,29 @@ std::vector<ConsoleMapEntry> Cp437ConsoleMap() {
 
 void LoadConsoleFont(const std::uint8_t* bitmap, int height) {
   const int fd = ConsoleDescriptor();
-  if (fd < 0 || height < 1 || height > int{kDataRows}) return;
-  const std::string saved = SavedFontPath(fd);
-  SavedFont own;
-  if (saved.empty()) return;
-  if (access(saved.c_str(), F_OK) != 0) {
-    if (!ReadConsoleFont(fd, own) || !WriteHostFile(saved, Serialize(own))) return;
-  }
+  if (fd < 0 || height < 1 || height > int{kDataRows} || !SaveOwnFont(fd)) return;
   SetCp437ConsoleFont(fd, bitmap, height);
+}
+
+bool OnLinuxConsole() { return ConsoleDescriptor() >= 0; }
+
+bool LoadWholeConsoleFont(int width, int height, int glyphs, const std::uint8_t* bitmap,
+                          const std::vector<ConsoleMapEntry>& map) {
+  const int fd = ConsoleDescriptor();
+  if (fd < 0 || width < 1 || width > int{kMaxSide} || height < 1 || height > int{kDataRows} ||
+      glyphs < 1 || glyphs > int{kMaxGlyphs} || !SaveOwnFont(fd)) {
+    return false;
+  }
+  // Each glyph's rows at the top of the kernel's 32.
+  const std::size_t row_bytes = (static_cast<std::size_t>(width) + 7) / 8;
+  std::vector<unsigned char> data(SavedFont::DataBytes(width, glyphs), 0);
+  for (int glyph = 0; glyph < glyphs; ++glyph) {
+    std::memcpy(&data[glyph * kDataRows * row_bytes], bitmap + glyph * height * row_bytes,
+                height * row_bytes);
+  }
+  std::vector<unipair> pairs;
+  for (const ConsoleMapEntry& entry : map) pairs.push_back({entry.unicode, entry.glyph});
+  return SetConsoleFont(fd, width, height, glyphs, data.data(), pairs);
 }
 
 void RestoreConsoleFont() {

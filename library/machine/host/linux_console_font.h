@@ -41,4 +41,14 @@ struct ConsoleMapEntry {
 // Every code page 437 glyph but the empty 00h under the character it shows.
 std::vector<ConsoleMapEntry> Cp437ConsoleMap();
 
+// A whole console font, as the console's own loader gives it (a PSF's): `glyphs` glyphs
+// (up to 512) of `width` x `height` (up to 32 x 32), each row (width + 7) / 8 bytes, and
+// the map of the characters they show; saves the console's own font first, as
+// LoadConsoleFont does. False where there is no console or it refused the font.
+bool LoadWholeConsoleFont(int width, int height, int glyphs, const std::uint8_t* bitmap,
+                          const std::vector<ConsoleMapEntry>& map);
+
+// True when standard input or output is a Linux virtual console.
+bool OnLinuxConsole();
+
 }  // namespace velkore::machine

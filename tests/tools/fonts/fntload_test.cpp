@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "font_fixtures.h"
+#include "foreign_bytes.h"
 #include "program_runner.h"
 
 namespace suite_test {
@@ -18,6 +19,24 @@ std::string Dimensions(int height) {
 }
 
 std::string Font(int height) { return FontFile({"TITLE=Test"}, 8, height, RawFont(height)); }
+
+// A PSF2 font without a Unicode table: `count` glyphs of width x height, each row's
+// bytes 0x55.
+std::string Psf2(int width, int height, int count) {
+  const int glyph_bytes = (width + 7) / 8 * height;
+  return "\x72\xb5\x4a\x86" + Le32(0) + Le32(32) + Le32(0) + Le32(count) + Le32(glyph_bytes) +
+         Le32(height) + Le32(width) + std::string(std::size_t(count) * glyph_bytes, '\x55');
+}
+
+// What FNTLOAD says of a PSF font it does not put into the virtual PC's text mode.
+std::string NotLoaded(int width, int height, int count) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  return "Font dimensions: " + size + "\nFont size: " +
+         std::to_string((width + 7) / 8 * height * count) + "\n" +
+         (count != 256 ? "Glyphs: " + std::to_string(count) + "\n" : "") +
+         "ERROR: The virtual PC's text mode takes 256 glyphs 8 pixels wide; this font has " +
+         std::to_string(count) + " glyphs of " + size + ", so it is not loaded there.\n";
+}
 
 class FntLoad : public testing::TestWithParam<ProgramCase> {};
 TEST_P(FntLoad, Run) { ExpectProgramCase("fntload", GetParam()); }
@@ -38,6 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
                     .args = {"A.FNT"},
                     .given = {{"A.FNT", Font(14)}},
                     .out = Dimensions(14)},
+        ProgramCase{.name = "psf_8x16_loads",
+                    .args = {"A.PSF"},
+                    .given = {{"A.PSF", Psf2(8, 16, 256)}},
+                    .out = Dimensions(16)},
+        ProgramCase{.name = "psf_16_wide_is_not_loaded_into_the_virtual_pc",
+                    .args = {"W.PSF"},
+                    .given = {{"W.PSF", Psf2(16, 32, 256)}},
+                    .out = NotLoaded(16, 32, 256),
+                    .status = 1},
+        ProgramCase{.name = "psf_of_512_glyphs_is_not_loaded_into_the_virtual_pc",
+                    .args = {"W.PSF"},
+                    .given = {{"W.PSF", Psf2(8, 16, 512)}},
+                    .out = NotLoaded(8, 16, 512),
+                    .status = 1},
         ProgramCase{.name = "height_32_loads",
                     .args = {"A.FNT"},
                     .given = {{"A.FNT", Font(32)}},
