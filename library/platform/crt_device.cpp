@@ -1,5 +1,6 @@
 #include "crt_device.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,15 @@ bool DrawsOutput() {
   return !ConsoleEcho() || !screen_unseen;
 }
 
+// Where the first of CR, LF and backspace stands, npos when none does: a plain scan,
+// which a line of text passes in a few steps where find_first_of looks each character
+// up in the set.
+std::size_t ObeyedControl(std::string_view text) {
+  const auto found = std::find_if(text.begin(), text.end(),
+                                  [](char c) { return c == '\r' || c == '\n' || c == '\b'; });
+  return found == text.end() ? text.npos : static_cast<std::size_t>(found - text.begin());
+}
+
 // Each character is drawn (WriteChars), except the three control characters the device
 // obeys while ControlChars is on: CR, LF and backspace. LF is the host's line end, which stands for DOS's
 // CR LF, so it starts a new line at the window's left edge.
@@ -48,7 +58,7 @@ void WriteToCrt(std::string_view text) {
   const bool draw = DrawsOutput();
   while (!text.empty()) {
     // A run of characters to draw, up to the next control character obeyed.
-    const std::size_t run = ControlChars ? text.find_first_of("\r\n\b") : text.npos;
+    const std::size_t run = ControlChars ? ObeyedControl(text) : text.npos;
     if (draw) {
       WriteChars(text.substr(0, run));
     } else {

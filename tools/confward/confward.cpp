@@ -55,7 +55,14 @@ int PageLines = 0;
 
 void ProcessArgument(const ShortText& argument);
 
-void Print(const ShortText& line) { WriteOutputLine(line.View()); }
+// The line and its end in one write: the text device then takes a listing's line at one
+// call, not two.
+void Print(const ShortText& line) {
+  static std::string text;
+  text.assign(line.View());
+  text += '\n';
+  WriteOutput(text);
+}
 
 void Report(const ShortText& message) {
   if (Verbose) Print(message);
