@@ -19,9 +19,10 @@ import sys
 import tempfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SECTIONS = ["MAIN", "main", "Colours", "KEYS", "a b", "EMPTY", "Other"]
+SECTIONS = ["MAIN", "main", "Colours", "KEYS", "a b", "EMPTY", "Other", "S" * 260]
 KEYS = ["NAME", "name", "Value", "X", "LONG_KEY_NAME_" + "Y" * 40, "TONE.START", "A1"]
-VALUES = ["", "1", "some text", "$0067=$0007:C+$0004", "x" * 120, "a=b", "quoted \"word\""]
+VALUES = ["", "1", "some text", "$0067=$0007:C+$0004", "x" * 120, "y" * 300, "a=b",
+          "quoted \"word\""]
 
 
 def random_settings(rng):

@@ -16,6 +16,7 @@
 // write: a full disk found there ends the run with 160 too. PAUSE takes a key from the
 // terminal, or from standard input when that is not one (its end goes on); its prompt is
 // written over on a terminal and ended as a line in a pipe.
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,12 +58,14 @@ void ProcessArgument(const ShortText& argument);
 
 // The line and its end in one write: the text device then takes a listing's line at one
 // call, not two.
-void Print(const ShortText& line) {
+void PrintText(std::string_view line) {
   static std::string text;
-  text.assign(line.View());
+  text.assign(line);
   text += '\n';
   WriteOutput(text);
 }
+
+void Print(const ShortText& line) { PrintText(line.View()); }
 
 void Report(const ShortText& message) {
   if (Verbose) Print(message);
@@ -168,22 +171,30 @@ std::string UsageText() {
 
 const machine::ProgramUsage kUsage(UsageText);
 
-// The key's lines of the PRINT and EXPORT layout.
-void KeyLines(std::string_view name, std::span<const std::string_view> values,
-              void (*out)(const ShortText&)) {
-  if (values.empty()) {
-    out(Joined("", ShortText(name), "="));
-    return;
-  }
-  ShortText line = Joined("     ", ShortText(name), "=");
-  AppendCapped(line, ShortText(values[0]));
-  out(line);
-  for (const std::string_view value : values.subspan(1)) {
-    out(Joined("          +=", ShortText(value)));
-  }
+// Where the lines of the PRINT and EXPORT layout go.
+using LineOut = void (*)(std::string_view line);
+
+// A line of the layout from its pieces, cut where a line of text ends (ShortText's
+// length), as joining them as ShortTexts would cut it; built in place, as a listing
+// makes one for every key.
+std::string_view LayoutLine(std::initializer_list<std::string_view> pieces) {
+  static std::string line;
+  line.clear();
+  for (const std::string_view piece : pieces) line.append(piece);
+  return std::string_view(line).substr(0, ShortText::kMaxLength);
 }
 
-void KeyLines(const TListItem& key, void (*out)(const ShortText&)) {
+// The key's lines of the PRINT and EXPORT layout.
+void KeyLines(std::string_view name, std::span<const std::string_view> values, LineOut out) {
+  if (values.empty()) {
+    out(LayoutLine({name, "="}));
+    return;
+  }
+  out(LayoutLine({"     ", name, "=", values[0]}));
+  for (const std::string_view value : values.subspan(1)) out(LayoutLine({"          +=", value}));
+}
+
+void KeyLines(const TListItem& key, LineOut out) {
   std::vector<std::string_view> values;
   for (const TListItem* value = key.First; value != nullptr; value = value->Next) {
     values.push_back(value->NameView());
@@ -192,8 +203,8 @@ void KeyLines(const TListItem& key, void (*out)(const ShortText&)) {
 }
 
 // Packed sections are shown as they are, without opening them.
-void SectionLines(const TListItem& section, void (*out)(const ShortText&)) {
-  out(Joined("[", section.GetName(), "]"));
+void SectionLines(const TListItem& section, LineOut out) {
+  out(LayoutLine({"[", section.NameView(), "]"}));
   Config->VisitKeys(section,
                     [out](std::string_view name, std::span<const std::string_view> values) {
                       KeyLines(name, values, out);
@@ -213,7 +224,7 @@ void RestoreSection() {
 // PRINT and EXPORT: the selected key, else the selected section, else everything.
 // `missing_key` and `no_data` are the messages for a key that is not there (shown only
 // when `missing_always` or Verbose) and for an empty tree.
-void ShowSelection(void (*out)(const ShortText&), const char* missing_key, bool missing_always,
+void ShowSelection(LineOut out, const char* missing_key, bool missing_always,
                    const ShortText& no_data) {
   if (!SelectedKey.Empty()) {
     if (const TListItem* key = Config->FindKey(SelectedKey)) {
@@ -241,7 +252,8 @@ void HaltOnExportError() {
   if (const std::uint16_t code = ExportFile->LastError(); code != 0) Halt(code);
 }
 
-void ExportLine(const ShortText& line) {
+void ExportLine(std::string_view layout_line) {
+  const ShortText line(layout_line);
   const ShortText name = Config->FileName.Empty() ? ShortText("NONAME.CFG") : Config->FileName;
   if (!(ExportFile->FileName() == name)) Report(Joined("Export Filename is ", name));
   ExportFile->Assign(name);
@@ -458,7 +470,7 @@ void CarryOut(Option option, const ShortText& value) {
       ShowSelection(ExportLine, "Export Key ", false, "Export no data.");
       break;
     case Option::kErase: Erase(); break;
-    case Option::kPrint: ShowSelection(Print, "Key ", true, FileEmpty()); break;
+    case Option::kPrint: ShowSelection(PrintText, "Key ", true, FileEmpty()); break;
     case Option::kList: List(); break;
     case Option::kFile:
       ResetSelection();
