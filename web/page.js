@@ -38,7 +38,15 @@
     if (isExit(event.error)) event.preventDefault();
   });
 
-  var arguments_ = { glidevue: ["D:\\README.TXT"] }[program] || [];
+  // GLYFORGE opens with a font: the one uploaded or saved last, else the ROM's 8x16 from
+  // drive D: (?font=PATH names one, ?font= none).
+  var fontKey = "glyforge.font";
+  var isFont = function(name) { return /\.(fnt|psf|psfu|psf\.gz|psfu\.gz|bdf)$/i.test(name); };
+  var startFont = query.has("font") ? query.get("font")
+                                    : localStorage.getItem(fontKey) || "D:\\ROM8X16.PSF";
+  var arguments_ = { glidevue: ["D:\\README.TXT"],
+                     glyforge: startFont ? [startFont] : [] }[program] || [];
+  var uploaded = null;  // the file last uploaded, which is no file to offer for download
   var started = performance.now();
   window.Module = {
     arguments: arguments_,
@@ -68,10 +76,17 @@
     onFileSaved: function(path) {
       var name = path.substring(path.lastIndexOf("/") + 1);
       if (name.charAt(0) === ".") return;  // a file being saved, not yet in its place
+      if (path === uploaded) return;
+      if (isFont(name)) localStorage.setItem(fontKey, dosPath(path));
       window.lastSaved = path;
       offerDownload(path, name);
     },
   };
+
+  // "/dos/A/B.FNT" as the programs name it: "C:\A\B.FNT".
+  function dosPath(path) {
+    return "C:\\" + path.substring("/dos/".length).split("/").join("\\");
+  }
 
   // A file the program saved on C:, offered for download from the browser's storage.
   function offerDownload(path, name) {
@@ -93,14 +108,27 @@
     if (!link.parentNode) saved.appendChild(link);
   }
 
+  // An uploaded font is the one GLYFORGE opens from now on; opening it now starts GLYFORGE
+  // again, which the user asks for with a click, so no unsaved work goes unasked.
+  function offerFont(name) {
+    localStorage.setItem(fontKey, "C:\\" + name);
+    var open = document.createElement("a");
+    open.href = "?program=glyforge&font=" + encodeURIComponent("C:\\" + name);
+    open.textContent = "Open " + name + " in GLYFORGE";
+    status.textContent = "";
+    status.appendChild(open);
+  }
+
   // The user's own file into drive C:, where the designer's Load finds it.
   document.getElementById("upload").addEventListener("change", function(event) {
     var file = event.target.files[0];
     if (!file) return;
     file.arrayBuffer().then(function(bytes) {
-      Module.FS.writeFile("/dos/" + file.name, new Uint8Array(bytes));
+      uploaded = "/dos/" + file.name;
+      Module.FS.writeFile(uploaded, new Uint8Array(bytes));
       Module.syncDriveC();
       say("uploaded " + file.name + " to C:\\" + file.name);
+      if (isFont(file.name)) offerFont(file.name);
       canvas.focus();
     });
     event.target.value = "";

@@ -8,6 +8,7 @@ the picture, the keyboard given back by a click beside it, a clean console to th
 
 Usage: glyforge_page_test.py SITE_DIR NATIVE_GLYFORGE"""
 import base64
+import contextlib
 import os
 import struct
 import subprocess
@@ -111,7 +112,8 @@ class GlyforgePage(unittest.TestCase):
 
     def edit_and_save(self, base):
         with page_driver.Browser(self.profile) as browser:
-            browser.open(base + "?program=glyforge&scale=1")
+            # Without a font, as the native session starts.
+            browser.open(base + "?program=glyforge&scale=1&font=")
             browser.wait_for("window.firstPictureMs !== undefined")
             time.sleep(0.5)
             for step in SESSION:
@@ -161,8 +163,13 @@ class GlyforgePage(unittest.TestCase):
                 " return [r.right - 4, r.y + r.height / 2]; })()")
             browser.click(*where)
             self.assertEqual(browser.evaluate(focus), ["screen", True])
-            browser.key("KeyQ", "q", "", ALT)
-            browser.wait_for("window.programEnded !== undefined")
+            # A key pressed in the program's first moments may be dropped: Alt+Q until it ends.
+            for _ in range(60):
+                browser.key("KeyQ", "q", "", ALT)
+                with contextlib.suppress(TimeoutError):
+                    browser.wait_for("window.programEnded !== undefined", seconds=1)
+                    break
+            self.assertIsNotNone(browser.evaluate("window.programEnded"))
             browser.wait_for("!Module.driveCBehind()")
             time.sleep(0.5)
             self.assertEqual(browser.problems(), [])
@@ -174,12 +181,26 @@ class GlyforgePage(unittest.TestCase):
             self.assertGreaterEqual(contrast(*colours), 4.5, colours)
 
     def visit_again(self, base):
-        """A later visit finds the font on drive C:, kept in the browser's storage."""
+        """A later visit finds the font on drive C:, kept in the browser's storage, and
+        GLYFORGE opens it; a font uploaded then is the next one it opens, and is not
+        offered back for download."""
         with page_driver.Browser(self.profile) as browser:
             browser.open(base + "?program=glyforge&scale=1")
             browser.wait_for("window.firstPictureMs !== undefined")
             kept = browser.evaluate("Module.FS.readFile('/dos/NEW.FNT').length")
             self.assertEqual(kept, len(self.reference_font))
+            self.assertEqual(browser.evaluate("Module.arguments"), ["C:\\NEW.FNT"])
+            upload = os.path.join(self.work, "MINE.PSF")
+            with open(upload, "wb") as f:
+                f.write(bytes([0x36, 0x04, 0, 16]) + bytes(256 * 16))
+            browser.choose_file("#upload", upload)
+            browser.wait_for("Module.FS.analyzePath('/dos/MINE.PSF').exists")
+            self.assertEqual(browser.evaluate("document.querySelector('#status a').textContent"),
+                             "Open MINE.PSF in GLYFORGE")
+            self.assertNotIn("MINE.PSF",
+                             browser.evaluate("document.getElementById('saved').textContent"))
+            self.assertEqual(browser.evaluate("localStorage.getItem('glyforge.font')"),
+                             "C:\\MINE.PSF")
             # Drive D: offers the ROM fonts as PSF files: 256 glyphs of 8, 14 and 16 rows.
             for rows in (8, 14, 16):
                 header = browser.evaluate(

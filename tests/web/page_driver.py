@@ -162,6 +162,12 @@ class Browser:
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       clickCount=1)
 
+    def choose_file(self, selector, path):
+        """The file at `path` chosen in the page's file input `selector`, as the user would."""
+        root = self.call("DOM.getDocument")["root"]["nodeId"]
+        node = self.call("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+        self.call("DOM.setFileInputFiles", files=[path], nodeId=node)
+
     def problems(self):
         """The errors and warnings the page's console showed, uncaught exceptions included."""
         found = []
