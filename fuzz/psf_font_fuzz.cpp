@@ -1,11 +1,23 @@
-// Feeds arbitrary bytes to the PSF reader; a font it accepts must come back unchanged
+// Feeds arbitrary bytes to the PSF readers; a font they accept must come back unchanged
 // through the writer and the reader again, and unedited into its own layout byte for byte.
 #include <cstdlib>
 
 #include "psf_font.h"
 
+namespace {
+
+// The whole font in its own order: written back unedited, it is the same file.
+void CheckWholeFont(const std::uint8_t* data, std::size_t size) {
+  using namespace velkore::fonts;
+  const GlyphFontRead read = ReadPsfFont({data, size});
+  if (read.Succeeded() && WritePsfFont(read.font) != std::string(data, data + size)) std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velkore::fonts;
+  CheckWholeFont(data, size);
   PsfSource source;
   const ForeignRead read = ReadPsf({data, size}, &source);
   if (!read.Succeeded()) return 0;

@@ -418,16 +418,19 @@ class BdfFontReader {
       : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {}
 
   GlyphFontRead Read() {
-    if (!NextLine() || keyword_ != "STARTFONT") return Failed("Not a BDF font.");
-    if (!ReadHeader() || !SetUpCell() || !ReadGlyphs()) return std::move(read_);
+    if (!NextLine() || keyword_ != "STARTFONT") {
+      Failed("Not a BDF font.");
+    } else if (ReadHeader() && SetUpCell()) {
+      ReadGlyphs();
+    }
     return std::move(read_);
   }
 
  private:
-  GlyphFontRead Failed(const std::string& error) {
+  // The read fails with `error` (moved out only once, by Read).
+  void Failed(const std::string& error) {
     read_.error = error;
     read_.font = {};
-    return std::move(read_);
   }
 
   bool Fail(const std::string& what) {

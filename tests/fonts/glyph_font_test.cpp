@@ -223,5 +223,21 @@ TEST(GlyphFontBdfTest, WideFontComesBackAndAChangeTouchesOneGlyph) {
   }
 }
 
+// A BDF file that breaks off or breaks a rule is refused with the reason, never read as
+// an empty font.
+TEST(GlyphFontBdfTest, BrokenFilesAreRefusedWithTheReason) {
+  const std::string head =
+      "STARTFONT 2.1\nFONTBOUNDINGBOX 8 4 0 -1\nSTARTPROPERTIES 1\nFONT_ASCENT 3\n";
+  for (const std::string& broken :
+       {std::string("STARTFONT 2.1\n"), std::string("not a font\n"),
+        head + "ENDPROPERTIAS\nCHARS 1\nSTARTCHAR A\nENCODING 65\nBBX 8 4 0 -1\nBITMAP\n00\n",
+        head + "ENDPROPERTIES\nCHARS 2\nSTARTCHAR A\nENCODING 65\nBBX 8 4 0 -1\nBITMAP\n"
+               "00\n00\n00\n00\nENDCHAR\nENDFONT\n"}) {
+    const fonts::GlyphFontRead read = fonts::ReadBdfFont(AsBytes(broken));
+    EXPECT_FALSE(read.Succeeded()) << broken;
+    EXPECT_EQ(read.font.GlyphCount(), 0) << broken;
+  }
+}
+
 }  // namespace
 }  // namespace suite_test
