@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     ShowUserFontText();
   }
   IdleFor(std::chrono::milliseconds(300));
-  const machine::Picture picture = machine::RenderPicture(machine::TakeSnapshot());
+  // The terminal draws no pointer before the mouse has reported, and none has.
+  const machine::Picture picture = machine::RenderPicture(machine::TakeSnapshot(false));
   const machine::TerminalPixels cells = machine::KernelCellSize(STDOUT_FILENO);
   std::ofstream pixels(dir + "/shown.rgb", std::ios::binary);
   pixels.write(reinterpret_cast<const char*>(picture.rgb.data()),
