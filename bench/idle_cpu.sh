@@ -79,9 +79,13 @@ if shutil.which("Xvfb"):
         subprocess.run([program, seconds], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        env=env, check=True)
 
-    report("window front-end under Xvfb (cursor blinking)", window)
-    server.terminate()
-    server.wait()
+    try:
+        report("window front-end under Xvfb (cursor blinking)", window)
+    except subprocess.CalledProcessError:
+        print("window front-end under Xvfb: the program did not run there (no window module?)")
+    finally:
+        server.terminate()
+        server.wait()
 # GLYFORGE sampled while it runs: processor nanoseconds (schedstat) and the sleeps it
 # ended (voluntary context switches; a preemption by another program is no wake-up).
 def sample(pid):
