@@ -18,13 +18,17 @@
 #include "font_sheet.h"
 #include "font_tool.h"
 #include "gzip_data.h"
+#include "hex_font.h"
 #include "psf_font.h"
 #include "standard_options.h"
 
 namespace velkore::fonts {
 namespace {
 
-enum class Format { kFontFile, kPsf, kBdf, kSheet };
+enum class Format { kFontFile, kPsf, kBdf, kSheet, kHex };
+
+// The formats read and written only as a whole font, never through the font file's model.
+bool WholeFontOnly(Format format) { return format == Format::kHex; }
 
 struct FormatName {
   std::string_view extension;  // lower case, without the dot
@@ -32,25 +36,27 @@ struct FormatName {
   std::string_view name;  // as the messages say it
 };
 
-constexpr std::array<FormatName, 5> kFormats = {{
+constexpr std::array<FormatName, 6> kFormats = {{
     {"fnt", Format::kFontFile, "Velkore font file"},
     {"psf", Format::kPsf, "PSF font"},
     {"psfu", Format::kPsf, "PSF font"},
     {"bdf", Format::kBdf, "BDF font"},
     {"png", Format::kSheet, "font sheet"},
+    {"hex", Format::kHex, "hex font"},
 }};
 
-constexpr std::array<std::string_view, 11> kUsage = {
+constexpr std::array<std::string_view, 12> kUsage = {
     "Usage: FONTCONV input output [/1] [/L]",
     "Converts a font; each file's extension names its format:",
     "  .FNT        Velkore font file",
     "  .PSF .PSFU  Linux console font (PSF2 is written; /1 writes PSF1)",
     "  .BDF        BDF bitmap font",
     "  .PNG        picture of the glyphs (/L writes their codes beside them)",
+    "  .HEX        GNU Unifont hex font (glyphs of 8x16 or 16x16)",
     "A further .GZ reads or writes the file compressed with gzip.",
     "Into a .FNT, PSF and BDF glyphs are put in code page 437 order through their",
     "Unicode characters; fonts without a Unicode table are taken in their own order.",
-    "Among PSF, BDF and PNG every glyph goes, up to 512 of up to 32x32 pixels, in",
+    "Among PSF, BDF, PNG and HEX every glyph goes, up to 512 of up to 32x32 pixels, in",
     "its own order and with its Unicode.",
 };
 
@@ -199,6 +205,7 @@ std::string Encode(const FontFileParts& font, Format format, const Options& opti
     case Format::kSheet:
       return machine::EncodePng(FontSheet(font, options.labels));
     case Format::kFontFile:
+    case Format::kHex:  // written whole (WriteGlyphFont), never from the font file's model
       break;
   }
   return {};
@@ -238,6 +245,7 @@ bool ReadGlyphFont(const Options& options, Format format, GlyphFont& font, int& 
   const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
   GlyphFontRead read = format == Format::kPsf   ? ReadPsfFont(view)
                        : format == Format::kBdf ? ReadBdfFont(view)
+                       : format == Format::kHex ? ReadHexFont(view)
                                                 : ReadGlyphSheet(view);
   if (!read.Succeeded()) {
     exit_code = ReportError(read.error);
@@ -270,6 +278,14 @@ std::string EncodeGlyphFont(const GlyphFont& font, Format format, const Options&
     if (HasCodes(font)) Notice("a font sheet has no place for the glyphs' Unicode; it is left out");
     return machine::EncodePng(GlyphSheet(font, options.labels));
   }
+  if (format == Format::kHex) {
+    if (const std::string refusal = HexRefusal(font); !refusal.empty()) {
+      ReportError(refusal);
+      return {};
+    }
+    if (const std::string notice = HexLeftOutCodes(font); !notice.empty()) Notice(notice);
+    return WriteHexFont(font);
+  }
   if (format == Format::kBdf) {
     const GlyphFont bdf = InFormat(font, GlyphFontFormat::kBdf);
     if (const std::string notice = BdfLeftOutCodes(bdf); !notice.empty()) Notice(notice);
@@ -284,11 +300,8 @@ std::string EncodeGlyphFont(const GlyphFont& font, Format format, const Options&
   return WritePsfFont(psf);
 }
 
-// A conversion among PSF, BDF and sheets, the font whole.
-int ConvertGlyphFont(const Options& options, Format input, const FileKind& output) {
-  GlyphFont font;
-  int exit_code = kToolSuccess;
-  if (!ReadGlyphFont(options, input, font, exit_code)) return exit_code;
+// Writes the whole font in the output's format.
+int WriteGlyphFont(const GlyphFont& font, const Options& options, const FileKind& output) {
   PrintLine();
   PrintQuotedName("Creating " + std::string(output.format->name) + " ", options.output);
   std::string bytes = EncodeGlyphFont(font, output.format->format, options);
@@ -304,6 +317,55 @@ int ConvertGlyphFont(const Options& options, Format input, const FileKind& outpu
     return ReportError("Writing font file.");
   }
   return kToolSuccess;
+}
+
+// A conversion among PSF, BDF, sheets and hex, the font whole.
+int ConvertGlyphFont(const Options& options, Format input, const FileKind& output) {
+  GlyphFont font;
+  int exit_code = kToolSuccess;
+  if (!ReadGlyphFont(options, input, font, exit_code)) return exit_code;
+  return WriteGlyphFont(font, options, output);
+}
+
+// A whole font's glyphs in code page 437 order, through their code points, for a font
+// file; false when it was said why the font has no such form.
+bool FontFileOf(const GlyphFont& font, FontFileParts& parts, int& exit_code) {
+  if (const std::string error = GlyphSizeError(font.width, font.height); !error.empty()) {
+    exit_code = ReportError(error);
+    return false;
+  }
+  ForeignRead read;
+  Cp437GlyphSet glyphs(font.height);
+  for (int glyph = 0; glyph < font.GlyphCount(); ++glyph) {
+    for (const char32_t c : font.codes[glyph].singles) {
+      const int code = Cp437GlyphOf(c);
+      if (code < 0) continue;
+      if (std::uint8_t* rows = glyphs.TakeRows(code)) {
+        for (int y = 0; y < font.height; ++y) rows[y] = font.Glyph(glyph)[y * font.RowBytes()];
+      }
+    }
+  }
+  glyphs.Finish(read);
+  for (const std::string& notice : read.notices) Notice(notice);
+  parts = std::move(read.font);
+  parts.lines = font.lines;
+  return true;
+}
+
+// Between the font file and a format only read and written whole.
+int ConvertThroughGlyphFont(const Options& options, Format input, const FileKind& output) {
+  int exit_code = kToolSuccess;
+  if (input == Format::kFontFile) {
+    ToolFont font;
+    if (!ReadFont(options, input, font, exit_code)) return exit_code;
+    return WriteGlyphFont(GlyphFontOfFontFile(font, GlyphFontFormat::kPsf2), options, output);
+  }
+  GlyphFont whole;
+  ToolFont font;
+  if (!ReadGlyphFont(options, input, whole, exit_code) || !FontFileOf(whole, font, exit_code)) {
+    return exit_code;
+  }
+  return WriteFont(font, output, options);
 }
 
 std::string UsageText() {
@@ -333,6 +395,9 @@ int Run(int argc, char** argv) {
   PrintQuotedName("Reading " + std::string(input.format->name) + " ", options.input);
   if (input.format->format != Format::kFontFile && output.format->format != Format::kFontFile) {
     return ConvertGlyphFont(options, input.format->format, output);
+  }
+  if (WholeFontOnly(input.format->format) || WholeFontOnly(output.format->format)) {
+    return ConvertThroughGlyphFont(options, input.format->format, output);
   }
   ToolFont font;
   int exit_code = kToolSuccess;
