@@ -392,18 +392,6 @@ const std::string* FindLine(const std::vector<std::string>& lines, std::string_v
   return found == lines.end() ? nullptr : &*found;
 }
 
-// The family field of the font's X11 name, the title or else `untitled`: printable ASCII
-// without the name's separators.
-std::string FamilyName(const std::vector<std::string>& lines, std::string_view untitled) {
-  const std::string* title = FindLine(lines, "TITLE");
-  std::string family = title == nullptr ? "" : title->substr(6);
-  if (Trim(family).empty()) family = untitled;
-  for (char& c : family) {
-    if (c < 0x20 || c > 0x7E || c == '-' || c == '*' || c == '?' || c == ',' || c == '"') c = ' ';
-  }
-  return Trim(family).empty() ? "Unnamed" : family;
-}
-
 std::string Hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
@@ -587,6 +575,18 @@ class BdfFontReader {
 };
 
 }  // namespace
+
+// The family field of the font's X11 name, the title or else `untitled`: printable ASCII
+// without the name's separators.
+std::string FamilyName(const std::vector<std::string>& lines, std::string_view untitled) {
+  const std::string* title = FindLine(lines, "TITLE");
+  std::string family = title == nullptr ? "" : title->substr(6);
+  if (Trim(family).empty()) family = untitled;
+  for (char& c : family) {
+    if (c < 0x20 || c > 0x7E || c == '-' || c == '*' || c == '?' || c == ',' || c == '"') c = ' ';
+  }
+  return Trim(family).empty() ? "Unnamed" : family;
+}
 
 bool IsBdf(Bytes bytes) {
   constexpr std::string_view kBlanks = " \t\r\n";

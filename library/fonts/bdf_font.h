@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foreign_font.h"
 #include "glyph_font.h"
@@ -41,6 +42,10 @@ std::string WriteBdfFont(const GlyphFont& font, std::string_view untitled);
 // The notice for what BDF cannot keep (a glyph's further code points and sequences);
 // empty when nothing is left out.
 std::string BdfLeftOutCodes(const GlyphFont& font);
+
+// The X11 family name of a font with these metadata lines: its TITLE, else `untitled`,
+// the characters an X11 font name keeps apart (- * ? , ") and controls made spaces.
+std::string FamilyName(const std::vector<std::string>& lines, std::string_view untitled);
 
 // The name an untitled font gets from the file it is written to: the file's name without
 // its directory and extensions ("fonts\my.bdf.gz" and "fonts/my.bdf" are "my").

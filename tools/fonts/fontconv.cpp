@@ -1,6 +1,7 @@
 // FONTCONV: converts a font between the font file and the formats the rest of the world
-// keeps VGA text fonts in: PSF (the Linux console), BDF (X11 and its tools) and a PNG
-// picture of all the glyphs. Each file's format is named by its extension; a further
+// keeps text fonts in: PSF (the Linux console), BDF and PCF (X11 and its tools), GNU
+// Unifont's hex and a PNG picture of all the glyphs. Hex and PCF are read and written
+// only whole (a font file goes through its code page 437 characters). Each file's format is named by its extension; a further
 // ".gz" means gzip. A conversion to or from a font file goes through the font file's
 // model: the glyphs in code page 437 order, 8 pixels wide and 1 to 32 rows high. One
 // among the other formats keeps the font whole (1 to 32 pixels by 1 to 32 rows, up to
@@ -19,16 +20,17 @@
 #include "font_tool.h"
 #include "gzip_data.h"
 #include "hex_font.h"
+#include "pcf_font.h"
 #include "psf_font.h"
 #include "standard_options.h"
 
 namespace velkore::fonts {
 namespace {
 
-enum class Format { kFontFile, kPsf, kBdf, kSheet, kHex };
+enum class Format { kFontFile, kPsf, kBdf, kSheet, kHex, kPcf };
 
 // The formats read and written only as a whole font, never through the font file's model.
-bool WholeFontOnly(Format format) { return format == Format::kHex; }
+bool WholeFontOnly(Format format) { return format == Format::kHex || format == Format::kPcf; }
 
 struct FormatName {
   std::string_view extension;  // lower case, without the dot
@@ -36,16 +38,17 @@ struct FormatName {
   std::string_view name;  // as the messages say it
 };
 
-constexpr std::array<FormatName, 6> kFormats = {{
+constexpr std::array<FormatName, 7> kFormats = {{
     {"fnt", Format::kFontFile, "Velkore font file"},
     {"psf", Format::kPsf, "PSF font"},
     {"psfu", Format::kPsf, "PSF font"},
     {"bdf", Format::kBdf, "BDF font"},
     {"png", Format::kSheet, "font sheet"},
     {"hex", Format::kHex, "hex font"},
+    {"pcf", Format::kPcf, "PCF font"},
 }};
 
-constexpr std::array<std::string_view, 12> kUsage = {
+constexpr std::array<std::string_view, 13> kUsage = {
     "Usage: FONTCONV input output [/1] [/L]",
     "Converts a font; each file's extension names its format:",
     "  .FNT        Velkore font file",
@@ -53,10 +56,11 @@ constexpr std::array<std::string_view, 12> kUsage = {
     "  .BDF        BDF bitmap font",
     "  .PNG        picture of the glyphs (/L writes their codes beside them)",
     "  .HEX        GNU Unifont hex font (glyphs of 8x16 or 16x16)",
+    "  .PCF        X11 compiled bitmap font",
     "A further .GZ reads or writes the file compressed with gzip.",
     "Into a .FNT, PSF and BDF glyphs are put in code page 437 order through their",
     "Unicode characters; fonts without a Unicode table are taken in their own order.",
-    "Among PSF, BDF, PNG and HEX every glyph goes, up to 512 of up to 32x32 pixels, in",
+    "Among PSF, BDF, PNG, HEX and PCF every glyph goes, up to 512 of up to 32x32 pixels, in",
     "its own order and with its Unicode.",
 };
 
@@ -205,7 +209,8 @@ std::string Encode(const FontFileParts& font, Format format, const Options& opti
     case Format::kSheet:
       return machine::EncodePng(FontSheet(font, options.labels));
     case Format::kFontFile:
-    case Format::kHex:  // written whole (WriteGlyphFont), never from the font file's model
+    case Format::kHex:
+    case Format::kPcf:  // written whole (WriteGlyphFont), never from the font file's model
       break;
   }
   return {};
@@ -246,6 +251,7 @@ bool ReadGlyphFont(const Options& options, Format format, GlyphFont& font, int& 
   GlyphFontRead read = format == Format::kPsf   ? ReadPsfFont(view)
                        : format == Format::kBdf ? ReadBdfFont(view)
                        : format == Format::kHex ? ReadHexFont(view)
+                       : format == Format::kPcf ? ReadPcfFont(view)
                                                 : ReadGlyphSheet(view);
   if (!read.Succeeded()) {
     exit_code = ReportError(read.error);
@@ -286,6 +292,10 @@ std::string EncodeGlyphFont(const GlyphFont& font, Format format, const Options&
     if (const std::string notice = HexLeftOutCodes(font); !notice.empty()) Notice(notice);
     return WriteHexFont(font);
   }
+  if (format == Format::kPcf) {
+    if (const std::string notice = PcfLeftOutCodes(font); !notice.empty()) Notice(notice);
+    return WritePcfFont(font, UntitledName(options.output));
+  }
   if (format == Format::kBdf) {
     const GlyphFont bdf = InFormat(font, GlyphFontFormat::kBdf);
     if (const std::string notice = BdfLeftOutCodes(bdf); !notice.empty()) Notice(notice);
@@ -319,7 +329,7 @@ int WriteGlyphFont(const GlyphFont& font, const Options& options, const FileKind
   return kToolSuccess;
 }
 
-// A conversion among PSF, BDF, sheets and hex, the font whole.
+// A conversion among PSF, BDF, sheets, hex and PCF, the font whole.
 int ConvertGlyphFont(const Options& options, Format input, const FileKind& output) {
   GlyphFont font;
   int exit_code = kToolSuccess;
