@@ -7,7 +7,6 @@
 #include "events.h"
 #include "exit_chain.h"
 #include "interrupt_time.h"
-#include "machine_clock.h"
 #include "object.h"
 #include "timer.h"
 
@@ -62,8 +61,7 @@ void Insert(DelayedEvent* node) {
 // An idle wait that sleeps past the ticks wakes when the first event comes due.
 void AnnounceFirstDue() {
   const DelayedEvent* head = TheScheduler().head;
-  machine::SetProgramTimer(head != nullptr ? machine::clock::TickStart(head->due)
-                                           : machine::kNoProgramTimer);
+  machine::SetProgramTimer(head != nullptr ? head->due : machine::kNoProgramTimer);
 }
 
 void FreeNode(DelayedEvent* node) {

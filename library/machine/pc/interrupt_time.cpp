@@ -43,7 +43,7 @@ struct EventsOnlyIdling {
   // An event came or was taken (or the loop began) since the last idle wait ended: what
   // it draws shows at the next edge.
   bool event_unshown = true;
-  std::int64_t program_timer = kNoProgramTimer;
+  std::int64_t program_timer = kNoProgramTimer;  // a tick
 };
 
 EventsOnlyIdling& Idling() {
@@ -55,7 +55,10 @@ EventsOnlyIdling& Idling() {
 std::int64_t IdleWake(std::int64_t edge) {
   const EventsOnlyIdling& idling = Idling();
   if (!idling.on || idling.event_unshown) return edge;
-  return std::min({idling.program_timer, clock::Now() + kLongestIdleSleep});
+  const std::int64_t longest = clock::Now() + kLongestIdleSleep;
+  return idling.program_timer == kNoProgramTimer
+             ? longest
+             : std::min(clock::TickStart(idling.program_timer), longest);
 }
 
 void WaitUntil(std::int64_t machine_ns) {
@@ -132,8 +135,8 @@ void NoteEvent() {
   Idling().event_unshown = true;
 }
 
-void SetProgramTimer(std::int64_t machine_ns) {
-  Idling().program_timer = machine_ns;
+void SetProgramTimer(std::int64_t due_tick) {
+  Idling().program_timer = due_tick;
 }
 
 bool PollWatch::SawSameValue(std::uint32_t value) {

@@ -48,10 +48,10 @@ inline constexpr std::int64_t kLongestIdleSleep = 125'000'000;  // machine nanos
 void SetEventsOnlyIdle(bool on);
 bool EventsOnlyIdle();
 void NoteEvent();
-// The machine time at which the program's own timer (its delayed events) comes due next;
-// kNoProgramTimer when none is set.
+// The tick (as timer::RunningTicks counts them) at which the program's own timer (its
+// delayed events) comes due next; kNoProgramTimer when none is set.
 inline constexpr std::int64_t kNoProgramTimer = INT64_MAX;
-void SetProgramTimer(std::int64_t machine_ns);
+void SetProgramTimer(std::int64_t due_tick);
 
 // Watches a program's reads of something only time changes (the tick count, the
 // retrace flag), to tell a polling loop from a program that reads now and then.

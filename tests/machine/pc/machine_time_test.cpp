@@ -26,6 +26,7 @@
 #include "screen_fixture.h"
 #include "terminal_front_end.h"
 #include "text_screen.h"
+#include "timer.h"
 #include "timer_reads.h"
 #include "vga.h"
 
@@ -138,6 +139,63 @@ TEST_F(MachineTimeTest, ProgramThatDoesNotIdleIsShownOncePerFrame) {
   for (std::size_t i = 1; i < log_.presented_frames.size(); ++i) {
     EXPECT_GT(log_.presented_frames[i], log_.presented_frames[i - 1]);
   }
+}
+
+// Records the deadline of each wait and returns at once, so a test sees how long the
+// machine meant to sleep without sleeping.
+class DeadlineFrontEnd : public machine::FrontEnd {
+ public:
+  explicit DeadlineFrontEnd(std::vector<std::chrono::steady_clock::time_point>& deadlines)
+      : deadlines_(deadlines) {}
+  void Present(const machine::ScreenSnapshot&) override {}
+  void WaitForInput(std::chrono::steady_clock::time_point deadline) override {
+    deadlines_.push_back(deadline);
+  }
+  void Shutdown() override {}
+
+ private:
+  std::vector<std::chrono::steady_clock::time_point>& deadlines_;
+};
+
+// A loop that waits for events only: the first idle step after an event ends at the next
+// frame, which shows it; later ones sleep until the program's timer or for the longest
+// idle sleep. A loop that works between its looks keeps one pass per frame.
+TEST_F(MachineTimeTest, LoopWaitingForEventsOnlySleepsPastTheEdgesUntilItsTimer) {
+  std::vector<std::chrono::steady_clock::time_point> deadlines;
+  machine::UseFrontEnd(std::make_unique<DeadlineFrontEnd>(deadlines));
+  struct Wait {
+    std::int64_t began, end, ended;  // machine times: the pass's idle step, its deadline
+  };
+  const auto pass = [&] {
+    machine::PumpInput();
+    const std::int64_t began = clock::Now();
+    machine::WaitForInputOrFrame();
+    EXPECT_FALSE(deadlines.empty());
+    return Wait{began, clock::MachineNanoseconds(deadlines.back() - clock::HostTimeAt(0)),
+                clock::Now()};
+  };
+  const std::int64_t frame = clock::FrameStart(1);
+  const auto to_next_frame = [&](const Wait& wait) { return wait.end <= wait.ended + frame; };
+  const auto long_sleep = [&](const Wait& wait) {
+    return wait.end >= wait.began + machine::kLongestIdleSleep;
+  };
+
+  EXPECT_TRUE(to_next_frame(pass()));
+  machine::SetEventsOnlyIdle(true);
+  EXPECT_TRUE(to_next_frame(pass()));  // what the loop drew before shows
+  EXPECT_TRUE(long_sleep(pass()));
+
+  const std::int64_t due = machine::timer::RunningTicks() + 1;
+  machine::SetProgramTimer(due);
+  pass();
+  EXPECT_EQ(deadlines.back(), clock::HostTimeAt(clock::TickStart(due)));
+  machine::SetProgramTimer(machine::kNoProgramTimer);
+
+  machine::NoteEvent();
+  EXPECT_TRUE(to_next_frame(pass()));
+  EXPECT_TRUE(long_sleep(pass()));
+  machine::SetEventsOnlyIdle(false);
+  EXPECT_TRUE(to_next_frame(pass()));
 }
 
 int g_breaks = 0, g_ctrl_cs = 0;
