@@ -20,6 +20,7 @@
 #include "font_tool.h"
 #include "gzip_data.h"
 #include "hex_font.h"
+#include "otb_font.h"
 #include "pcf_font.h"
 #include "psf_font.h"
 #include "standard_options.h"
@@ -27,10 +28,12 @@
 namespace velkore::fonts {
 namespace {
 
-enum class Format { kFontFile, kPsf, kBdf, kSheet, kHex, kPcf };
+enum class Format { kFontFile, kPsf, kBdf, kSheet, kHex, kPcf, kOtb };
 
 // The formats read and written only as a whole font, never through the font file's model.
-bool WholeFontOnly(Format format) { return format == Format::kHex || format == Format::kPcf; }
+bool WholeFontOnly(Format format) {
+  return format == Format::kHex || format == Format::kPcf || format == Format::kOtb;
+}
 
 struct FormatName {
   std::string_view extension;  // lower case, without the dot
@@ -38,7 +41,7 @@ struct FormatName {
   std::string_view name;  // as the messages say it
 };
 
-constexpr std::array<FormatName, 7> kFormats = {{
+constexpr std::array<FormatName, 8> kFormats = {{
     {"fnt", Format::kFontFile, "Velkore font file"},
     {"psf", Format::kPsf, "PSF font"},
     {"psfu", Format::kPsf, "PSF font"},
@@ -46,9 +49,10 @@ constexpr std::array<FormatName, 7> kFormats = {{
     {"png", Format::kSheet, "font sheet"},
     {"hex", Format::kHex, "hex font"},
     {"pcf", Format::kPcf, "PCF font"},
+    {"otb", Format::kOtb, "OpenType bitmap font"},
 }};
 
-constexpr std::array<std::string_view, 13> kUsage = {
+constexpr std::array<std::string_view, 14> kUsage = {
     "Usage: FONTCONV input output [/1] [/L]",
     "Converts a font; each file's extension names its format:",
     "  .FNT        Velkore font file",
@@ -57,10 +61,11 @@ constexpr std::array<std::string_view, 13> kUsage = {
     "  .PNG        picture of the glyphs (/L writes their codes beside them)",
     "  .HEX        GNU Unifont hex font (glyphs of 8x16 or 16x16)",
     "  .PCF        X11 compiled bitmap font",
+    "  .OTB        OpenType bitmap font, as desktops load (written only)",
     "A further .GZ reads or writes the file compressed with gzip.",
     "Into a .FNT, PSF and BDF glyphs are put in code page 437 order through their",
     "Unicode characters; fonts without a Unicode table are taken in their own order.",
-    "Among PSF, BDF, PNG, HEX and PCF every glyph goes, up to 512 of up to 32x32 pixels, in",
+    "Among PSF, BDF, PNG, HEX, PCF and OTB every glyph goes, up to 512 of up to 32x32 pixels, in",
     "its own order and with its Unicode.",
 };
 
@@ -139,6 +144,7 @@ std::string CheckKinds(const Options& options, const FileKind& input, const File
       (output.gzip && output.format->format == Format::kFontFile)) {
     return "A Velkore font file is read and written uncompressed.";
   }
+  if (input.format->format == Format::kOtb) return "FONTCONV writes OTB fonts; it does not read them.";
   if (options.psf1 && output.format->format != Format::kPsf) return "/1 is for a PSF output.";
   if (options.labels && output.format->format != Format::kSheet) return "/L is for a PNG output.";
   return {};
@@ -210,7 +216,8 @@ std::string Encode(const FontFileParts& font, Format format, const Options& opti
       return machine::EncodePng(FontSheet(font, options.labels));
     case Format::kFontFile:
     case Format::kHex:
-    case Format::kPcf:  // written whole (WriteGlyphFont), never from the font file's model
+    case Format::kPcf:
+    case Format::kOtb:  // written whole (WriteGlyphFont), never from the font file's model
       break;
   }
   return {};
@@ -292,6 +299,10 @@ std::string EncodeGlyphFont(const GlyphFont& font, Format format, const Options&
     if (const std::string notice = HexLeftOutCodes(font); !notice.empty()) Notice(notice);
     return WriteHexFont(font);
   }
+  if (format == Format::kOtb) {
+    if (const std::string notice = OtbLeftOutCodes(font); !notice.empty()) Notice(notice);
+    return WriteOtbFont(font, UntitledName(options.output));
+  }
   if (format == Format::kPcf) {
     if (const std::string notice = PcfLeftOutCodes(font); !notice.empty()) Notice(notice);
     return WritePcfFont(font, UntitledName(options.output));
@@ -329,7 +340,7 @@ int WriteGlyphFont(const GlyphFont& font, const Options& options, const FileKind
   return kToolSuccess;
 }
 
-// A conversion among PSF, BDF, sheets, hex and PCF, the font whole.
+// A conversion among PSF, BDF, sheets, hex, PCF and OTB, the font whole.
 int ConvertGlyphFont(const Options& options, Format input, const FileKind& output) {
   GlyphFont font;
   int exit_code = kToolSuccess;

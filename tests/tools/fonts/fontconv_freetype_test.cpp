@@ -1,4 +1,4 @@
-// FONTCONV's PCF output read back by FreeType, the rasteriser desktops and the X server's
+// FONTCONV's PCF and OTB output read back by FreeType, the rasteriser desktops and the X server's
 // tools load bitmap fonts with: every code point of installed console fonts renders as
 // the source draws it, bit for bit, in its cell on the baseline.
 #include <ft2build.h>
@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -131,8 +135,35 @@ INSTANTIATE_TEST_SUITE_P(
     InstalledFonts, FontConvFreeTypeTest,
     testing::Values(Export{"pcf_8x16", "Uni2-VGA16.psf.gz", "OUT.PCF"},
                     Export{"pcf_16x32_gzip", "Uni3-Terminus32x16.psf.gz", "OUT.pcf.gz"},
-                    Export{"pcf_6x12", "Lat2-Terminus12x6.psf.gz", "OUT.PCF"}),
+                    Export{"pcf_6x12", "Lat2-Terminus12x6.psf.gz", "OUT.PCF"},
+                    Export{"otb_8x16", "Uni2-VGA16.psf.gz", "OUT.OTB"},
+                    Export{"otb_16x32", "Uni3-Terminus32x16.psf.gz", "OUT.otb"},
+                    Export{"otb_6x12", "Lat2-Terminus12x6.psf.gz", "OUT.OTB"}),
     [](const testing::TestParamInfo<Export>& info) { return info.param.name; });
+
+// fontconfig lists the OTB by the family FONTCONV named it after the file, at the cell's
+// pixel size, monospaced (spacing 100).
+TEST(FontConvFontconfigTest, ListsTheOtbWithItsFamilyAndPixelSize) {
+  if (std::system("command -v fc-scan >/dev/null 2>&1") != 0) GTEST_SKIP() << "no fc-scan";
+  const std::string original = InstalledFont("Uni3-Terminus32x16.psf.gz");
+  if (original.empty()) GTEST_SKIP() << "not installed";
+  const RunResult run = RunProgram(
+      {.program = "fontconv", .args = {"IN.PSF.GZ", "Big Term.otb"}, .files = {{"IN.PSF.GZ", original}}});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("fontconv_fc_" + std::to_string(::getpid()) + ".otb");
+  std::ofstream(path, std::ios::binary) << run.files.at("Big Term.otb");
+  const std::string command =
+      "fc-scan --format '%{family}|%{pixelsize}|%{spacing}' '" + path.string() + "'";
+  std::string listed;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) listed += buffer;
+    ::pclose(pipe);
+  }
+  std::filesystem::remove(path);
+  EXPECT_EQ(listed, "Big Term|32|100");
+}
 
 }  // namespace
 }  // namespace suite_test
