@@ -39,12 +39,13 @@ bool DrawsOutput() {
   return !ConsoleEcho() || !screen_unseen;
 }
 
-// Where the first of CR, LF and backspace stands, npos when none does: a plain scan,
+// Where the first of the control characters stands, npos when none does: a plain scan,
 // which a line of text passes in a few steps where find_first_of looks each character
 // up in the set.
-std::size_t ObeyedControl(std::string_view text) {
-  const auto found = std::find_if(text.begin(), text.end(),
-                                  [](char c) { return c == '\r' || c == '\n' || c == '\b'; });
+template <char... kControls>
+std::size_t FirstOf(std::string_view text) {
+  const auto found =
+      std::find_if(text.begin(), text.end(), [](char c) { return ((c == kControls) || ...); });
   return found == text.end() ? text.npos : static_cast<std::size_t>(found - text.begin());
 }
 
@@ -52,17 +53,21 @@ std::size_t ObeyedControl(std::string_view text) {
 // obeys while ControlChars is on: CR, LF and backspace. LF is the host's line end, which stands for DOS's
 // CR LF, so it starts a new line at the window's left edge.
 void WriteToCrt(std::string_view text) {
+  const bool draw = DrawsOutput();
   // The hardware cursor moves once, to where the text ends: moving it after each
   // character would cost more than writing the character, and nobody sees it between.
-  const bool update_cursor = std::exchange(UpdateCursor, false);
-  const bool draw = DrawsOutput();
+  // Over text that is not drawn it follows only when next needed (PassText).
+  const bool update_cursor = std::exchange(UpdateCursor, UpdateCursor && !draw);
   while (!text.empty()) {
-    // A run of characters to draw, up to the next control character obeyed.
-    const std::size_t run = ControlChars ? ObeyedControl(text) : text.npos;
+    // A run of characters to draw, up to the next control character obeyed; text that
+    // is not drawn takes its line ends along.
+    const std::size_t run = !ControlChars ? text.npos
+                            : draw        ? FirstOf<'\r', '\n', '\b'>(text)
+                                          : FirstOf<'\r', '\b'>(text);
     if (draw) {
       WriteChars(text.substr(0, run));
     } else {
-      PassChars(text.substr(0, run));
+      PassText(text.substr(0, run));
     }
     if (run == text.npos) break;
     const char c = text[run];
@@ -73,11 +78,7 @@ void WriteToCrt(std::string_view text) {
         GotoXY(1, WhereY());
         break;
       case '\n':
-        if (draw) {
-          NewLine();
-        } else {
-          PassNewLine();
-        }
+        NewLine();
         break;
       default:  // backspace
         EchoControl(c);
@@ -86,7 +87,7 @@ void WriteToCrt(std::string_view text) {
     }
   }
   UpdateCursor = update_cursor;
-  if (UpdateCursor) SyncCursor();
+  if (UpdateCursor && draw) SyncCursor();
   machine::console::Flush();
 }
 
@@ -97,6 +98,7 @@ void InstallCrtDevice() {
   SetInputDevice(ReadInputLine);
 }
 void RemoveCrtDevice() {
+  CatchUpHardwareCursor();
   SetTextDevice(nullptr);
   SetInputDevice(nullptr);
 }

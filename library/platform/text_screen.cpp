@@ -44,6 +44,8 @@ std::uint8_t* g_draw_target = nullptr;
 PointerHooks g_pointer;
 int g_pointer_nesting = 0;
 bool g_console_echo = false;
+// PassText moved the text cursor where the hardware cursor has not followed yet.
+bool g_hardware_cursor_behind = false;
 
 int Row(std::uint16_t pos) {
   return pos >> 8;
@@ -234,7 +236,7 @@ void ScrollRowsUp(int top) {
 void ScrollWindowUp() { ScrollRowsUp(Top()); }
 
 // Whether the cells change as the cursor moves over them: not for text that passes a
-// screen nobody sees (PassChars).
+// screen nobody sees (PassText).
 enum class Cells { kDrawn, kUntouched };
 
 // Moves the cursor to the next row, scrolling or wrapping to the top at the bottom.
@@ -311,6 +313,7 @@ void EchoOnTerminalFromNowOn() {
 }
 
 void ReadVideoState() {
+  CatchUpHardwareCursor();
   const std::uint8_t mode = bda::Byte(bda::kVideoMode);
   CharHeight = bda::Word(bda::kCharHeight);
   VideoMode = static_cast<std::uint16_t>(CharHeight << 8 | mode);
@@ -334,6 +337,7 @@ void ReadVideoState() {
 }
 
 void SetVideoMode(std::uint16_t mode) {
+  CatchUpHardwareCursor();
   video::SetMode(static_cast<std::uint8_t>(mode));
   switch (mode >> 8) {
     case 0x08:
@@ -411,6 +415,7 @@ int WhereY() {
 }
 
 void SyncCursor() {
+  g_hardware_cursor_behind = false;
   video::SetCursorPosition(ActivePage, static_cast<std::uint8_t>(Row(CursorPos)),
                            static_cast<std::uint8_t>(Col(CursorPos)));
 }
@@ -438,12 +443,28 @@ void WriteChars(std::string_view text) {
   SyncIfWanted();
 }
 
-void PassChars(std::string_view text) {
+void PassText(std::string_view text) {
   if (text.empty()) return;
-  SweepRows(text, Cells::kUntouched);
-  EchoChars(text);
-  SyncIfWanted();
+  // A console stream that is no terminal takes a line end as the byte itself (no colours
+  // to reset), so the text goes to it in one write.
+  static const bool plain_console = !machine::console::IsTerminal();
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view run = rest.substr(0, end);
+    SweepRows(run, Cells::kUntouched);
+    if (!plain_console) EchoChars(run);
+    if (end == rest.npos) break;
+    NewLineQuietly(Cells::kUntouched);
+    if (!plain_console) EchoEndLine();
+    rest.remove_prefix(end + 1);
+  }
+  if (plain_console) EchoChars(text);
+  if (UpdateCursor) g_hardware_cursor_behind = true;
   machine::ServiceInterruptsBetweenSteps();
+}
+
+void CatchUpHardwareCursor() {
+  if (g_hardware_cursor_behind) SyncCursor();
 }
 
 void WriteText(const ShortText& text) {
@@ -462,13 +483,6 @@ void NewLine() {
   }
   EchoEndLine();
   SyncIfWanted();
-}
-
-void PassNewLine() {
-  NewLineQuietly(Cells::kUntouched);
-  EchoEndLine();
-  SyncIfWanted();
-  machine::ServiceInterruptsBetweenSteps();
 }
 
 void LineFeed() {

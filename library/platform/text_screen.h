@@ -69,11 +69,13 @@ void WriteChars(std::string_view text);
 void WriteText(const ShortText& text);
 void WriteLine(const ShortText& text);
 void NewLine();
-// WriteChars and NewLine for a screen nobody sees or reads: the cursor moves and the
-// console stream gets the text just as from those two, but no cell changes and nothing
-// scrolls (a command-line program's output into a file or a pipe).
-void PassChars(std::string_view text);
-void PassNewLine();
+// WriteChars, with NewLine at each LF, for a screen nobody sees or reads (a command-line
+// program's output into a file or a pipe): the cursor moves and the console stream gets
+// the text just as from those two, but no cell changes and nothing scrolls. The hardware
+// cursor, which moving at every line would cost more than the line, catches up at the
+// next SyncCursor, mode set or reading of the video state, or CatchUpHardwareCursor.
+void PassText(std::string_view text);
+void CatchUpHardwareCursor();
 void LineFeed();
 char ReadChar();
 std::uint16_t ReadCell();  // attribute x 256 + character

@@ -510,14 +510,27 @@ TEST_F(TextScreen, PassedTextMovesTheCursorAsDrawnTextWithoutTouchingCells) {
       ScrollEnabled = c.scroll;
       Window(c.x1, c.y1, c.x2, c.y2);
       GotoXY(c.x, c.y);
-      drawn ? WriteChars(c.text) : PassChars(c.text);
-      for (int i = 0; i < c.line_ends; ++i) drawn ? NewLine() : PassNewLine();
+      if (drawn) {
+        WriteChars(c.text);
+        for (int i = 0; i < c.line_ends; ++i) NewLine();
+      } else {
+        PassText(std::string(c.text) + std::string(static_cast<std::size_t>(c.line_ends), '\n'));
+      }
       return std::pair{WhereX(), WhereY()};
     };
     Window(1, 1, 80, 25);
     ClrScr();
     const auto passed = write(false);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), "") << row;
+    // The hardware cursor stays where the text began until something needs it.
+    const auto bios_cursor = [] {
+      const machine::video::Cursor cursor = machine::video::GetCursor(ActivePage);
+      return std::pair{int{cursor.column}, int{cursor.row}};
+    };
+    EXPECT_EQ(bios_cursor(), std::pair(c.x1 + c.x - 2, c.y1 + c.y - 2));
+    const std::pair text_cursor{(WindMin & 0xFF) + WhereX() - 1, (WindMin >> 8) + WhereY() - 1};
+    CatchUpHardwareCursor();
+    EXPECT_EQ(bios_cursor(), text_cursor);
     EXPECT_EQ(passed, write(true));
   }
 }
