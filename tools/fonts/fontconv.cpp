@@ -21,6 +21,7 @@
 #include "gzip_data.h"
 #include "hex_font.h"
 #include "otb_font.h"
+#include "outline_font.h"
 #include "pcf_font.h"
 #include "psf_font.h"
 #include "standard_options.h"
@@ -28,11 +29,12 @@
 namespace velkore::fonts {
 namespace {
 
-enum class Format { kFontFile, kPsf, kBdf, kSheet, kHex, kPcf, kOtb };
+enum class Format { kFontFile, kPsf, kBdf, kSheet, kHex, kPcf, kOtb, kOutline };
 
 // The formats read and written only as a whole font, never through the font file's model.
 bool WholeFontOnly(Format format) {
-  return format == Format::kHex || format == Format::kPcf || format == Format::kOtb;
+  return format == Format::kHex || format == Format::kPcf || format == Format::kOtb ||
+         format == Format::kOutline;
 }
 
 struct FormatName {
@@ -41,7 +43,7 @@ struct FormatName {
   std::string_view name;  // as the messages say it
 };
 
-constexpr std::array<FormatName, 8> kFormats = {{
+constexpr std::array<FormatName, 15> kFormats = {{
     {"fnt", Format::kFontFile, "Velkore font file"},
     {"psf", Format::kPsf, "PSF font"},
     {"psfu", Format::kPsf, "PSF font"},
@@ -50,10 +52,17 @@ constexpr std::array<FormatName, 8> kFormats = {{
     {"hex", Format::kHex, "hex font"},
     {"pcf", Format::kPcf, "PCF font"},
     {"otb", Format::kOtb, "OpenType bitmap font"},
+    {"ttf", Format::kOutline, "outline font"},
+    {"ttc", Format::kOutline, "outline font"},
+    {"otf", Format::kOutline, "outline font"},
+    {"pfa", Format::kOutline, "outline font"},
+    {"pfb", Format::kOutline, "outline font"},
+    {"woff", Format::kOutline, "outline font"},
+    {"woff2", Format::kOutline, "outline font"},
 }};
 
-constexpr std::array<std::string_view, 14> kUsage = {
-    "Usage: FONTCONV input output [/1] [/L]",
+constexpr std::array<std::string_view, 21> kUsage = {
+    "Usage: FONTCONV input output [/1] [/L] [/Wn] [/Hn] [/C:set]",
     "Converts a font; each file's extension names its format:",
     "  .FNT        Velkore font file",
     "  .PSF .PSFU  Linux console font (PSF2 is written; /1 writes PSF1)",
@@ -62,6 +71,13 @@ constexpr std::array<std::string_view, 14> kUsage = {
     "  .HEX        GNU Unifont hex font (glyphs of 8x16 or 16x16)",
     "  .PCF        X11 compiled bitmap font",
     "  .OTB        OpenType bitmap font, as desktops load (written only)",
+    "  .TTF .OTF .TTC .PFA .PFB .WOFF .WOFF2",
+    "              outline font, rendered into a cell (read only):",
+    "              /Wn  the cell's width, 1 to 32 (8 unless given)",
+    "              /Hn  the cell's height, 1 to 32 (16 unless given)",
+    "              /C:set  the characters: cp437 (unless given), latin1, linux,",
+    "                   or a file of code points and ranges (U+0020-U+007E), one a line",
+    "              Into a .FNT: width 8 and code page 437 only.",
     "A further .GZ reads or writes the file compressed with gzip.",
     "Into a .FNT, PSF and BDF glyphs are put in code page 437 order through their",
     "Unicode characters; fonts without a Unicode table are taken in their own order.",
@@ -105,7 +121,25 @@ struct Options {
   std::string input, output;
   bool psf1 = false;
   bool labels = false;
+  // An outline font's cell and characters.
+  int width = 8, height = 16;
+  bool cell_given = false;
+  std::string coverage;  // a set's name or a file's; empty for cp437
 };
+
+// "/W8", "/H16": a size option's number, or -1 when the argument is not one.
+int SizeOption(const std::string& argument, char letter) {
+  if (argument.size() < 3 || argument.size() > 4 || argument[0] != '/' ||
+      std::toupper(static_cast<unsigned char>(argument[1])) != letter) {
+    return -1;
+  }
+  int value = 0;
+  for (std::size_t i = 2; i < argument.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(argument[i]))) return -1;
+    value = value * 10 + (argument[i] - '0');
+  }
+  return value;
+}
 
 // A switch is "/" and one character (a host path has a second "/"); answers the
 // error for an unknown one or for other than two names.
@@ -117,7 +151,16 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
         argument.size() == 2 && argument[0] == '/'
             ? static_cast<char>(std::toupper(static_cast<unsigned char>(argument[1])))
             : '\0';
-    if (letter == '1') {
+    if (const int width = SizeOption(argument, 'W'); width >= 0) {
+      options.width = width;
+      options.cell_given = true;
+    } else if (const int height = SizeOption(argument, 'H'); height >= 0) {
+      options.height = height;
+      options.cell_given = true;
+    } else if (argument.size() > 3 && argument[0] == '/' && std::toupper(argument[1]) == 'C' &&
+               argument[2] == ':') {
+      options.coverage = argument.substr(3);
+    } else if (letter == '1') {
       options.psf1 = true;
     } else if (letter == 'L') {
       options.labels = true;
@@ -145,6 +188,16 @@ std::string CheckKinds(const Options& options, const FileKind& input, const File
     return "A Velkore font file is read and written uncompressed.";
   }
   if (input.format->format == Format::kOtb) return "FONTCONV writes OTB fonts; it does not read them.";
+  if (output.format->format == Format::kOutline) {
+    return "FONTCONV reads outline fonts; it does not write them.";
+  }
+  if ((options.cell_given || !options.coverage.empty()) && input.format->format != Format::kOutline) {
+    return "/W, /H and /C are for an outline font's input.";
+  }
+  if (output.format->format == Format::kFontFile && !options.coverage.empty() &&
+      options.coverage != "cp437") {
+    return "A Velkore font file holds the code page 437 characters; /C is not for it.";
+  }
   if (options.psf1 && output.format->format != Format::kPsf) return "/1 is for a PSF output.";
   if (options.labels && output.format->format != Format::kSheet) return "/L is for a PNG output.";
   return {};
@@ -217,7 +270,8 @@ std::string Encode(const FontFileParts& font, Format format, const Options& opti
     case Format::kFontFile:
     case Format::kHex:
     case Format::kPcf:
-    case Format::kOtb:  // written whole (WriteGlyphFont), never from the font file's model
+    case Format::kOtb:
+    case Format::kOutline:  // written whole (WriteGlyphFont), never from the font file's model
       break;
   }
   return {};
@@ -250,12 +304,64 @@ int WriteFont(ToolFont& font, const FileKind& kind, const Options& options) {
   return kToolSuccess;
 }
 
-// A font PSF, BDF and sheets keep whole: read in full, for a conversion among them.
+// The characters the options ask of an outline font; false when it was said why not.
+bool Coverage(const Options& options, std::vector<char32_t>& codes, int& exit_code) {
+  const std::string name = options.coverage.empty() ? "cp437" : options.coverage;
+  if (NamedCoverage(name, codes)) return true;
+  ToolFile file;
+  if (!file.OpenForReading(name)) {
+    exit_code = ReportError("/C names no set (" + std::string(kCoverageSetNames) +
+                            ") and no file that can be opened: " + name);
+    return false;
+  }
+  const long size = file.Size();
+  if (static_cast<unsigned long>(size) > kLargestFontInput) {
+    exit_code = ReportError("The character list is larger than " +
+                            std::to_string(kLargestFontInput / (1024 * 1024)) + " MiB.");
+    return false;
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!file.Read(text.data(), text.size()) || !file.Close()) {
+    exit_code = ReportError("Reading the character list.");
+    return false;
+  }
+  if (const std::string error = ParseCoverage(text, codes); !error.empty()) {
+    exit_code = ReportError(error);
+    return false;
+  }
+  return true;
+}
+
+// The missing characters in one line: how many, then each.
+void NoticeMissing(const std::vector<char32_t>& missing) {
+  if (missing.empty()) return;
+  std::string line = "the font has no glyph for " + std::to_string(missing.size()) +
+                     " characters, left blank:";
+  for (const char32_t c : missing) {
+    char code[16];
+    std::snprintf(code, sizeof code, " U+%04X", static_cast<unsigned>(c));
+    line += code;
+  }
+  Notice(line);
+}
+
+// An outline font rendered into the options' cell, with a notice of what it lacks.
+GlyphFontRead RenderOutline(const Options& options, Bytes bytes, const std::vector<char32_t>& codes) {
+  OutlineRender render = RenderOutlineFont(bytes, options.width, options.height, codes);
+  NoticeMissing(render.missing);
+  return {.font = std::move(render.font), .error = std::move(render.error)};
+}
+
+// A font PSF, BDF and sheets keep whole, or an outline font rendered: read in full, for a
+// conversion among them.
 bool ReadGlyphFont(const Options& options, Format format, GlyphFont& font, int& exit_code) {
   const std::optional<std::string> bytes = ReadInput(options.input, exit_code);
   if (!bytes) return false;
   const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-  GlyphFontRead read = format == Format::kPsf   ? ReadPsfFont(view)
+  std::vector<char32_t> codes;
+  if (format == Format::kOutline && !Coverage(options, codes, exit_code)) return false;
+  GlyphFontRead read = format == Format::kOutline ? RenderOutline(options, view, codes)
+                       : format == Format::kPsf   ? ReadPsfFont(view)
                        : format == Format::kBdf ? ReadBdfFont(view)
                        : format == Format::kHex ? ReadHexFont(view)
                        : format == Format::kPcf ? ReadPcfFont(view)

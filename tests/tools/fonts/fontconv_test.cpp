@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{.name = "without_arguments_shows_the_usage",
                     .check_out =
                         [](const std::string& out) {
-                          EXPECT_TRUE(out.starts_with("Usage: FONTCONV input output [/1] [/L]\n"));
+                          EXPECT_TRUE(out.starts_with("Usage: FONTCONV input output [/1] [/L] [/Wn] [/Hn] [/C:set]\n"));
                         }},
         ProgramCase{.name = "one_name_is_not_enough",
                     .args = {"A.FNT"},
