@@ -39,14 +39,14 @@ bool DrawsOutput() {
   return !ConsoleEcho() || !screen_unseen;
 }
 
-// Where the first of the control characters stands, npos when none does: a plain scan,
-// which a line of text passes in a few steps where find_first_of looks each character
-// up in the set.
+// Where the first of the control characters stands, npos when none does: a search for
+// each (memchr, many bytes a step), which a line of text passes far sooner than
+// find_first_of, which looks each character up in the set.
 template <char... kControls>
 std::size_t FirstOf(std::string_view text) {
-  const auto found =
-      std::find_if(text.begin(), text.end(), [](char c) { return ((c == kControls) || ...); });
-  return found == text.end() ? text.npos : static_cast<std::size_t>(found - text.begin());
+  std::size_t first = text.npos;
+  ((first = std::min(first, text.find(kControls))), ...);
+  return first;
 }
 
 // Each character is drawn (WriteChars), except the three control characters the device

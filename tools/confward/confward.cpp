@@ -58,14 +58,12 @@ void ProcessArgument(const ShortText& argument);
 
 // The line and its end in one write: the text device then takes a listing's line at one
 // call, not two.
-void PrintText(std::string_view line) {
+void Print(const ShortText& line) {
   static std::string text;
-  text.assign(line);
+  text.assign(line.View());
   text += '\n';
   WriteOutput(text);
 }
-
-void Print(const ShortText& line) { PrintText(line.View()); }
 
 void Report(const ShortText& message) {
   if (Verbose) Print(message);
@@ -171,18 +169,22 @@ std::string UsageText() {
 
 const machine::ProgramUsage kUsage(UsageText);
 
-// Where the lines of the PRINT and EXPORT layout go.
-using LineOut = void (*)(std::string_view line);
+// Where the lines of the PRINT and EXPORT layout go, each with its line end.
+using LineOut = void (*)(std::string_view line_and_end);
 
 // A line of the layout from its pieces, cut where a line of text ends (ShortText's
-// length), as joining them as ShortTexts would cut it; built in place, as a listing
-// makes one for every key.
+// length), as joining them as ShortTexts would cut it, and its line end; built in place,
+// as a listing makes one for every key.
 std::string_view LayoutLine(std::initializer_list<std::string_view> pieces) {
   static std::string line;
   line.clear();
   for (const std::string_view piece : pieces) line.append(piece);
-  return std::string_view(line).substr(0, ShortText::kMaxLength);
+  if (line.size() > ShortText::kMaxLength) line.resize(ShortText::kMaxLength);
+  line += '\n';
+  return line;
 }
+
+void PrintLayoutLine(std::string_view line_and_end) { WriteOutput(line_and_end); }
 
 // The key's lines of the PRINT and EXPORT layout.
 void KeyLines(std::string_view name, std::span<const std::string_view> values, LineOut out) {
@@ -252,8 +254,8 @@ void HaltOnExportError() {
   if (const std::uint16_t code = ExportFile->LastError(); code != 0) Halt(code);
 }
 
-void ExportLine(std::string_view layout_line) {
-  const ShortText line(layout_line);
+void ExportLine(std::string_view line_and_end) {
+  const ShortText line(line_and_end.substr(0, line_and_end.size() - 1));
   const ShortText name = Config->FileName.Empty() ? ShortText("NONAME.CFG") : Config->FileName;
   if (!(ExportFile->FileName() == name)) Report(Joined("Export Filename is ", name));
   ExportFile->Assign(name);
@@ -470,7 +472,7 @@ void CarryOut(Option option, const ShortText& value) {
       ShowSelection(ExportLine, "Export Key ", false, "Export no data.");
       break;
     case Option::kErase: Erase(); break;
-    case Option::kPrint: ShowSelection(PrintText, "Key ", true, FileEmpty()); break;
+    case Option::kPrint: ShowSelection(PrintLayoutLine, "Key ", true, FileEmpty()); break;
     case Option::kList: List(); break;
     case Option::kFile:
       ResetSelection();
