@@ -485,6 +485,12 @@ int ConvertThroughGlyphFont(const Options& options, Format input, const FileKind
   if (input == Format::kFontFile) {
     ToolFont font;
     if (!ReadFont(options, input, font, exit_code)) return exit_code;
+    // PCF and OTB name their family after the TITLE line; hex keeps no metadata.
+    if (output.format->format == Format::kHex) {
+      for (const std::string& notice : DroppedLineNotices(font.lines, output.format->name)) {
+        Notice(notice);
+      }
+    }
     return WriteGlyphFont(GlyphFontOfFontFile(font, GlyphFontFormat::kPsf2), options, output);
   }
   GlyphFont whole;

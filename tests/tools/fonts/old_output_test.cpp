@@ -54,6 +54,27 @@ const WritingCase kCases[] = {
      "A.PSF",
      "Reading Velkore font file \"A.FNT\".\nFont dimensions: 8x16\nFont size: 4096\n"
      "\nCreating PSF font \"A.PSF\".\nERROR: Writing font file.\n"},
+    {"fontconv_pcf",
+     "fontconv",
+     {"A.FNT", "A.PCF"},
+     {{"A.FNT", kFont}},
+     "A.PCF",
+     "Reading Velkore font file \"A.FNT\".\nFont dimensions: 8x16\nFont size: 4096\n"
+     "\nCreating PCF font \"A.PCF\".\nERROR: Writing font file.\n"},
+    {"fontconv_otb",
+     "fontconv",
+     {"A.FNT", "A.OTB"},
+     {{"A.FNT", kFont}},
+     "A.OTB",
+     "Reading Velkore font file \"A.FNT\".\nFont dimensions: 8x16\nFont size: 4096\n"
+     "\nCreating OpenType bitmap font \"A.OTB\".\nERROR: Writing font file.\n"},
+    {"fontconv_hex",
+     "fontconv",
+     {"A.FNT", "A.HEX"},
+     {{"A.FNT", kFont}},
+     "A.HEX",
+     "Reading Velkore font file \"A.FNT\".\nFont dimensions: 8x16\nFont size: 4096\n"
+     "\nCreating hex font \"A.HEX\".\nERROR: Writing font file.\n"},
     {"pinfont",
      "pinfont",
      {"A.FNT"},
