@@ -11,12 +11,13 @@ a worktree:  git worktree add /tmp/old COMMIT && cmake -S /tmp/old -B /tmp/old/b
 && ninja -C /tmp/old/build confward
 """
 import os
-import pty
 import random
 import shutil
 import subprocess
 import sys
 import tempfile
+
+from on_terminal import run_on_terminal
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SECTIONS = ["MAIN", "main", "Colours", "KEYS", "a b", "EMPTY", "Other", "S" * 260]
@@ -93,24 +94,8 @@ def run(confward, args, folder, how):
     env = dict(os.environ, VPC_MACHINE_STATE="off", VPC_SOUND="off", TERM="xterm-256color")
     env.pop("VPC_SCREEN_TEXT", None)
     if how == "terminal":
-        pid, fd = pty.fork()
-        if pid == 0:
-            os.chdir(folder)
-            os.environ.clear()
-            os.environ.update(env)
-            os.execv(confward, [confward, *args])
-        output = b""
-        while True:
-            try:
-                chunk = os.read(fd, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            output += chunk
-        _, status = os.waitpid(pid, 0)
-        os.close(fd)
-        return output, os.waitstatus_to_exitcode(status), files_of(folder)
+        output, status = run_on_terminal(confward, args, folder, env)
+        return output, status, files_of(folder)
     if how == "screen":
         env["VPC_SCREEN_TEXT"] = "SCREEN.TXT"
     if how == "file":

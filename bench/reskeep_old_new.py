@@ -10,12 +10,13 @@ a worktree:  git worktree add /tmp/old COMMIT && cmake -S /tmp/old -B /tmp/old/b
 && ninja -C /tmp/old/build reskeep
 """
 import os
-import pty
 import random
 import stat
 import subprocess
 import sys
 import tempfile
+
+from on_terminal import run_on_terminal
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 NAMES = ["a.txt", "A.TXT", "Data.Bin", "DATA.BIN", "read.me", "x", "long name.dat", "É.TXT"]
@@ -95,22 +96,7 @@ def run(program, args, cwd, terminal=False):
     if not terminal:
         done = subprocess.run([program] + args, cwd=cwd, capture_output=True, timeout=60)
         return done.stdout, done.returncode
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(cwd)
-        os.execv(program, [program] + args)
-    output = b""
-    while True:
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            break
-        if not chunk:
-            break
-        output += chunk
-    _, status = os.waitpid(pid, 0)
-    os.close(fd)
-    return output, os.waitstatus_to_exitcode(status)
+    return run_on_terminal(program, args, cwd)
 
 
 def compare(case, programs, work, steps, rng_seed):
