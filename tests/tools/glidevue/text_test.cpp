@@ -58,9 +58,11 @@ std::string Repeated(const std::string& line) {
   return text;
 }
 
+// Made only by the test that uses it: every test of the program runs in a process of its
+// own, which would otherwise make all of them at its start.
 struct LargeText {
   const char* name;
-  std::string bytes;
+  std::string (*make)();
 };
 
 void PrintTo(const LargeText& c, std::ostream* os) {
@@ -70,8 +72,9 @@ void PrintTo(const LargeText& c, std::ostream* os) {
 class EndReadAhead : public MachineTest, public testing::WithParamInterface<LargeText> {};
 
 TEST_P(EndReadAhead, GivesTheLinesOfTheWholeText) {
-  const Lines whole = ReadWhole(GetParam().bytes);
-  Text text(kWidth, OnePart(GetParam().bytes));
+  const std::string bytes = GetParam().make();
+  const Lines whole = ReadWhole(bytes);
+  Text text(kWidth, OnePart(bytes));
   EXPECT_EQ(ReadFromTheEnd(text), whole);
   // The loader, reaching the lines read ahead, makes one list of them: none twice.
   while (text.Step()) {
@@ -81,32 +84,33 @@ TEST_P(EndReadAhead, GivesTheLinesOfTheWholeText) {
 }
 
 TEST_P(EndReadAhead, MeetsTheLoaderHalfway) {
-  const Lines whole = ReadWhole(GetParam().bytes);
-  Text text(kWidth, OnePart(GetParam().bytes));
+  const std::string bytes = GetParam().make();
+  const Lines whole = ReadWhole(bytes);
+  Text text(kWidth, OnePart(bytes));
   text.ReadFirst(25);
   ASSERT_TRUE(text.ReachEnd(27));
   for (int i = 0; i < 40; ++i) text.Step();  // the loader is on its way
   EXPECT_EQ(ReadFromTheEnd(text), whole);
 }
 
-const std::string k80(80, 'w');
-
 INSTANTIATE_TEST_SUITE_P(
     Texts, EndReadAhead,
     testing::Values(
-        LargeText{"ShortLines", Repeated("the quick brown fox jumps over the dog ")},
+        LargeText{"ShortLines", [] { return Repeated("the quick brown fox jumps over the dog "); }},
         LargeText{"WrappedLinesWithTabs",
-                  Repeated("a\tline\tof tabs " + std::string(90, 'x') + " and words after it ")},
-        LargeText{"LinesOfExactlyTheWidth", Repeated(k80.substr(0, 74) + "\r\nnext ")},
+                  [] { return Repeated("a\tline\tof tabs " + std::string(90, 'x') + " and words after it "); }},
+        LargeText{"LinesOfExactlyTheWidth", [] { return Repeated(std::string(74, 'w') + "\r\nnext "); }},
         LargeText{"CarriageReturnsAndNoLastLineFeed",
-                  Repeated("dos line\r\n") + "no line feed at the end"},
-        LargeText{"Utf8", Repeated("gr\xC3\xB6\xC3\x9F"
-                                   "e \xE2\x82\xAC ")},
+                  [] { return Repeated("dos line\r\n") + "no line feed at the end"; }},
+        LargeText{"Utf8", [] {
+                    return Repeated("gr\xC3\xB6\xC3\x9F"
+                                    "e \xE2\x82\xAC ");
+                  }},
         // A line far longer than a piece read ahead: its start is looked for further back.
         LargeText{"OneVeryLongLine",
-                  Repeated("short ") + std::string(300000, 'y') + "\n" + Repeated("after ")},
-        LargeText{"NotUtf8NearTheEnd", Repeated("caf\xC3\xA9 ") + "Latin-1: caf\xE9\n"},
-        LargeText{"NotUtf8InTheMiddle", Repeated("x") + "\xFF\n" + Repeated("y")}),
+                  [] { return Repeated("short ") + std::string(300000, 'y') + "\n" + Repeated("after "); }},
+        LargeText{"NotUtf8NearTheEnd", [] { return Repeated("caf\xC3\xA9 ") + "Latin-1: caf\xE9\n"; }},
+        LargeText{"NotUtf8InTheMiddle", [] { return Repeated("x") + "\xFF\n" + Repeated("y"); }}),
     [](const testing::TestParamInfo<LargeText>& info) { return std::string(info.param.name); });
 
 using TextTest = MachineTest;
