@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Program{"lifesav", "Usage: LIFESAV"}, Program{"blanksav", "Usage: BLANKSAV"},
                     Program{"bin2fnt", "Usage: BIN2FNT raw-font [font-file]"},
                     Program{"fnt2bin", "Usage: FNT2BIN font-file"},
-                    Program{"fontconv", "Usage: FONTCONV input output [/1] [/L]"},
+                    Program{"fontconv", "Usage: FONTCONV input output [/1] [/L] [/Wn] [/Hn] [/C:set]"},
                     Program{"fntload", "Usage: FNTLOAD font-file | reset"},
                     Program{"pinfont", "Usage: PINFONT font-file [program]"},
                     Program{"nooputil", "Usage: NOOPUTIL [anything...]"},
