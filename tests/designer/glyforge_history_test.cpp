@@ -293,6 +293,11 @@ TEST(GlyforgeHistory, OldRecoveryFilesGoButNoLinkIsFollowed) {
 // refused before it is read whole, here in a memory limit the whole file would not
 // fit in twice: the font being edited stays.
 TEST(GlyforgeHistory, AFileLargerThanItsFontCouldBeIsRefusedKeepingTheFont) {
+#ifdef __SANITIZE_ADDRESS__
+  // AddressSanitizer reserves terabytes of address space at start: a program built with
+  // it cannot start under an address-space limit at all.
+  GTEST_SKIP() << "an address-space limit does not go with AddressSanitizer";
+#endif
   std::string psf(32, '\0');
   const unsigned header[] = {0x864AB572u, 0, 32, 0, 256, 16, 16, 8};
   for (int i = 0; i < 8; ++i) {
