@@ -65,6 +65,7 @@ struct EventLayer {
   std::array<keyboard::InterruptHandler, 5> saved_handlers{};
   bool started = false;
   bool clearing = false;  // ClearEvents drops what has come, not what is still to come
+  int events_without_input = 0;  // events GetEvent gave since it last looked for input
 };
 
 EventLayer& Layer() {
@@ -265,6 +266,20 @@ void RunIdleHook() {
   if (IdleHook != nullptr) IdleHook();
 }
 
+// Whether GetEvent looks for new input first. What earlier input set off (a command a
+// click posted, a click an edit field hands on when it lets go) is handled before the
+// next input arrives, so a quick second click on a slow machine cannot overtake the
+// first one's command. A program that keeps posting to itself still gets input after
+// kMostEventsBeforeInput of its own events.
+bool InputDue() {
+  constexpr int kMostEventsBeforeInput = 64;
+  EventLayer& layer = Layer();
+  const bool pending = layer.posted.Count() + layer.keyboard.Count() + layer.third.Count() > 0;
+  if (pending && ++layer.events_without_input < kMostEventsBeforeInput) return false;
+  layer.events_without_input = 0;
+  return true;
+}
+
 // The first event of the posted queue, else the keyboard's, else the third's; false
 // when all three are empty.
 bool TakeNext(TEvent& e) {
@@ -307,7 +322,7 @@ void ClearEvent(TEvent& e) {
 }
 
 void GetEvent(TEvent& e) {
-  if (!Layer().clearing) {
+  if (!Layer().clearing && InputDue()) {
     machine::PumpInput();
     PostWheelTurns();
   }

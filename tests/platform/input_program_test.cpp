@@ -36,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 .env = {{"VPC_INPUT", "mouse:10,5 click:10,5 click:10,5"}}},
                     ProgramCase{.name = "break_keys_are_counted_into_system_events",
                                 .args = {"events", "3"},
-                                // the second break's count comes before the key Ctrl-Break left
-                                .out = "system 5 1\nsystem 5 1\nkey 0000 shift 0104\n",
+                                // the key Ctrl-Break left is taken before the next key comes
+                                .out = "system 5 1\nkey 0000 shift 0104\nsystem 5 1\n",
                                 .env = {{"VPC_INPUT", "Break Ctrl+C"}}},
                     ProgramCase{.name = "script_file_with_comments_and_a_wait",
                                 .args = {"events", "2"},

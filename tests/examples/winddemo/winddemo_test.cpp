@@ -166,6 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                  .script = "wait:5 Alt+R wait:3 click:15,9 wait:2 click:55,17 wait:3 dump:screen.txt "
                            "click:8,10",
                  .shown = {"Open: ", "\\FONT.FNT"}},
+        // The same two clicks with no pause: what the first one set off (the name field
+        // letting go of the click, the list naming the file) is done before the second.
+        DemoCase{.name = "TheOpenDialogTakesTwoQuickClicksInTurn",
+                 .files = {{"FONT.FNT", "font"}},
+                 .script = "wait:5 Alt+R wait:3 click:15,9 click:55,17 wait:3 dump:screen.txt "
+                           "click:8,10",
+                 .shown = {"Open: ", "\\FONT.FNT"}},
         // A name typed into the save dialog's field (at 13, 19) and Save As.
         DemoCase{.name = "TheSaveDialogGivesANewName",
                  .script = "wait:5 Alt+S wait:3 click:20,19 wait:1 \"NEW.TXT\" Enter wait:2 "
