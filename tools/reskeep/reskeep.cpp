@@ -5,6 +5,7 @@
 // code 1; instruction files are opened read-only. Sizes print unsigned, and a failed
 // close at the end is reported.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,19 +33,6 @@ using Words = std::function<ShortText(int index)>;
 
 // How long a run that changes a container waits while another program changes it.
 constexpr int kHoldSeconds = 5;
-
-TResourceFile* Container = nullptr;
-bool AllowCreate = false;
-bool AllowModify = false;
-bool AllowAppend = false;
-bool StripPaths = false;
-// The instruction files being run, outermost first, as full paths.
-std::vector<ShortText> g_running_files;
-
-void CloseContainer() {
-  delete Container;
-  Container = nullptr;
-}
 
 void Print(const ShortText& line) { WriteOutputLine(line.View()); }
 
@@ -115,13 +103,96 @@ ResourceProgress ProgressLine(const char* key) {
   };
 }
 
+// Heeds the container's import record (import_record.h): a run that changes the container
+// puts it back as its own record says; a run that only reads it reads it, through
+// `file`, as the record describes it. Any other record is left as it is, and so is the
+// container. The exit code.
+int HeedImportRecord(const ShortText& name, bool changing, std::unique_ptr<TAbstractFile>& file) {
+  ImportRecord record;
+  std::uint16_t status = 0;
+  switch (FindImportRecord(name, record, status)) {
+    case RecordFound::kNone: break;
+    case RecordFound::kNotOwn: Print(FormatMessage("FOREIGN", ImportRecordName(name))); break;
+    case RecordFound::kCut:
+      // The kill came before the container was touched: the record is only debris, which
+      // a run that may change the container clears away.
+      if (changing) DropImportRecord(name);
+      break;
+    case RecordFound::kFailed: Print(ErrorMessage(status, ImportRecordName(name))); return status;
+    case RecordFound::kOwn:
+      if (!changing) {
+        file = std::make_unique<TRecordedContainer>(record);
+        return 0;
+      }
+      status = PutBackAsRecorded(name, record);
+      if (status != 0) {
+        Print(ErrorMessage(status, name));
+        return status;
+      }
+      Print(FormatMessage("RESTORED", name));
+      break;
+  }
+  file = std::make_unique<TFile>();
+  return 0;
+}
+
+// Whether a container whose import failed was left in order: readable (the entries
+// before the failure behind their trailer) or untouched at `length` bytes.
+bool LeftInOrder(const ShortText& name, std::int32_t length) {
+  TResourceFile check(name, std::make_unique<TFile>().release());  // the block owns its file
+  if (check.OpenBlock()) return true;
+  TFile file;
+  file.Assign(name);
+  file.ResetReadOnly();
+  const std::int32_t size = file.FileSize();
+  return !file.Failed() && size == length;
+}
+
+// One run of the command script: the open container, the permissions and path switch
+// the commands have set, and the instruction files running. Every way out of the program
+// closes the container (CloseContainer, from the exit chain).
+class CommandRun {
+ public:
+  CommandRun() = default;
+  CommandRun(const CommandRun&) = delete;
+  CommandRun& operator=(const CommandRun&) = delete;
+
+  // Carries out word(1) to word(count); word(0) is the program's own path. The exit code.
+  int ProcessCommands(int count, const Words& word);
+  // Closes the container after the last command; the exit code. A new block's trailer
+  // that does not reach the disk fails like any other write.
+  int CloseAtEnd();
+  // Closes the container, writing a pending trailer.
+  void CloseContainer() { container_.reset(); }
+
+ private:
+  int ListResources();
+  bool PassOverOwnFiles(const ShortText& source);
+  std::uint16_t HoldForChanging(const ShortText& name, bool& created);
+  int OpenContainer(const ShortText& name);
+  int Outcome(bool done, const ShortText& arg);
+  int ExportOutcome(bool done, const ShortText& arg);
+  std::uint16_t RecordContainer(std::int32_t& length);
+  int Import(const ShortText& pattern);
+  int RunInstructions(const ShortText& name);
+  int RunOption(char option, const ShortText& text, int& i, int count, const Words& word);
+
+  std::unique_ptr<TResourceFile> container_;
+  bool allow_create_ = false;
+  bool allow_modify_ = false;
+  bool allow_append_ = false;
+  bool strip_paths_ = false;
+  // The instruction files being run, outermost first, as full paths.
+  std::vector<ShortText> running_files_;
+};
+
 // Lists the entries and their totals; the exit code (0 when the walk ended normally).
-int ListResources() {
+int CommandRun::ListResources() {
   ResourceEntry entry;
   std::int32_t files = 0;
   std::uint64_t bytes = 0;
-  for (bool found = Container->FirstEntry("", entry); found && Container->GetStatus() == 0;
-       found = Container->NextEntry(entry)) {
+  for (bool found = container_->FirstEntry("", entry); found && container_->GetStatus() == 0;
+       found = container_->NextEntry(entry)) {
     ShortText line;
     if (entry.Kind == kFileEntry) {
       line = FormatMessage("TYPE.FILE", entry.Name);
@@ -136,9 +207,9 @@ int ListResources() {
     }
     Print(line);
   }
-  if (Container->GetStatus() != 18) {
-    Print(ErrorMessage(Container->GetStatus(), "L"));
-    return Container->GetStatus();
+  if (container_->GetStatus() != 18) {
+    Print(ErrorMessage(container_->GetStatus(), "L"));
+    return container_->GetStatus();
   }
   ShortText totals = FormatMessage("COUNT.FILES", IntStr(files));
   totals.Append(' ');
@@ -149,9 +220,9 @@ int ListResources() {
 
 // A wildcard import leaves out the container, which cannot hold itself (saying so), and
 // its import record, which is there only while the import runs.
-bool PassOverOwnFiles(const ShortText& source) {
-  if (SameFile(source, ImportRecordName(Container->FileName))) return true;
-  if (!SameFile(source, Container->FileName)) return false;
+bool CommandRun::PassOverOwnFiles(const ShortText& source) {
+  if (SameFile(source, ImportRecordName(container_->FileName))) return true;
+  if (!SameFile(source, container_->FileName)) return false;
   Print(FormatMessage("SKIPPED", source));
   return true;
 }
@@ -160,9 +231,9 @@ bool PassOverOwnFiles(const ShortText& source) {
 // holds it; a container to be created is made first (empty, never over one another run
 // made meanwhile), so that runs creating it take turns too. `created` tells whether
 // this run made it. 0 or the status of the wait that was in vain.
-std::uint16_t HoldForChanging(const ShortText& name, bool& created) {
+std::uint16_t CommandRun::HoldForChanging(const ShortText& name, bool& created) {
   created = false;
-  if (AllowCreate && !FileExists(name)) {
+  if (allow_create_ && !FileExists(name)) {
     machine::dos::Handle handle = 0;
     created = machine::dos::CreateNewFile(name.View(), 0, handle) == 0 &&
               machine::dos::CloseFile(handle) == 0;
@@ -170,48 +241,15 @@ std::uint16_t HoldForChanging(const ShortText& name, bool& created) {
   return HoldFile(name, kHoldSeconds) ? 0 : DosError;
 }
 
-// Heeds the container's import record (import_record.h): a run that changes the container
-// puts it back as its own record says; a run that only reads it reads it, through
-// `file`, as the record describes it. Any other record is left as it is, and so is the
-// container. The exit code.
-int HeedImportRecord(const ShortText& name, bool changing, TAbstractFile*& file) {
-  ImportRecord record;
-  std::uint16_t status = 0;
-  switch (FindImportRecord(name, record, status)) {
-    case RecordFound::kNone: break;
-    case RecordFound::kNotOwn: Print(FormatMessage("FOREIGN", ImportRecordName(name))); break;
-    case RecordFound::kCut:
-      // The kill came before the container was touched: the record is only debris, which
-      // a run that may change the container clears away.
-      if (changing) DropImportRecord(name);
-      break;
-    case RecordFound::kFailed: Print(ErrorMessage(status, ImportRecordName(name))); return status;
-    case RecordFound::kOwn:
-      if (!changing) {
-        file = new TRecordedContainer(record);
-        return 0;
-      }
-      status = PutBackAsRecorded(name, record);
-      if (status != 0) {
-        Print(ErrorMessage(status, name));
-        return status;
-      }
-      Print(FormatMessage("RESTORED", name));
-      break;
-  }
-  file = new TFile();
-  return 0;
-}
-
 // Opens `name` as the container; the exit code. A run that changes it holds it from
 // before it looks at the import record until the program ends.
-int OpenContainer(const ShortText& name) {
+int CommandRun::OpenContainer(const ShortText& name) {
   CloseContainer();
-  if (name.Empty() || (!AllowCreate && !FileExists(name))) {
+  if (name.Empty() || (!allow_create_ && !FileExists(name))) {
     Print(ErrorMessage(2, name));
     Halt(2);
   }
-  const bool changing = AllowCreate || AllowModify || AllowAppend;
+  const bool changing = allow_create_ || allow_modify_ || allow_append_;
   bool created = false;
   if (changing) {
     if (const std::uint16_t status = HoldForChanging(name, created); status != 0) {
@@ -219,72 +257,60 @@ int OpenContainer(const ShortText& name) {
       return status;
     }
   }
-  TAbstractFile* file = nullptr;
+  std::unique_ptr<TAbstractFile> file;
   if (const int code = HeedImportRecord(name, changing, file); code != 0) return code;
-  Container = new TResourceFile(name, file);
-  Container->ReadOnly = !changing;
-  Container->IgnorePaths = StripPaths;
-  Container->PassOver = PassOverOwnFiles;
+  container_ = std::make_unique<TResourceFile>(name, file.release());  // the block owns its file
+  container_->ReadOnly = !changing;
+  container_->IgnorePaths = strip_paths_;
+  container_->PassOver = [this](const ShortText& source) { return PassOverOwnFiles(source); };
   // A file this run made is as new as one the block's own open would make.
-  if (AllowAppend || created) Container->NoAppend = false;
-  if (Container->OpenBlock()) return 0;
-  Print(ErrorMessage(Container->GetStatus(), name));
-  return Container->GetStatus();
+  if (allow_append_ || created) container_->NoAppend = false;
+  if (container_->OpenBlock()) return 0;
+  Print(ErrorMessage(container_->GetStatus(), name));
+  return container_->GetStatus();
 }
 
 // The exit code of an operation on the container that answered `done`.
-int Outcome(bool done, const ShortText& arg) {
+int CommandRun::Outcome(bool done, const ShortText& arg) {
   if (done) return 0;
-  Print(ErrorMessage(Container->GetStatus(), arg));
-  return Container->GetStatus();
+  Print(ErrorMessage(container_->GetStatus(), arg));
+  return container_->GetStatus();
 }
 
 // Outcome for an export, which names first the entry it refused to write.
-int ExportOutcome(bool done, const ShortText& arg) {
-  if (!done && Container->GetStatus() == 5 && !Container->FailedEntry.Empty()) {
-    Print(FormatMessage("REFUSED", Container->FailedEntry));
+int CommandRun::ExportOutcome(bool done, const ShortText& arg) {
+  if (!done && container_->GetStatus() == 5 && !container_->FailedEntry.Empty()) {
+    Print(FormatMessage("REFUSED", container_->FailedEntry));
   }
   return Outcome(done, arg);
 }
 
 // Records the open container's length and trailer beside it (import_record.h); 0 or
 // the status of the write that failed.
-std::uint16_t RecordContainer(std::int32_t& length) {
-  TAbstractFile& file = *Container->GetFileObject();
+std::uint16_t CommandRun::RecordContainer(std::int32_t& length) {
+  TAbstractFile& file = *container_->GetFileObject();
   length = file.FileSize();
   unsigned char trailer[kTrailerSize];
-  if (!file.Failed() && Container->HasBlock) {
+  if (!file.Failed() && container_->HasBlock) {
     file.Seek(length - kTrailerSize);
     if (!file.Failed()) file.ReadChecked(trailer, kTrailerSize);
   }
   if (file.Failed()) return file.LastError();
-  return KeepImportRecord(Container->FileName, length, Container->HasBlock ? trailer : nullptr);
-}
-
-// Whether a container whose import failed was left in order: readable (the entries
-// before the failure behind their trailer) or untouched at `length` bytes.
-bool LeftInOrder(const ShortText& name, std::int32_t length) {
-  TResourceFile check(name, new TFile());
-  if (check.OpenBlock()) return true;
-  TFile file;
-  file.Assign(name);
-  file.ResetReadOnly();
-  const std::int32_t size = file.FileSize();
-  return !file.Failed() && size == length;
+  return KeepImportRecord(container_->FileName, length, container_->HasBlock ? trailer : nullptr);
 }
 
 // Adds the files matching `pattern`; the exit code.
-int Import(const ShortText& pattern) {
-  if (Container->ReadOnly) return Outcome(Container->ImportFiles("", pattern, ProgressLine("IMPORT")), pattern);
+int CommandRun::Import(const ShortText& pattern) {
+  if (container_->ReadOnly) return Outcome(container_->ImportFiles("", pattern, ProgressLine("IMPORT")), pattern);
   // Held until the record is gone: a signal to stop ends the program only then.
   const machine::ending_signals::Held held;
   std::int32_t length = 0;
   if (const std::uint16_t status = RecordContainer(length); status != 0) {
-    Print(ErrorMessage(status, ImportRecordName(Container->FileName)));
+    Print(ErrorMessage(status, ImportRecordName(container_->FileName)));
     return status;
   }
-  const ShortText name = Container->FileName;
-  const bool imported = Container->ImportFiles("", pattern, ProgressLine("IMPORT"));
+  const ShortText name = container_->FileName;
+  const bool imported = container_->ImportFiles("", pattern, ProgressLine("IMPORT"));
   if (imported || LeftInOrder(name, length)) {
     if (const std::uint16_t status = DropImportRecord(name); status != 0) {
       Print(ErrorMessage(status, ImportRecordName(name)));
@@ -297,26 +323,22 @@ int Import(const ShortText& pattern) {
   return Outcome(imported, pattern);
 }
 
-int ProcessCommands(int count, const Words& word);
-
-// Closes the container after the last command; the exit code. A new block's trailer that
-// does not reach the disk fails like any other write.
-int CloseAtEnd() {
-  if (Container == nullptr) return 0;
-  Container->TakeStatus();  // what the last walk ended with
-  if (Container->CloseBlock()) return 0;
-  Print(ErrorMessage(Container->GetStatus(), Container->FileName));
-  return Container->GetStatus();
+int CommandRun::CloseAtEnd() {
+  if (container_ == nullptr) return 0;
+  container_->TakeStatus();  // what the last walk ended with
+  if (container_->CloseBlock()) return 0;
+  Print(ErrorMessage(container_->GetStatus(), container_->FileName));
+  return container_->GetStatus();
 }
 
 // Runs the lines of an instruction file as commands; the exit code.
-int RunInstructions(const ShortText& name) {
+int CommandRun::RunInstructions(const ShortText& name) {
   if (name.Empty()) {
     Print(ErrorMessage(5, "CON:"));
     Halt(5);
   }
   const ShortText full = ExpandPath(name);
-  for (const ShortText& running : g_running_files) {
+  for (const ShortText& running : running_files_) {
     if (running == full) {
       Print(ErrorWithDetail(1, FormatMessage("LOOP", name)));
       return 1;
@@ -327,7 +349,7 @@ int RunInstructions(const ShortText& name) {
   file.Assign(name);
   file.ResetReadOnly();
   if (file.Failed()) return 0;
-  g_running_files.push_back(full);
+  running_files_.push_back(full);
   int code = 0;
   while (code == 0 && !file.Failed() && !file.EndOfFile()) {
     ShortText line;
@@ -341,35 +363,35 @@ int RunInstructions(const ShortText& name) {
     code = ProcessCommands(static_cast<int>(pieces.size()) - 1,
                            [&pieces](int i) { return pieces[std::size_t(i)]; });
   }
-  g_running_files.pop_back();
+  running_files_.pop_back();
   return code;
 }
 
-int RunOption(char option, const ShortText& text, int& i, int count, const Words& word) {
+int CommandRun::RunOption(char option, const ShortText& text, int& i, int count, const Words& word) {
   const auto value = [&] { return i <= count ? word(i++) : ShortText(); };
   const bool needs_container = ShortText("EXIKLD").View().find(option) != std::string_view::npos;
-  if (needs_container && Container == nullptr) {
+  if (needs_container && container_ == nullptr) {
     Print(ErrorMessage(5, "CON:"));
     Halt(5);
   }
   switch (option) {
-    case 'R': AllowCreate = AllowModify = AllowAppend = false; return 0;
-    case 'C': AllowCreate = true; return 0;
-    case 'M': AllowModify = true; return 0;
-    case 'A': AllowAppend = AllowModify = true; return 0;
+    case 'R': allow_create_ = allow_modify_ = allow_append_ = false; return 0;
+    case 'C': allow_create_ = true; return 0;
+    case 'M': allow_modify_ = true; return 0;
+    case 'A': allow_append_ = allow_modify_ = true; return 0;
     case 'J':
-      StripPaths = true;
-      if (Container != nullptr) Container->IgnorePaths = true;
+      strip_paths_ = true;
+      if (container_ != nullptr) container_->IgnorePaths = true;
       return 0;
     case 'F': return OpenContainer(value());
     case 'L': return ListResources();
     case 'E': {
       const ShortText pattern = value();
-      return ExportOutcome(Container->ExportMatching("", pattern, ProgressLine("EXPORT")), pattern);
+      return ExportOutcome(container_->ExportMatching("", pattern, ProgressLine("EXPORT")), pattern);
     }
-    case 'X': return ExportOutcome(Container->ExportAll("", ProgressLine("EXPORT")), "X");
+    case 'X': return ExportOutcome(container_->ExportAll("", ProgressLine("EXPORT")), "X");
     case 'I': return Import(value());
-    case 'K': return Outcome(Container->RemoveAll(), "K");
+    case 'K': return Outcome(container_->RemoveAll(), "K");
     case 'G': return RunInstructions(value());
     case 'D': {
       ShortText option_text(std::string_view(&SwitchChar, 1));
@@ -384,8 +406,7 @@ int RunOption(char option, const ShortText& text, int& i, int count, const Words
   return 1;
 }
 
-// Carries out word(1) to word(count); word(0) is the program's own path. The exit code.
-int ProcessCommands(int count, const Words& word) {
+int CommandRun::ProcessCommands(int count, const Words& word) {
   if (count == 0) PrintHelp();
   for (int i = 0; i <= count; ++i) {
     if (word(i) == ShortText("/?") || UpperCase(word(i)) == ShortText("/H")) PrintHelp();
@@ -414,9 +435,11 @@ int main(int argc, char** argv) {
   AddExitStep([] {
     if (ExitCode == kExitOutOfMemory) reskeep::Print(reskeep::ErrorMessage(kExitOutOfMemory, ""));
   });
-  // Every way out closes the container, so a pending trailer is written.
-  AddExitStep(reskeep::CloseContainer);
+  // Halt never returns, so the run lives on through the exit chain. Every way out closes
+  // the container, so a pending trailer is written.
+  reskeep::CommandRun run;
+  AddExitStep([&run] { run.CloseContainer(); });
   reskeep::LoadLanguage("");
-  const int code = reskeep::ProcessCommands(argc - 1, [argv](int i) { return ShortText(argv[i]); });
-  Halt(code != 0 ? code : reskeep::CloseAtEnd());
+  const int code = run.ProcessCommands(argc - 1, [argv](int i) { return ShortText(argv[i]); });
+  Halt(code != 0 ? code : run.CloseAtEnd());
 }
