@@ -59,22 +59,22 @@ std::uint16_t DiskFile::Read(char* bytes, std::uint32_t count, std::uint32_t& do
   if (!behind_.empty()) Flush();
   while (done < count) {
     const off_t offset = position_ - ahead_start_;
-    if (offset >= 0 && offset < static_cast<off_t>(ahead_.size())) {
-      const std::size_t take = std::min<std::size_t>(ahead_.size() - offset, count - done);
-      std::copy_n(ahead_.data() + offset, take, bytes + done);
+    if (offset >= 0 && offset < static_cast<off_t>(ahead_size_)) {
+      const std::size_t take = std::min<std::size_t>(ahead_size_ - offset, count - done);
+      std::copy_n(ahead_.get() + offset, take, bytes + done);
       done += static_cast<std::uint32_t>(take);
       position_ += static_cast<off_t>(take);
       continue;
     }
-    ahead_.resize(kBufferBytes);
+    if (!ahead_) ahead_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+    ahead_size_ = 0;
     ssize_t got;
     do {
-      got = pread(fd_, ahead_.data(), ahead_.size(), position_);
+      got = pread(fd_, ahead_.get(), kBufferBytes, position_);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) ahead_.clear();
     if (got < 0) return errno == EBADF || errno == EISDIR ? kAccessDenied : kReadFault;
     if (got == 0) break;
-    ahead_.resize(static_cast<std::size_t>(got));
+    ahead_size_ = static_cast<std::size_t>(got);
     ahead_start_ = position_;
   }
   return kSuccess;
@@ -83,7 +83,7 @@ std::uint16_t DiskFile::Read(char* bytes, std::uint32_t count, std::uint32_t& do
 std::uint16_t DiskFile::Write(const char* bytes, std::uint32_t count, std::uint32_t& done) {
   done = 0;
   if (!writable_) return kAccessDenied;
-  ahead_.clear();
+  ahead_size_ = 0;
   if (lost_write_) return kSuccess;  // the disk is full: nothing more is written
   const bool follows = behind_start_ + static_cast<off_t>(behind_.size()) == position_;
   if (!behind_.empty() && (!follows || behind_.size() + count > kBufferBytes)) Flush();
@@ -111,7 +111,7 @@ std::uint16_t DiskFile::CopyFrom(DiskFile& source, std::uint32_t count, std::uin
   bool full = false;
   // Gathered bytes go first, the host reading the source as it stands on the disk.
   if (!lost_write_ && Flush() && source.Flush()) {
-    ahead_.clear();
+    ahead_size_ = 0;
     off_t from = source.position_;
     while (done < count) {
       const ssize_t copied = copy_file_range(source.fd_, &from, fd_, &position_, count - done, 0);
@@ -146,7 +146,7 @@ std::uint16_t DiskFile::CopyFrom(DiskFile& source, std::uint32_t count, std::uin
 }
 
 std::uint16_t DiskFile::TruncateHere() {
-  ahead_.clear();
+  ahead_size_ = 0;
   Flush();
   if (ftruncate(fd_, position_) != 0) {
     return errno == EINVAL || errno == EBADF ? kAccessDenied : kWriteFault;

@@ -11,7 +11,9 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host_write.h"
@@ -51,7 +53,10 @@ class DiskFile {
   bool writable_;
   off_t position_ = 0;
   off_t size_ = 0;  // as this handle last knew it; DOS files are not shared while open
-  std::vector<char> ahead_;
+  // Not cleared before a read fills it: a small file costs the pages it reads, not the
+  // whole buffer's.
+  std::unique_ptr<char[]> ahead_;
+  std::size_t ahead_size_ = 0;
   off_t ahead_start_ = 0;
   std::vector<char> behind_;
   off_t behind_start_ = 0;
