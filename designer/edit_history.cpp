@@ -6,7 +6,7 @@
 namespace velkore {
 namespace {
 
-constexpr int kGlyphCodes = 256;
+constexpr int kGlyphCodes = EditHistory::kGlyphCodes;
 
 // The run of rows in `xor_rows` that are not zero, as [first, first + count).
 bool ChangedRun(std::span<const std::uint8_t> xor_rows, std::size_t& first, std::size_t& count) {
@@ -19,10 +19,10 @@ bool ChangedRun(std::span<const std::uint8_t> xor_rows, std::size_t& first, std:
 }
 
 void ApplyRuns(EditHistory::Target& target, const std::vector<std::uint8_t>& runs) {
-  for (std::size_t at = 0; at + 3 <= runs.size();) {
-    const int code = runs[at];
-    const std::size_t first = runs[at + 1], count = runs[at + 2];
-    at += 3;
+  for (std::size_t at = 0; at + 4 <= runs.size();) {
+    const int code = runs[at] << 8 | runs[at + 1];
+    const std::size_t first = runs[at + 2], count = runs[at + 3];
+    at += 4;
     const std::span<std::uint8_t> rows = target.GlyphRows(code);
     if (first + count <= rows.size() && at + count <= runs.size()) {
       for (std::size_t r = 0; r < count; ++r) rows[first + r] ^= runs[at + r];
@@ -92,9 +92,10 @@ void EditHistory::FlushGlyphs() {
     if (!pending_codes_.test(static_cast<std::size_t>(code))) continue;
     const std::span<const std::uint8_t> rows(pending_.data() + code * pending_height_, pending_height_);
     std::size_t first = 0, count = 0;
-    // A run longer than a byte counts happens only in fonts taller than 255 rows,
-    // which no font holds.
+    // A run longer than a byte counts happens only in glyphs of more than 255 bytes,
+    // which no font holds (32 rows of 32 pixels take 128).
     if (!ChangedRun(rows, first, count) || first > 255 || count > 255) continue;
+    part.runs.push_back(static_cast<std::uint8_t>(code >> 8));
     part.runs.push_back(static_cast<std::uint8_t>(code));
     part.runs.push_back(static_cast<std::uint8_t>(first));
     part.runs.push_back(static_cast<std::uint8_t>(count));

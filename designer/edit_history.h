@@ -1,7 +1,7 @@
 // EditHistory: the font editor's undo and redo. Every change to the font is a step, kept
 // as a delta that undoes and redoes itself:
-//   - glyph rows as the XOR of their rows before and after, only the run of rows that
-//     changed in each glyph (a pixel toggle keeps one byte of rows);
+//   - glyph rows as the XOR of their bytes before and after, only the run of bytes that
+//     changed in each glyph (a pixel toggle keeps one byte);
 //   - the metadata as the other side's lines, swapped with the font's;
 //   - a whole font (New, Load, Resize, Stretch) as the other font, swapped with the one
 //     the editor holds, so each such step keeps one font, never two.
@@ -61,6 +61,8 @@ class EditHistory {
 
   // The memory the steps may take; beyond it the oldest steps go (the newest stays).
   static constexpr std::size_t kDefaultBudget = 64u * 1024 * 1024;
+  // The glyphs a font has at most.
+  static constexpr int kGlyphCodes = 512;
 
   explicit EditHistory(std::size_t budget = kDefaultBudget) : budget_(budget) {}
 
@@ -96,7 +98,8 @@ class EditHistory {
   std::size_t Bytes() const { return bytes_; }
 
  private:
-  // Glyph rows: runs of [code, first row, row count, XOR of that many rows].
+  // Glyph bytes: runs of [code (high byte, low byte), first byte, byte count, XOR of that
+  // many bytes].
   struct GlyphRuns {
     std::vector<std::uint8_t> runs;
   };
@@ -135,9 +138,9 @@ class EditHistory {
   int open_character_ = -1;
   // The XOR of the rows changed in the open step, glyph by glyph, not yet a part.
   std::vector<std::uint8_t> pending_;
-  std::bitset<256> pending_codes_;
+  std::bitset<kGlyphCodes> pending_codes_;
   std::size_t pending_height_ = 0;
-  std::bitset<256> changed_codes_;  // every glyph the open step changed
+  std::bitset<kGlyphCodes> changed_codes_;  // every glyph the open step changed
 };
 
 }  // namespace velkore

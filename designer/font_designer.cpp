@@ -1,6 +1,7 @@
 #include "font_designer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "dialog.h"
 #include "dos_services.h"
 #include "draw_line.h"
+#include "foreign_font.h"
 #include "format_text.h"
 #include "list_view.h"
 #include "recovery_file.h"
@@ -68,6 +70,9 @@ struct ControlRow {
   std::initializer_list<const char*> help;
   std::uint16_t line_style = 0;
 };
+
+// Where the right-hand column of buttons and labels starts, from the window's width.
+constexpr int kRightColumn = -18;
 
 // The window's controls in the order they are made, below the editor.
 const ControlRow kControls[] = {
@@ -217,6 +222,27 @@ ShortText MessageText(const char* const (&lines)[N]) {
   return text;
 }
 
+// A font taken whole from a PSF or BDF file has glyphs in its own order, up to 512 of
+// them: the CODE label shows the glyph's index, the ASCII label its first code point (and
+// the character where the code page has it).
+ShortText WholeFontLabel(const TFont& font, int glyph, bool index) {
+  char text[32] = "";
+  if (index) {
+    std::snprintf(text, sizeof text, glyph < 0 ? "GLYPH: ???" : "GLYPH: 0x%03Xh", glyph);
+    return ShortText(std::string_view(text));
+  }
+  const std::vector<char32_t> singles = font.GetGlyphCodes(glyph).singles;
+  if (singles.empty()) return ShortText("U+----");
+  const char32_t code = singles.front();
+  const int shown = code >= 0x20 ? fonts::Cp437GlyphOf(code) : -1;
+  if (shown > 0) {
+    std::snprintf(text, sizeof text, "U+%04X: \"%c\"", static_cast<unsigned>(code), static_cast<char>(shown));
+  } else {
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  }
+  return ShortText(std::string_view(text));
+}
+
 // The value labels show the editor's font: each label's caption is a format filled
 // with the value its name stands for.
 void ShowFontValue(TControl& label, ShortText& text) {
@@ -234,6 +260,8 @@ void ShowFontValue(TControl& label, ShortText& text) {
     // more (a file with data behind its glyphs) as a wrong or negative number.
     const std::int32_t size = font.GetBitmap() == nullptr ? -1 : static_cast<std::int32_t>(font.BitmapLength());
     text = FormatText(text, {size});
+  } else if (font.GetGlyphFont() != nullptr && (name == ShortText("CODE") || name == ShortText("ASCII"))) {
+    text = WholeFontLabel(font, editor.CurrentChar, name == ShortText("CODE"));
   } else if (name == ShortText("CODE")) {
     const ShortText code = editor.CurrentChar < 0 ? ShortText("??") : HexByte(static_cast<std::uint8_t>(editor.CurrentChar));
     text = FormatText(text, {code});
@@ -242,6 +270,20 @@ void ShowFontValue(TControl& label, ShortText& text) {
     const ShortText character = editor.CurrentChar < 0 ? ShortText() : ShortText(std::string_view(&c, 1));
     text = FormatText(text, {character});
   }
+}
+
+// Where the editor's frame starts, and the columns between it and the buttons beside it
+// (those left of the right-hand column) in a window of `width` x `height`: the grid may
+// take them all, the frame's two columns aside.
+constexpr TRect kEditorBounds{6, 3, 10, 10};
+int GridRoom(int width, int height) {
+  int leftmost = width;
+  for (const ControlRow& row : kControls) {
+    const int x = row.x.In(width, height);
+    if (row.kind == Kind::kButton && x > kEditorBounds.X && x < width + kRightColumn)
+      leftmost = std::min(leftmost, x);
+  }
+  return leftmost - kEditorBounds.X - 2;
 }
 
 // One of the window's controls, made in the window as its row says; `width` and
@@ -353,8 +395,12 @@ void TFontDesigner::BuildWindow() {
                 "Load too, and shows the character each one changed. A save changes nothing in",
                 "this. Unsaved changes are kept as a recovery file when the program ends:",
                 "\"glyforge --recover\" opens the newest."});
+  AddHelpLines(*Editor,
+               {"", "Where a cell shows two pixels (a tall or wide glyph), the left button toggles",
+                "the upper or left one, the right button the other."});
   Editor->SetAnchors(kAnchorLeft | kAnchorTop);
-  Editor->SetDesignBounds(TRect{6, 3, 10, 10});
+  Editor->SetDesignBounds(kEditorBounds);
+  Editor->GridColumns = GridRoom(width, height);
 
   for (const ControlRow& row : kControls) {
     TControl* control = MakeControl(*MainWindow, row, width, height);
@@ -433,10 +479,12 @@ FontCheck CheckFont(const ShortText& path, int max_height, ShortText& reason) {
   TFont font("PROBE");
   PsfLayout layout;
   std::string refusal;
-  ReadFontFile(path, font, layout, refusal);
+  ReadFontFile(path, font, layout, refusal, max_height);
   reason = refusal;
   if (font.GetBitmap() == nullptr || font.GetHeight() == 0) return FontCheck::kNoFont;
-  return font.GetHeight() > max_height ? FontCheck::kTooTall : FontCheck::kUsable;
+  // A font taken whole shows two pixel rows a cell where it is taller.
+  const bool too_tall = font.GetGlyphFont() == nullptr && font.GetHeight() > max_height;
+  return too_tall ? FontCheck::kTooTall : FontCheck::kUsable;
 }
 
 }  // namespace
@@ -587,6 +635,13 @@ TMessageBox* TFontDesigner::GetTooTallBox() {
 void TFontDesigner::ShowSaveFailed(const ShortText& path) {
   ShortText text(" \rThe font could not be written to\r");
   AppendCapped(text, path);
+  // A format that cannot hold the font says why; the font stays as it is.
+  for (const std::string& notice : Editor->SaveNotices) {
+    for (const std::string& line : WrappedLines(notice, kFailureLineWidth)) {
+      text.Append('\r');
+      AppendCapped(text, line);
+    }
+  }
   AppendCapped(text, "\r \rA file that was there is left as it was.");
   ShowFailure(this, SaveFailedBox, "DIALOG.SAVEFAILED", "Font Not Saved", text);
 }
@@ -655,7 +710,7 @@ void TFontDesigner::UpdateButtons() {
 
 void TFontDesigner::StepCharacter(int step) {
   const int next = Editor->CurrentChar + step;
-  if (Editor->CurrentChar < 0 || next < 0 || next > 255) return;
+  if (Editor->CurrentChar < 0 || next < 0 || next >= Editor->Font.GetGlyphCount()) return;
   Editor->CurrentChar = static_cast<std::int16_t>(next);
   BeginUpdate();
   ShowCurrentCharacter();

@@ -100,7 +100,8 @@ class TFontDesigner : public TApplication {
 
  private:
   void BuildWindow();
-  // Steps CurrentChar by `step` when it stays within 0 to 255, and shows the new glyph.
+  // Steps CurrentChar by `step` when it stays within the font's glyphs, and shows the new
+  // glyph.
   void StepCharacter(int step);
   // Draws the glyph of CurrentChar and its labels again.
   void ShowCurrentCharacter();

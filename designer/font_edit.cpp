@@ -69,6 +69,17 @@ void SetHeaderItems(TFont& font, const std::vector<std::string>& items) {
   for (const std::string& item : items) header.Add(new TListItem(ShortText(item)));
 }
 
+// The glyph a font is first shown at: "A", in a font taken whole the glyph that shows
+// U+0041 (its own order need not be the code page's), else its first one.
+int GlyphOfLetterA(const TFont& font) {
+  if (font.GetGlyphFont() == nullptr) return 'A';
+  for (int glyph = 0; glyph < font.GetGlyphCount(); ++glyph) {
+    const std::vector<char32_t>& singles = font.GetGlyphCodes(glyph).singles;
+    if (std::find(singles.begin(), singles.end(), U'A') != singles.end()) return glyph;
+  }
+  return font.GetGlyphCount() > 'A' ? 'A' : 0;
+}
+
 }  // namespace
 
 // The editor as the undo history sees it.
@@ -78,10 +89,10 @@ class TFontEdit::HistoryTarget final : public EditHistory::Target {
 
   std::span<std::uint8_t> GlyphRows(int code) override {
     const TFont& font = editor_.Font;
-    const std::uint32_t height = font.GetHeight();
-    const auto at = static_cast<std::uint32_t>(code) * height;
-    if (font.GetBitmap() == nullptr || at + height > font.BitmapLength()) return {};
-    return {font.GetBitmap() + at, height};
+    const std::size_t bytes = GlyphBytes(font);
+    const std::size_t at = static_cast<std::size_t>(code) * bytes;
+    if (font.GetBitmap() == nullptr || at + bytes > font.BitmapLength()) return {};
+    return {font.GetBitmap() + at, bytes};
   }
 
   void SwapMetadata(std::vector<std::string>& lines) override {
@@ -123,11 +134,16 @@ void TFontEdit::Done() {
 }
 
 std::uint8_t* TFontEdit::RowByte(int row) const {
-  const int height = Font.GetHeight();
-  if (!Editing() || row < 0 || row >= height) return nullptr;
-  const int at = row + height * CurrentChar;
-  if (static_cast<std::uint32_t>(at) >= Font.BitmapLength()) return nullptr;
+  if (!Editing() || row < 0 || row >= Font.GetHeight()) return nullptr;
+  const std::size_t at = GlyphBytes(Font) * CurrentChar + std::size_t(row) * RowBytes(Font);
+  if (at + RowBytes(Font) > Font.BitmapLength()) return nullptr;
   return Font.GetBitmap() + at;
+}
+
+bool TFontEdit::PixelOn(int row, int col) const {
+  const std::uint8_t* byte = RowByte(row);
+  if (byte == nullptr || col < 0 || col >= Font.GetWidth()) return false;
+  return (byte[col / 8] & (0x80 >> (col % 8))) != 0;
 }
 
 std::uint8_t TFontEdit::GetRow(int row) const {
@@ -149,6 +165,18 @@ int TFontEdit::MaxHeight() const {
   return std::min(rows, kMaxGlyphRows);
 }
 
+GridLayout LayOutGrid(int width, int height, int room_columns, int room_rows, bool square_pixels) {
+  GridLayout grid;
+  if (height > room_rows) grid.pixel_rows_per_cell = 2;
+  if (square_pixels && 2 * width <= room_columns) {
+    grid.columns_per_pixel = 2;
+  } else if (width > room_columns && grid.pixel_rows_per_cell == 1) {
+    // The code page has no quarter blocks: a cell halves one way only.
+    grid.pixel_cols_per_cell = 2;
+  }
+  return grid;
+}
+
 void TFontEdit::SetBounds(const TRect& rect) {
   const int extra = (Border ? 2 : 0) + (Shadow ? 1 : 0);
   ScaleX = 1;
@@ -156,17 +184,27 @@ void TFontEdit::SetBounds(const TRect& rect) {
   OffsetX = 0;
   OffsetY = 0;
   int rows = 16;
+  int width = fonts::kGlyphWidth;
   if (Font.GetHeight() > 0) {
     rows = Font.GetHeight();
+    width = Font.GetWidth();
   } else if (FontPointer != nullptr && !InVideoRom(FontPointer)) {
     rows = CharHeight;
   }
-  rows = std::min(rows, MaxHeight());
+  // Only a font taken whole from a PSF or BDF file may be taller than the rows there
+  // are; any other grid is cut to them, as it always was.
+  const bool whole_font = Font.GetGlyphFont() != nullptr;
+  if (!whole_font) rows = std::min(rows, MaxHeight());
   // Text cells of fonts of 12 rows or more are about twice as tall as wide: two
   // columns make a square pixel.
   const bool tall_cells = Application != nullptr && Application->Font.GetActive() &&
                           Application->Font.GetHeight() >= 12;
-  if (tall_cells || MaxHeight() < 30) ScaleX = 2;
+  const int room_columns = GridColumns > 0 ? GridColumns : 2 * fonts::kGlyphWidth;
+  const GridLayout grid =
+      LayOutGrid(width, rows, room_columns, MaxHeight(), tall_cells || MaxHeight() < 30);
+  ScaleX = static_cast<std::int16_t>(grid.columns_per_pixel);
+  PixelRowsPerCell = static_cast<std::int16_t>(grid.pixel_rows_per_cell);
+  PixelColsPerCell = static_cast<std::int16_t>(grid.pixel_cols_per_cell);
   if (extra > 0) {
     OffsetX = 1;
     OffsetY = 1;
@@ -176,10 +214,10 @@ void TFontEdit::SetBounds(const TRect& rect) {
   LastRow = -1;
   const TControl* parent = ParentControl();
   const int parent_rows = parent != nullptr ? parent->Height() : ScreenRows();
-  const int width = 8 * ScaleX + extra;
-  const int height = std::max(rows, 0) * ScaleY + extra;
+  const int columns = grid.Columns(width) + extra;
+  const int height = std::max(grid.Rows(rows), 0) * ScaleY + extra;
   TBox::SetBounds(TRect{rect.X, static_cast<std::int16_t>(parent_rows / 2 - height / 2),
-                        static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
+                        static_cast<std::int16_t>(columns), static_cast<std::int16_t>(height)});
 }
 
 void TFontEdit::Draw() {
@@ -192,26 +230,66 @@ void TFontEdit::Draw() {
     FillChar = fill;
     return;
   }
-  TextAttr = static_cast<std::uint8_t>(BitColor);
-  const ShortText set = CharStr(BitChar, ScaleX), clear = CharStr(' ', ScaleX);
-  for (int row = 0; row < Font.GetHeight(); ++row) {
-    const std::uint8_t bits = GetRow(row);
-    ShortText line;
-    for (int col = 0; col < Font.GetWidth(); ++col) AppendCapped(line, (bits & (0x80 >> col)) ? set : clear);
-    GotoXY(1, row * ScaleY + 1);
-    WriteText(line);
+  if (PixelRowsPerCell > 1 || PixelColsPerCell > 1) {
+    for (int row = 0; row < Font.GetHeight(); row += PixelRowsPerCell) {
+      for (int col = 0; col < Font.GetWidth(); col += PixelColsPerCell) DrawCell(row, col, -1, -1);
+    }
+  } else {
+    TextAttr = static_cast<std::uint8_t>(BitColor);
+    const ShortText set = CharStr(BitChar, ScaleX), clear = CharStr(' ', ScaleX);
+    for (int row = 0; row < Font.GetHeight(); ++row) {
+      ShortText line;
+      for (int col = 0; col < Font.GetWidth(); ++col) AppendCapped(line, PixelOn(row, col) ? set : clear);
+      GotoXY(1, row * ScaleY + 1);
+      WriteText(line);
+    }
   }
   if (PixelCursor) DrawPixel(CursorRow, CursorCol, true);
 }
 
+// A cell of two pixels in colours: the upper (or left) one and the other, each the set or
+// clear colour of BitColor, or of HotColor where highlighted. A half block shows one in its
+// foreground and the other in its background, which takes the dark colours only.
+void TFontEdit::DrawCell(int row, int col, int hot_row, int hot_col) {
+  const bool rows_halved = PixelRowsPerCell > 1;
+  const int first_row = row - row % PixelRowsPerCell, first_col = col - col % PixelColsPerCell;
+  const auto colour = [&](int r, int c) {
+    const bool on = PixelOn(r, c);
+    const std::uint16_t attr = r == hot_row && c == hot_col ? HotColor : BitColor;
+    return static_cast<std::uint8_t>(on ? attr & 0x0F : (attr >> 4) & 0x0F);
+  };
+  const std::uint8_t first = colour(first_row, first_col);
+  const std::uint8_t second =
+      rows_halved ? colour(first_row + 1, first_col) : colour(first_row, first_col + 1);
+  char shape = rows_halved ? '\xDF' : '\xDD';  // the first pixel in the foreground
+  std::uint8_t fore = first, back = second;
+  if (first == second) {
+    shape = PixelOn(first_row, first_col) ? '\xDB' : ' ';
+  } else if (second >= 8) {
+    shape = rows_halved ? '\xDC' : '\xDE';
+    fore = second;
+    back = first;
+  }
+  int x = 0, y = 0;
+  PixelCell(first_row, first_col, x, y);
+  TScreenWindow whole;
+  GotoXY(x, y);
+  TextAttr = static_cast<std::uint8_t>(((back & 0x07) << 4) | fore);
+  WriteText(CharStr(shape, ScaleX));
+}
+
 void TFontEdit::DrawPixel(int row, int col, bool highlighted) {
   if (!Editing() || row < 0 || row >= Font.GetHeight() || col < 0 || col >= Font.GetWidth()) return;
+  if (PixelRowsPerCell > 1 || PixelColsPerCell > 1) {
+    DrawCell(row, col, highlighted ? row : -1, highlighted ? col : -1);
+    return;
+  }
   int x = 0, y = 0;
   PixelCell(row, col, x, y);
   TScreenWindow whole;
   GotoXY(x, y);
   TextAttr = static_cast<std::uint8_t>(highlighted ? HotColor : BitColor);
-  WriteText(CharStr((GetRow(row) & (0x80 >> col)) ? BitChar : ' ', ScaleX));
+  WriteText(CharStr(PixelOn(row, col) ? BitChar : ' ', ScaleX));
 }
 
 void TFontEdit::HandleEvent(TEvent& e) {
@@ -252,8 +330,8 @@ void TFontEdit::GetFocusCell(int& x, int& y) const {
 }
 
 void TFontEdit::PixelCell(int row, int col, int& x, int& y) const {
-  x = ScreenBounds.X + Margins.Left - 1 + col * ScaleX + OffsetX;
-  y = ScreenBounds.Y + Margins.Top - 1 + row * ScaleY + OffsetY;
+  x = ScreenBounds.X + Margins.Left - 1 + col / PixelColsPerCell * ScaleX + OffsetX;
+  y = ScreenBounds.Y + Margins.Top - 1 + row / PixelRowsPerCell * ScaleY + OffsetY;
 }
 
 void TFontEdit::PixelCursorStep(TEvent& e) {
@@ -306,12 +384,15 @@ void TFontEdit::LiftPen() {
   EndEditGroup();
 }
 
-GlyphPixel TFontEdit::PixelAt(int column, int line) const {
+GlyphPixel TFontEdit::PixelAt(int column, int line, bool second) const {
   const int x = column - ScreenBounds.X - Margins.Left - OffsetX + 1;
   const int y = line - ScreenBounds.Y - Margins.Top - OffsetY + 1;
   // Rounded down, so a cell left of or above the grid stays outside it.
   const auto floor_div = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-  return {floor_div(y, ScaleY), floor_div(x, ScaleX)};
+  // A cell of two pixels: the second is the lower or the right one.
+  const int half = second ? 1 : 0;
+  return {floor_div(y, ScaleY) * PixelRowsPerCell + (PixelRowsPerCell > 1 ? half : 0),
+          floor_div(x, ScaleX) * PixelColsPerCell + (PixelColsPerCell > 1 ? half : 0)};
 }
 
 bool TFontEdit::OnGrid(GlyphPixel pixel) const {
@@ -320,7 +401,7 @@ bool TFontEdit::OnGrid(GlyphPixel pixel) const {
 }
 
 bool TFontEdit::PixelSet(GlyphPixel pixel) const {
-  return (GetRow(pixel.row) & (0x80 >> pixel.col)) != 0;
+  return PixelOn(pixel.row, pixel.col);
 }
 
 void TFontEdit::PaintPixel(GlyphPixel pixel, bool on, bool highlighted) {
@@ -374,13 +455,17 @@ void TFontEdit::HandleMouse(TEvent& e) {
   const std::uint16_t what = e.What;
   const int column = e.Mouse.Column, line = e.Mouse.Row;
   const bool held = e.Mouse.Buttons != 0;
+  // In a cell of two pixels the right button takes the second; a release keeps the
+  // button its press had.
+  if (what & EventMouseDown) right_button_ = (e.Mouse.Buttons & 0x02) != 0;
+  const bool second = held ? (e.Mouse.Buttons & 0x02) != 0 : right_button_;
   TBox::HandleMouse(e);
   if (!Visible || !Shown) return;
   if (LastCol != -1) {
     DrawPixel(LastRow, LastCol, false);
     LastCol = -1;
   }
-  const GlyphPixel at = PixelAt(column, line);
+  const GlyphPixel at = PixelAt(column, line, second);
   const bool painted = FollowStroke(what, held, at);
   if (!OnGrid(at)) return;
   if ((what & EventMouseUp) && painted) {
@@ -425,9 +510,10 @@ void TFontEdit::ReplaceFont(const std::function<bool(KeptFont& old)>& change) {
 void TFontEdit::LoadFont(const ShortText& name) {
   ReplaceFont([this, &name](KeptFont&) {
     std::string refusal;
-    ReadFontFile(name, Font, Layout, refusal);
+    ReadFontFile(name, Font, Layout, refusal, MaxHeight());
     LoadRefusal = refusal;
-    if (Font.GetHeight() > MaxHeight()) {
+    // A font taken whole shows two pixel rows a cell where it is taller than the rows.
+    if (Font.GetGlyphFont() == nullptr && Font.GetHeight() > MaxHeight()) {
       DropFont();
       PutCommand(kCommandFontTooTall, this);
     } else if (Font.GetHeight() == 0) {
@@ -435,7 +521,7 @@ void TFontEdit::LoadFont(const ShortText& name) {
       DropFont();
     }
     if (Font.GetBitmap() != nullptr) FilePath = name;
-    CurrentChar = static_cast<std::int16_t>(Font.GetFileName().Empty() ? -1 : 'A');
+    CurrentChar = static_cast<std::int16_t>(Font.GetFileName().Empty() ? -1 : GlyphOfLetterA(Font));
     return true;
   });
   SetBounds(DesignBounds);
@@ -479,7 +565,8 @@ void TFontEdit::NewFont(int height, bool clone, bool stretch) {
 template <class Scale>
 void TFontEdit::ReplaceGlyphs(int height, Scale&& scale) {
   const int old_height = Font.GetHeight();
-  if (Font.GetBitmap() == nullptr || height == old_height) return;
+  // A font taken whole keeps its own file's layout, which holds one height only.
+  if (Font.GetBitmap() == nullptr || Font.GetGlyphFont() != nullptr || height == old_height) return;
   // The work area of the original design: 1,024 bytes beside the new bitmap.
   if (old_height < 1 || old_height > kMaxScaledRows || !MemoryAvailable(kGlyphs * height + 1024))
     return;
@@ -506,17 +593,17 @@ void TFontEdit::ResizeFont(int height) {
 }
 
 void TFontEdit::ApplyGlyphChange(int first, int last, const GlyphChange& change) {
-  const int height = Font.GetHeight();
-  if (Font.GetBitmap() == nullptr || height < 1) return;
+  const std::size_t bytes = GlyphBytes(Font);
+  if (Font.GetBitmap() == nullptr || bytes < 1) return;
   first = std::max(first, 0);
-  last = std::min<int>(last, kGlyphs - 1);
+  last = std::min<int>(last, Font.GetGlyphCount() - 1);
   // Every glyph's rows before and after go to the history, as one step.
-  std::array<std::uint8_t, 256> before{};
+  std::array<std::uint8_t, kMaxGlyphBytes> before{};
   BeginEditGroup();
   for (int code = first; code <= last; ++code) {
-    const auto at = static_cast<std::uint32_t>(code * height);
-    if (at + height > Font.BitmapLength()) break;
-    const std::span<std::uint8_t> rows(Font.GetBitmap() + at, height);
+    const std::size_t at = code * bytes;
+    if (at + bytes > Font.BitmapLength() || bytes > before.size()) break;
+    const std::span<std::uint8_t> rows(Font.GetBitmap() + at, bytes);
     std::copy(rows.begin(), rows.end(), before.begin());
     change(code, rows);
     history_.AddGlyphChange(code, std::span<const std::uint8_t>(before.data(), rows.size()), rows);
@@ -569,9 +656,10 @@ void TFontEdit::ChangeGlyphs(int first, int last, const GlyphChange& change) {
 }
 
 void TFontEdit::TogglePixel(int row, int col) {
-  if (!Editing() || row < 0 || row >= Font.GetHeight()) return;
-  ApplyGlyphChange(CurrentChar, CurrentChar, [row, col](int, std::span<std::uint8_t> rows) {
-    rows[row] ^= static_cast<std::uint8_t>(0x80 >> col);
+  if (!Editing() || row < 0 || row >= Font.GetHeight() || col < 0 || col >= Font.GetWidth()) return;
+  const std::size_t at = std::size_t(row) * RowBytes(Font) + col / 8;
+  ApplyGlyphChange(CurrentChar, CurrentChar, [at, col](int, std::span<std::uint8_t> rows) {
+    rows[at] ^= static_cast<std::uint8_t>(0x80 >> (col % 8));
   });
 }
 
@@ -580,38 +668,36 @@ void TFontEdit::ChangeGlyph(const std::function<void(std::span<std::uint8_t> row
   ChangeGlyphs(CurrentChar, CurrentChar, [&change](int, std::span<std::uint8_t> rows) { change(rows); });
 }
 
+void TFontEdit::WrapGlyph(GlyphTransform wrap) {
+  const int width = Font.GetWidth();
+  ChangeGlyph([wrap, width](std::span<std::uint8_t> rows) { TransformGlyph(wrap, rows, width); });
+}
+
 void TFontEdit::ShiftLeft() {
-  ChangeGlyph([](std::span<std::uint8_t> rows) {
-    for (std::uint8_t& r : rows) r = static_cast<std::uint8_t>(((r >> 7) | (r << 1)) & 0xFF);
-  });
+  WrapGlyph(GlyphTransform::kWrapLeft);
 }
 
 void TFontEdit::ShiftRight() {
-  ChangeGlyph([](std::span<std::uint8_t> rows) {
-    for (std::uint8_t& r : rows) r = static_cast<std::uint8_t>(((r << 7) | (r >> 1)) & 0xFF);
-  });
+  WrapGlyph(GlyphTransform::kWrapRight);
 }
 
 void TFontEdit::ShiftUp() {
-  ChangeGlyph([](std::span<std::uint8_t> rows) {
-    if (!rows.empty()) std::rotate(rows.begin(), rows.begin() + 1, rows.end());
-  });
+  WrapGlyph(GlyphTransform::kWrapUp);
 }
 
 void TFontEdit::ShiftDown() {
-  ChangeGlyph([](std::span<std::uint8_t> rows) {
-    if (!rows.empty()) std::rotate(rows.rbegin(), rows.rbegin() + 1, rows.rend());
-  });
+  WrapGlyph(GlyphTransform::kWrapDown);
 }
 
 void TFontEdit::CopyGlyph() {
-  const int height = std::min<int>(Font.GetHeight(), kMaxGlyphRows);
-  for (int row = 0; row < height; ++row) Clipboard[row] = GetRow(row);
+  const std::uint8_t* row = RowByte(0);
+  if (row == nullptr) return;
+  std::copy_n(row, std::min<std::size_t>(GlyphBytes(Font), kMaxGlyphBytes), Clipboard);
 }
 
 void TFontEdit::PasteGlyph() {
   ChangeGlyph([this](std::span<std::uint8_t> rows) {
-    std::copy_n(Clipboard, std::min<std::size_t>(rows.size(), kMaxGlyphRows), rows.begin());
+    std::copy_n(Clipboard, std::min<std::size_t>(rows.size(), kMaxGlyphBytes), rows.begin());
   });
 }
 

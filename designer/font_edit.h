@@ -45,6 +45,32 @@ inline constexpr std::uint16_t kPixelPenKey = 'o';
 
 // The tallest glyph any editor takes: the stretching work area holds 32 x 32 rows.
 inline constexpr int kMaxGlyphRows = 32;
+// The most bytes a glyph takes: 32 rows of 32 pixels.
+inline constexpr int kMaxGlyphBytes = kMaxGlyphRows * 4;
+
+// The bytes of one row of the font's glyphs (a glyph is GetHeight() of them).
+inline int RowBytes(const TFont& font) { return (font.GetWidth() + 7) / 8; }
+inline std::size_t GlyphBytes(const TFont& font) { return std::size_t(RowBytes(font)) * font.GetHeight(); }
+
+// How the grid shows the glyph: text columns a pixel takes (2 where there is room, so a
+// pixel looks square), and pixels a cell shows (2 rows, upper and lower half blocks, for
+// a glyph taller than the rows there are; 2 columns, left and right half blocks, for
+// one wider than the columns there are). A cell of two pixels is one pixel per mouse
+// button: the left button the upper or left one, the right button the other.
+struct GridLayout {
+  int columns_per_pixel = 1;
+  int pixel_rows_per_cell = 1;
+  int pixel_cols_per_cell = 1;
+  // The text cells the grid itself takes, without the frame.
+  int Columns(int width) const {
+    return (width + pixel_cols_per_cell - 1) / pixel_cols_per_cell * columns_per_pixel;
+  }
+  int Rows(int height) const { return (height + pixel_rows_per_cell - 1) / pixel_rows_per_cell; }
+};
+
+// The grid for a glyph of `width` x `height` pixels in `room_columns` x `room_rows` text
+// cells; `square_pixels` asks for two columns a pixel where they fit.
+GridLayout LayOutGrid(int width, int height, int room_columns, int room_rows, bool square_pixels);
 
 class TFontEdit : public TBox {
  public:
@@ -132,10 +158,18 @@ class TFontEdit : public TBox {
   const EditHistory& History() const { return history_; }
 
   // Whether a glyph is being edited: a font with a bitmap and a character chosen.
-  bool Editing() const { return Font.GetBitmap() != nullptr && CurrentChar >= 0 && CurrentChar <= 255; }
+  bool Editing() const {
+    return Font.GetBitmap() != nullptr && CurrentChar >= 0 && CurrentChar < Font.GetGlyphCount();
+  }
+  // Whether pixel (row, col) of the current glyph is set; false outside it.
+  bool PixelOn(int row, int col) const;
 
   std::int16_t ScaleX = 1;
   std::int16_t ScaleY = 1;
+  // Pixels a text cell shows, down and across (GridLayout).
+  std::int16_t PixelRowsPerCell = 1, PixelColsPerCell = 1;
+  // The text columns the grid may take beside the controls; 0 for the 8-pixel grid's.
+  int GridColumns = 0;
   std::int16_t OffsetX = 0, OffsetY = 0;
   std::int16_t LastCol = -1, LastRow = -1;
   char NullChar = 'X';
@@ -146,7 +180,8 @@ class TFontEdit : public TBox {
   std::uint16_t DemoColor = 0x0E;
   std::uint16_t ContColor = 0x0D;
   ShortText ContinueText{"Press a key or move the Mouse to return."};
-  std::uint8_t Clipboard[kMaxGlyphRows] = {};
+  // The glyph copied, in the font's own rows.
+  std::uint8_t Clipboard[kMaxGlyphBytes] = {};
   TFont Font{"EDITFONT"};
   // The layout of the PSF file Font came from, which a PSF save keeps; nothing for a font
   // from anywhere else.
@@ -170,6 +205,12 @@ class TFontEdit : public TBox {
   bool PixelCursor = false;
   std::int16_t CursorRow = 0, CursorCol = 0;
 
+  // The screen cell of a pixel's first column.
+  void PixelCell(int row, int col, int& x, int& y) const;
+  // The pixel under a screen cell, outside the glyph for a cell off the grid; in a cell
+  // of two pixels the first, or the `second`.
+  GlyphPixel PixelAt(int column, int line, bool second) const;
+
  private:
   class HistoryTarget;
   // The current glyph's byte for `row`, or null when it lies outside the bitmap or
@@ -184,8 +225,6 @@ class TFontEdit : public TBox {
   // height, new glyphs, new height); the grid laid out again.
   template <class Scale>
   void ReplaceGlyphs(int height, Scale&& scale);
-  // The screen cell of a pixel's first column.
-  void PixelCell(int row, int col, int& x, int& y) const;
   // One event while the pixel cursor is on.
   void PixelCursorStep(TEvent& e);
   // The cursor moved by `rows` and `cols`, stopping at the glyph's edges; with the pen
@@ -194,8 +233,11 @@ class TFontEdit : public TBox {
   // The pen put down on the pixel under the cursor (inverting it) or lifted.
   void TogglePen();
   void LiftPen();
-  // The pixel under a screen cell, outside the glyph for a cell off the grid.
-  GlyphPixel PixelAt(int column, int line) const;
+  // The cell of pixel (row, col) in a grid of two pixels a cell, the pixel (hot_row,
+  // hot_col) highlighted when it is one of them.
+  void DrawCell(int row, int col, int hot_row, int hot_col);
+  // The current glyph moved one pixel, what leaves it coming in on the other side.
+  void WrapGlyph(GlyphTransform wrap);
   bool OnGrid(GlyphPixel pixel) const;
   bool PixelSet(GlyphPixel pixel) const;
   // A pixel of the grid set to `on` (as a change of its own) and drawn; nothing off the
@@ -237,6 +279,7 @@ class TFontEdit : public TBox {
   };
   Stroke stroke_;
   bool pen_down_ = false;
+  bool right_button_ = false;
   bool pen_value_ = false;
 };
 

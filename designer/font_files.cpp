@@ -17,6 +17,8 @@
 namespace velkore {
 namespace {
 
+constexpr const char* kNoMemoryForFont = "There is not enough memory for the font.";
+
 fonts::Bytes AsBytes(std::string_view bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
@@ -26,23 +28,43 @@ bool IsFontFile(fonts::Bytes bytes) {
          std::equal(fonts::kFontMagic.begin(), fonts::kFontMagic.end(), bytes.begin());
 }
 
-// A PSF or BDF font into `font`; false, with the reader's reason, when there is none.
-bool TakeForeignFont(const ShortText& name, fonts::Bytes content, TFont& font, PsfLayout& layout,
-                     std::string& reason) {
+// A PSF or BDF font the font file's model holds as it is (8 pixels wide, at most 256
+// glyphs, no taller than `tallest`): read into it, as such fonts always were, keeping a
+// PSF file's layout. False when the font needs the whole-font model.
+bool TakeAsFontFile(const ShortText& name, fonts::Bytes content, bool psf, int tallest, TFont& font,
+                    PsfLayout& layout, std::string& reason) {
   fonts::PsfSource source;
-  const bool psf = fonts::IsPsf(content);
   const fonts::ForeignRead read = psf ? fonts::ReadPsf(content, &source) : fonts::ReadBdf(content);
-  if (!read.Succeeded()) {
-    reason = read.error;
-    return false;
-  }
+  if (!read.Succeeded() || read.font.header.height > tallest) return false;
   const fonts::FontFileParts& parts = read.font;
   if (!font.TakeFont(name, static_cast<std::uint8_t>(parts.header.height), parts.bitmap.data(),
                      parts.lines)) {
-    reason = "There is not enough memory for the font.";
-    return false;
+    reason = kNoMemoryForFont;
+    return true;
   }
   if (psf) layout = std::move(source);
+  return true;
+}
+
+// A PSF or BDF font into `font`; false, with the reader's reason, when there is none.
+// Only a font the font file's model cannot hold (wider, more glyphs, taller than
+// `tallest`) is taken whole, in its own file's layout (TFont::GetGlyphFont).
+bool TakeForeignFont(const ShortText& name, fonts::Bytes content, int tallest, TFont& font,
+                     PsfLayout& layout, std::string& reason) {
+  const bool psf = fonts::IsPsf(content);
+  fonts::GlyphFontRead whole = psf ? fonts::ReadPsfFont(content) : fonts::ReadBdfFont(content);
+  const bool fits_font_file = !whole.Succeeded() || (whole.font.width == fonts::kGlyphWidth &&
+                                                     whole.font.GlyphCount() <= fonts::kGlyphCount);
+  if (fits_font_file && TakeAsFontFile(name, content, psf, tallest, font, layout, reason))
+    return reason.empty();
+  if (!whole.Succeeded()) {
+    reason = whole.error;
+    return false;
+  }
+  if (!font.TakeGlyphFont(name, std::move(whole.font))) {
+    reason = kNoMemoryForFont;
+    return false;
+  }
   return true;
 }
 
@@ -153,7 +175,7 @@ bool ReadOn(TFile& file, FileBytes& bytes, std::size_t size, std::string& reason
 // head `bytes` holds) have told what the file holds and how large it may then be, so a
 // large file that cannot be the font it begins is refused without reading it.
 bool ReadForeignFont(const ShortText& name, TFile& file, std::int32_t size, FileBytes bytes,
-                     TFont& font, PsfLayout& layout, std::string& reason) {
+                     int tallest, TFont& font, PsfLayout& layout, std::string& reason) {
   const bool compressed = fonts::IsGzip(bytes.View());
   const bool whole = bytes.size == static_cast<std::size_t>(size);
   std::uint64_t largest = compressed ? kGzipHeaderRoom : LargestFileFor(bytes.View(), whole);
@@ -174,7 +196,7 @@ bool ReadForeignFont(const ShortText& name, TFile& file, std::int32_t size, File
   }
   if (!ReadOn(file, bytes, static_cast<std::size_t>(size), reason)) return false;
   file.Close();
-  if (!compressed) return TakeForeignFont(name, bytes.View(), font, layout, reason);
+  if (!compressed) return TakeForeignFont(name, bytes.View(), tallest, font, layout, reason);
   std::string content;
   if (!fonts::Gunzip(bytes.View(), fonts::kLargestFontInput, content, reason)) return false;
   bytes.block.reset();
@@ -190,11 +212,12 @@ bool ReadForeignFont(const ShortText& name, TFile& file, std::int32_t size, File
     reason = kTooLargeForItsFont;
     return false;
   }
-  return TakeForeignFont(name, view, font, layout, reason);
+  return TakeForeignFont(name, view, tallest, font, layout, reason);
 }
 
 // A device is never read: it holds no font and may keep a reader waiting for ever.
-bool ReadAnyFont(const ShortText& name, TFont& font, PsfLayout& layout, std::string& reason) {
+bool ReadAnyFont(const ShortText& name, int tallest, TFont& font, PsfLayout& layout,
+                 std::string& reason) {
   TFile file;
   file.Assign(name);
   file.ResetReadOnly();
@@ -220,7 +243,7 @@ bool ReadAnyFont(const ShortText& name, TFont& font, PsfLayout& layout, std::str
     return font.GetBitmap() != nullptr;
   }
   if (!ReadOn(file, head, first_bytes(kHeadBytes), reason)) return false;
-  return ReadForeignFont(name, file, size, std::move(head), font, layout, reason);
+  return ReadForeignFont(name, file, size, std::move(head), tallest, font, layout, reason);
 }
 
 enum class Format { kFontFile, kPsf, kBdf };
@@ -253,12 +276,54 @@ fonts::FontFileParts PartsOf(const TFont& font) {
   return parts;
 }
 
+// The font's bitmap as it stands, in a copy of the whole font it came with, in the format
+// a name asks for: PSF keeps the font's own version, and a BDF font goes to PSF2.
+fonts::GlyphFont EditedGlyphFont(const TFont& font, const fonts::GlyphFont& whole, Format format) {
+  fonts::GlyphFont edited = whole;
+  edited.bitmap.assign(font.GetBitmap(), font.GetBitmap() + font.BitmapLength());
+  const bool as_bdf = format == Format::kBdf;
+  if (as_bdf == (whole.format == fonts::GlyphFontFormat::kBdf)) return edited;
+  return edited.Converted(as_bdf ? fonts::GlyphFontFormat::kBdf : fonts::GlyphFontFormat::kPsf2);
+}
+
+// A font taken whole from a PSF or BDF file: written in its own file's layout, or
+// converted for the other format; a font file takes it only when it holds 256 glyphs 8
+// pixels wide. A refusal says why in `notices`.
+bool WriteGlyphFont(const ShortText& name, NamedFormat named, TFont& font,
+                    const fonts::GlyphFont& whole, std::vector<std::string>& notices) {
+  if (named.format == Format::kFontFile) {
+    const std::string refusal = font.FontFileRefusal();
+    if (!refusal.empty()) {
+      notices = {refusal};
+      return false;
+    }
+    return font.SaveToFile(name);
+  }
+  const fonts::GlyphFont edited = EditedGlyphFont(font, whole, named.format);
+  std::string bytes;
+  if (named.format == Format::kBdf) {
+    const std::string left_out = fonts::BdfLeftOutCodes(edited);
+    if (!left_out.empty()) notices.push_back(left_out);
+    bytes = fonts::WriteBdfFont(edited, fonts::UntitledName(name.View()));
+  } else {
+    const std::string refusal = fonts::PsfRefusal(edited, edited.format);
+    if (!refusal.empty()) {
+      notices = {refusal};
+      return false;
+    }
+    bytes = fonts::WritePsfFont(edited);
+  }
+  if (named.gzip) bytes = fonts::Gzip(bytes);
+  return !bytes.empty() && WriteFontBytes(name, bytes);
+}
+
 }  // namespace
 
-bool ReadFontFile(const ShortText& name, TFont& font, PsfLayout& layout, std::string& reason) {
+bool ReadFontFile(const ShortText& name, TFont& font, PsfLayout& layout, std::string& reason,
+                  int tallest) {
   layout.reset();
   reason.clear();
-  if (ReadAnyFont(name, font, layout, reason)) return true;
+  if (ReadAnyFont(name, tallest, font, layout, reason)) return true;
   font.Clear();
   layout.reset();
   return false;
@@ -267,6 +332,8 @@ bool ReadFontFile(const ShortText& name, TFont& font, PsfLayout& layout, std::st
 bool WriteFontFile(const ShortText& name, TFont& font, const PsfLayout& layout,
                    std::vector<std::string>& notices) {
   const NamedFormat named = FormatNamed(name.View());
+  if (font.GetGlyphFont() != nullptr && font.GetBitmap() != nullptr)
+    return WriteGlyphFont(name, named, font, *font.GetGlyphFont(), notices);
   if (named.format == Format::kFontFile || font.GetBitmap() == nullptr)
     return font.SaveToFile(name);
   const fonts::FontFileParts parts = PartsOf(font);
@@ -283,9 +350,15 @@ bool WriteFontFile(const ShortText& name, TFont& font, const PsfLayout& layout,
   return !bytes.empty() && WriteFontBytes(name, bytes);
 }
 
-std::string NameInOwnFormat(std::string_view name, const PsfLayout& layout) {
+std::string NameInOwnFormat(std::string_view name, const TFont& font, const PsfLayout& layout) {
   std::string own(name);
-  if (layout && FormatNamed(name).format != Format::kPsf) own += ".psf";
+  const Format format = FormatNamed(name).format;
+  const fonts::GlyphFont* whole = font.GetGlyphFont();
+  if (whole != nullptr && whole->format == fonts::GlyphFontFormat::kBdf) {
+    if (format != Format::kBdf) own += ".bdf";
+  } else if ((layout || whole != nullptr) && format != Format::kPsf) {
+    own += ".psf";
+  }
   return own;
 }
 

@@ -58,15 +58,17 @@ ShortText RangeText(const CodeRange& range) {
 }
 
 void GlyphClipboard::Copy(const std::uint8_t* bitmap, std::uint32_t length, int height,
-                          const CodeRange& range) {
+                          const CodeRange& range, int row_bytes) {
   source_ = range;
   height_ = std::max(height, 0);
-  rows_.assign(static_cast<std::size_t>(range.Count()) * height_, 0);
+  row_bytes_ = std::max(row_bytes, 1);
+  const std::size_t glyph_bytes = std::size_t(height_) * row_bytes_;
+  rows_.assign(static_cast<std::size_t>(range.Count()) * glyph_bytes, 0);
   if (bitmap == nullptr) return;
   for (int code = range.First; code <= range.Last; ++code) {
-    const auto at = static_cast<std::uint32_t>(code) * height_;
-    if (at + height_ > length) break;
-    std::copy_n(bitmap + at, height_, rows_.begin() + (code - range.First) * height_);
+    const std::size_t at = static_cast<std::size_t>(code) * glyph_bytes;
+    if (at + glyph_bytes > length) break;
+    std::copy_n(bitmap + at, glyph_bytes, rows_.begin() + (code - range.First) * glyph_bytes);
   }
 }
 
@@ -76,12 +78,16 @@ CodeRange GlyphClipboard::PasteTarget(int at, int& dropped) const {
   return target;
 }
 
-void GlyphClipboard::PasteInto(int at, int code, std::span<std::uint8_t> rows) const {
+void GlyphClipboard::PasteInto(int at, int code, std::span<std::uint8_t> rows, int row_bytes) const {
   std::fill(rows.begin(), rows.end(), 0);
   const int index = code - at;
-  if (index < 0 || index >= source_.Count()) return;
-  const auto glyph = rows_.begin() + index * height_;
-  std::copy_n(glyph, std::min<std::size_t>(rows.size(), height_), rows.begin());
+  if (index < 0 || index >= source_.Count() || row_bytes < 1) return;
+  const std::size_t glyph_bytes = std::size_t(height_) * row_bytes_;
+  const auto glyph = rows_.begin() + index * glyph_bytes;
+  const int height = std::min<int>(static_cast<int>(rows.size()) / row_bytes, height_);
+  const int bytes = std::min(row_bytes, row_bytes_);
+  for (int row = 0; row < height; ++row)
+    std::copy_n(glyph + row * row_bytes_, bytes, rows.begin() + row * row_bytes);
 }
 
 }  // namespace velkore

@@ -45,20 +45,23 @@ class GlyphClipboard {
   // The codes the glyphs were copied from.
   const CodeRange& Source() const { return source_; }
 
-  // Takes glyphs `range` of a bitmap of `height` rows a glyph (`length` bytes); glyphs
-  // the bitmap does not hold whole are copied empty.
-  void Copy(const std::uint8_t* bitmap, std::uint32_t length, int height, const CodeRange& range);
+  // Takes glyphs `range` of a bitmap of `height` rows a glyph, `row_bytes` bytes a row
+  // (`length` bytes in all); glyphs the bitmap does not hold whole are copied empty.
+  void Copy(const std::uint8_t* bitmap, std::uint32_t length, int height, const CodeRange& range,
+            int row_bytes = 1);
 
   // The codes a paste starting at `at` covers: the copied count, cut at 255. `dropped`
   // is the number of glyphs the cut leaves out.
   CodeRange PasteTarget(int at, int& dropped) const;
-  // The rows of the glyph a paste starting at `at` puts at `code`, into `rows`: cut to
-  // their count, or followed by empty rows when the font pasted into is taller.
-  void PasteInto(int at, int code, std::span<std::uint8_t> rows) const;
+  // The rows of the glyph a paste starting at `at` puts at `code`, into `rows` of
+  // `row_bytes` bytes each: cut to their count, or followed by empty rows when the font
+  // pasted into is taller; each row cut or padded with empty bytes to the width.
+  void PasteInto(int at, int code, std::span<std::uint8_t> rows, int row_bytes = 1) const;
 
  private:
   CodeRange source_;
   int height_ = 0;
+  int row_bytes_ = 1;
   std::vector<std::uint8_t> rows_;
 };
 

@@ -339,8 +339,9 @@ void TGlyphTools::Transform(GlyphTransform transform) {
   const std::optional<CodeRange> codes = Selection();
   if (!codes) return;
   editor_.BeginEditGroup();
-  editor_.ChangeGlyphs(codes->First, codes->Last, [transform](int, std::span<std::uint8_t> rows) {
-    TransformGlyph(transform, rows);
+  const int width = editor_.Font.GetWidth();
+  editor_.ChangeGlyphs(codes->First, codes->Last, [transform, width](int, std::span<std::uint8_t> rows) {
+    TransformGlyph(transform, rows, width);
   });
   editor_.EndEditGroup();
 }
@@ -371,7 +372,7 @@ void TGlyphTools::CopyRange() {
   const std::optional<CodeRange> codes = Selection();
   if (!codes) return;
   const TFont& font = editor_.Font;
-  Clipboard.Copy(font.GetBitmap(), font.BitmapLength(), font.GetHeight(), *codes);
+  Clipboard.Copy(font.GetBitmap(), font.BitmapLength(), font.GetHeight(), *codes, RowBytes(font));
 }
 
 void TGlyphTools::PasteRange() {
@@ -398,8 +399,9 @@ void TGlyphTools::PasteRange() {
   const CodeRange target = Clipboard.PasteTarget(at[0], dropped);
   editor_.BeginEditGroup();
   editor_.ChangeGlyphs(target.First, target.Last,
-                       [this, start = at[0]](int code, std::span<std::uint8_t> rows) {
-                         Clipboard.PasteInto(start, code, rows);
+                       [this, start = at[0], row_bytes = RowBytes(editor_.Font)](
+                           int code, std::span<std::uint8_t> rows) {
+                         Clipboard.PasteInto(start, code, rows, row_bytes);
                        });
   editor_.EndEditGroup();
   if (dropped > 0) {

@@ -1,7 +1,8 @@
-// Whole-glyph changes as pure functions over a glyph's rows (row 0 the top; column c of a
-// row is bit 7 - c, as in the font file): the two mirror images, the quarter turns, the
-// negative, bold, and shifts that drop what leaves the cell. The editor's own shifts,
-// which wrap around, stay in TFontEdit.
+// Whole-glyph changes as pure functions over a glyph's rows (row 0 the top; a row is
+// ceil(width / 8) bytes, column c in bit 7 - c % 8 of its byte c / 8, as in the font
+// file): the two mirror images, the quarter turns, the negative, bold, shifts that drop
+// what leaves the cell and the editor's own shifts, which wrap around. Bits right of the
+// width stay as they are.
 //
 // And the straight line of pixels between two pointer samples, which a drag paints so
 // that a fast stroke leaves no gap.
@@ -16,8 +17,9 @@ namespace velkore {
 enum class GlyphTransform {
   kFlipLeftRight,
   kFlipTopBottom,
-  // A quarter turn of the largest square at the top left of the cell (8 x 8, or
-  // height x height for a font under 8 rows); the rest of the cell stays as it was.
+  // A quarter turn of the largest square at the top left of the cell (width x width, or
+  // height x height for a glyph wider than tall); the rest of the cell stays as it was,
+  // so a turn and its opposite give the glyph back whatever its shape.
   kRotateClockwise,
   kRotateCounterClockwise,
   kInvert,
@@ -29,9 +31,14 @@ enum class GlyphTransform {
   kShiftDown,
   kShiftLeft,
   kShiftRight,
+  // One pixel or row towards the side named; what leaves the cell comes in on the other.
+  kWrapUp,
+  kWrapDown,
+  kWrapLeft,
+  kWrapRight,
 };
 
-void TransformGlyph(GlyphTransform transform, std::span<std::uint8_t> rows);
+void TransformGlyph(GlyphTransform transform, std::span<std::uint8_t> rows, int width = 8);
 
 struct GlyphPixel {
   int row = 0;

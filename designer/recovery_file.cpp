@@ -85,7 +85,7 @@ bool KeepRecoveryFile(TFontEdit& editor, ShortText& file, std::string& failure) 
   }
   std::string own_name(NamePart(editor.FilePath.View()));
   if (own_name.empty()) own_name = kUntitled;
-  own_name = NameInOwnFormat(own_name, editor.Layout);
+  own_name = NameInOwnFormat(own_name, editor.Font, editor.Layout);
   file = FreeRecoveryName(directory, own_name);
   if (file.Empty()) {
     failure = "no free name for a recovery file in " + directory;

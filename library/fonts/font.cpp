@@ -321,7 +321,7 @@ bool TFont::LoadGlyphFont(const ShortText& name, std::string& error) {
   }
   error = read.error;
   if (!read.Succeeded()) return false;
-  if (!TakeGlyphFont(std::move(read.font))) {
+  if (!TakeGlyphBitmap(std::move(read.font))) {
     error = "Not enough memory.";
     return false;
   }
@@ -330,7 +330,14 @@ bool TFont::LoadGlyphFont(const ShortText& name, std::string& error) {
 }
 
 // The bitmap goes to the accounted heap, the rest of the font beside it.
-bool TFont::TakeGlyphFont(fonts::GlyphFont font) {
+bool TFont::TakeGlyphFont(const ShortText& file_name, fonts::GlyphFont font) {
+  Clear();
+  if (!TakeGlyphBitmap(std::move(font))) return false;
+  file_name_ = file_name;
+  return true;
+}
+
+bool TFont::TakeGlyphBitmap(fonts::GlyphFont font) {
   const auto size = static_cast<std::uint32_t>(font.bitmap.size());
   if (!MemoryAvailable(static_cast<std::int32_t>(size)) || !AllocateBitmap(size)) return false;
   std::memcpy(bitmap_, font.bitmap.data(), size);

@@ -101,6 +101,12 @@ class TFont : public TPersistent {
   // that SaveToFile refuses it and keeps it as it is; empty when it can.
   std::string FontFileRefusal() const;
   int GetGlyphCount() const;
+  // Becomes `font` (a PSF or BDF font read already), `file_name` as FileName; false, and
+  // the font empty, when memory is short.
+  bool TakeGlyphFont(const ShortText& file_name, fonts::GlyphFont font);
+  // The PSF or BDF font LoadGlyphFont or TakeGlyphFont took, its bitmap left in
+  // GetBitmap; null for a font file's.
+  const fonts::GlyphFont* GetGlyphFont() const { return glyph_font_.get(); }
   // The Unicode of a glyph of a font LoadGlyphFont read; empty for a font file's.
   fonts::GlyphCodes GetGlyphCodes(int glyph) const;
   // False, nothing changed, for a font file's glyph or one out of range.
@@ -116,7 +122,7 @@ class TFont : public TPersistent {
   void AddHeaderLine(const ShortText& line);
   void AddDefaultMetadata();
   bool ReadFontFile();
-  bool TakeGlyphFont(fonts::GlyphFont font);
+  bool TakeGlyphBitmap(fonts::GlyphFont font);
 
   std::uint8_t* bitmap_ = nullptr;
   std::uint32_t bitmap_size_ = 0;

@@ -20,6 +20,7 @@
 namespace velkore::fonts {
 
 inline constexpr int kMaxFontWidth = 32;
+inline constexpr int kMaxFontHeight = 32;
 inline constexpr int kMaxFontGlyphs = 512;
 
 // The Unicode a glyph shows: single code points, then sequences of several code points

@@ -275,7 +275,10 @@ std::string PsfHeader(const GlyphFont& font) {
                                                          : mode & ~kPsf1Has512Glyphs);
     if (!table) mode &= static_cast<std::uint8_t>(~(kPsf1HasTable | kPsf1HasSequences));
     if (table && !(mode & (kPsf1HasTable | kPsf1HasSequences))) mode |= kPsf1HasTable;
-    if (HasSequences(font)) mode |= kPsf1HasSequences;
+    // A file that left the flag out while its table held sequences keeps its byte until
+    // the codes change.
+    const bool codes_as_read = font.codes == font.psf.entry_codes;
+    if (HasSequences(font) && !codes_as_read) mode |= kPsf1HasSequences;
     header[2] = static_cast<char>(mode);
     header[3] = static_cast<char>(font.height);
     return header;

@@ -98,6 +98,7 @@ std::string HandMadeBdf() {
 
 // A font file to start from, and what its edited copy must be in each format.
 struct Source {
+  bool whole;  // a font of 512 glyphs, edited whole: a font file cannot hold it
   std::string name;  // upper case, as the designer offers a name typed on the command line
   std::string file;
   int height;
@@ -109,56 +110,71 @@ struct Source {
 
 std::vector<Source> Sources() {
   return {
-      {"CONSOLE.PSF.GZ",
+      {true,
+       "CONSOLE.PSF.GZ",
        fonts::Gzip(ConsolePsf(true, 16)),
        16,
        {},
        ConsoleCp437Bitmap(16),
        ConsolePsfEdited(true, 16),
        "OUT.PSF.GZ"},
-      {"CONSOLE.PSF",
+      {true,
+       "CONSOLE.PSF",
        ConsolePsf(false, 14),
        14,
        {},
        ConsoleCp437Bitmap(14),
        ConsolePsfEdited(false, 14),
        "OUT.PSFU"},
-      {"FONT.BDF", HandMadeBdf(), 16, kBdfLines, RawFont(16), "", "OUT.PSF"},
+      {false, "FONT.BDF", HandMadeBdf(), 16, kBdfLines, RawFont(16), "", "OUT.PSF"},
   };
 }
 
 // Each font, its first pixel of "A" toggled, saved as BDF, font file and PSF: every other
 // glyph as it was, and a PSF font's header, glyph count and order and Unicode table as
 // they were. The metadata of the BDF font stays in BDF and the font file; PSF cannot hold
-// it, and the box after that save names every line left out.
+// it, and the box after that save names every line left out. A font of 512 glyphs is
+// refused as a font file, saying why, and goes on being edited.
 TEST(ConsoleFontEdit, EachFontIsSavedInEachFormatWithOnlyTheEditedGlyphChanged) {
   for (const Source& source : Sources()) {
     SCOPED_TRACE(source.name);
-    const std::string script = std::string(kToggleFirstPixel) + SaveAs(source.name, "OUT.BDF") +
-                               SaveAs("OUT.BDF", "OUT.FNT") + SaveAs("OUT.FNT", source.psf_name) +
-                               "dump:saved.txt " + (source.lines.empty() ? "" : "Enter wait:3 ") +
-                               "dump:after.txt Alt+Q";
+    // BDF holds one code point a glyph: its save names the rest, in a box closed first.
+    const std::string as_bdf = SaveAs(source.name, "OUT.BDF") +
+                               (source.whole ? "dump:bdf_saved.txt Enter wait:3 " : "");
+    const std::string as_font_file =
+        SaveAs("OUT.BDF", "OUT.FNT") + (source.whole ? "dump:refused.txt Enter wait:3 " : "");
+    const std::string script = std::string(kToggleFirstPixel) + as_bdf + as_font_file +
+                               SaveAs("OUT.FNT", source.psf_name) + "dump:saved.txt " +
+                               (source.lines.empty() ? "" : "Enter wait:3 ") + "dump:after.txt Alt+Q";
     const RunResult run =
         RunProgram(DesignerRun(script, {{source.name, source.file}}, {source.name}));
     EXPECT_EQ(run.status, 0) << run.err;
-    ExpectShown(run.files.at("after.txt"),
-                {"Height: " + std::to_string(source.height), "ASCII: \"A\""});
+    ExpectShown(run.files.at("after.txt"), {"Height: " + std::to_string(source.height),
+                                            source.whole ? "U+0041: \"A\"" : "ASCII: \"A\""});
     const std::string edited = WithFirstPixelOfA(source.bitmap, source.height);
+    std::string psf = run.files.at(source.psf_name);
+    if (psf.starts_with("\x1F\x8B")) psf = Gunzipped(psf);
+    if (source.whole) {
+      EXPECT_TRUE(psf == source.psf);
+      EXPECT_EQ(run.files.at("saved.txt").find("Font Saved"), std::string::npos);
+      // BDF keeps every glyph in the font's own order, one code point each.
+      const fonts::GlyphFontRead bdf = fonts::ReadBdfFont(AsBytes(run.files.at("OUT.BDF")));
+      const fonts::GlyphFontRead own = fonts::ReadPsfFont(AsBytes(source.psf));
+      ASSERT_TRUE(bdf.Succeeded()) << bdf.error;
+      EXPECT_TRUE(bdf.font.bitmap == own.font.bitmap);
+      EXPECT_EQ(run.files.count("OUT.FNT"), 0u);
+      ExpectShown(run.files.at("refused.txt"), {"Font Not Saved", "OUT.FNT", "512 glyphs"});
+      ExpectShown(run.files.at("bdf_saved.txt"), {"Font Saved", "OUT.BDF"});
+      continue;
+    }
     const fonts::ForeignRead bdf = Read(run.files.at("OUT.BDF"), false);
     EXPECT_TRUE(BitmapOf(bdf) == edited);
     EXPECT_EQ(bdf.font.lines, source.lines);
     EXPECT_TRUE(run.files.at("OUT.FNT") == FontFile(source.lines, 8, source.height, edited));
-    std::string psf = run.files.at(source.psf_name);
-    if (psf.starts_with("\x1F\x8B")) psf = Gunzipped(psf);
-    if (source.psf.empty()) {
-      EXPECT_TRUE(BitmapOf(Read(psf, true)) == edited);
-      ExpectShown(run.files.at("saved.txt"),
-                  {"Font Saved", source.psf_name, "A PSF font has no place for metadata; dropped:",
-                   "  TITLE=Hand Made", "  AUTHOR=A Tester"});
-    } else {
-      EXPECT_TRUE(psf == source.psf);
-      EXPECT_EQ(run.files.at("saved.txt").find("Font Saved"), std::string::npos);
-    }
+    EXPECT_TRUE(BitmapOf(Read(psf, true)) == edited);
+    ExpectShown(run.files.at("saved.txt"),
+                {"Font Saved", source.psf_name, "A PSF font has no place for metadata; dropped:",
+                 "  TITLE=Hand Made", "  AUTHOR=A Tester"});
   }
 }
 
@@ -184,7 +200,7 @@ TEST(ConsoleFontEdit, TheConsoleFontFilterListsPsfAndBdfFontsByTheirLongNames) {
                        "Lat2-Fixed14.psfu", "Uni1-VGA8.psf", "hand.bdf"});
   EXPECT_EQ(listed.find("MINE.FNT"), std::string::npos) << listed;
   EXPECT_EQ(listed.find("notes.txt"), std::string::npos) << listed;
-  ExpectShown(run.files.at("loaded.txt"), {"Height: 16", "Size: 4096", "ASCII: \"A\""});
+  ExpectShown(run.files.at("loaded.txt"), {"Height: 16", "Size: 8192", "U+0041: \"A\""});
 }
 
 // A file offered to Load Font that holds a font the editor cannot take is refused with a
@@ -197,14 +213,14 @@ TEST(ConsoleFontEdit, AFontTheEditorCannotHoldIsRefusedSayingWhy) {
   };
   const Case cases[] = {
       {"wide.psf",
-       "\x72\xb5\x4a\x86" + Le32(0) + Le32(32) + Le32(0) + Le32(256) + Le32(32) + Le32(16) +
-           Le32(9) + std::string(256 * 32, '\x7F'),
-       {"Font Not Loaded", "The glyphs are 9 pixels wide; a font file holds 8.",
+       "\x72\xb5\x4a\x86" + Le32(0) + Le32(32) + Le32(0) + Le32(256) + Le32(80) + Le32(16) +
+           Le32(33) + std::string(256 * 80, '\x7F'),
+       {"Font Not Loaded", "The glyphs are 33 pixels wide; a font takes 1 to 32.",
         "The font being edited is kept."}},
       {"cut.psf.gz",
        fonts::Gzip(ConsolePsf(true, 16)).substr(0, 100),
        {"Font Not Loaded", "The compressed file is cut short.", "The font being edited is kept."}},
-      {"tall.psf", ConsolePsf(true, 32), {"Oh, Me So Sorry!"}},
+      {"tall.fnt", FontFile({}, 8, 32, RawFont(32)), {"Oh, Me So Sorry!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,19 +232,19 @@ TEST(ConsoleFontEdit, AFontTheEditorCannotHoldIsRefusedSayingWhy) {
                     {{"CONSOLE.PSF", ConsolePsf(false, 14)}, {c.name, c.bytes}}, {"CONSOLE.PSF"}));
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectShown(run.files.at("box.txt"), c.box);
-    ExpectShown(run.files.at("after.txt"), {"Height: 14", "VALUE: 0x41h"});
+    ExpectShown(run.files.at("after.txt"), {"Height: 14", "U+0041"});
   }
 }
 
 // Named on the command line, such a font leaves nothing to keep: the box says why alone.
 TEST(ConsoleFontEdit, AFontNamedOnTheCommandLineIsRefusedSayingWhy) {
   const std::string wide = "\x72\xb5\x4a\x86" + Le32(0) + Le32(32) + Le32(0) + Le32(256) +
-                           Le32(32) + Le32(16) + Le32(16) + std::string(256 * 32, '\x7F');
+                           Le32(80) + Le32(16) + Le32(40) + std::string(256 * 80, '\x7F');
   const RunResult run = RunProgram(DesignerRun(
       "wait:5 dump:box.txt Enter wait:3 dump:after.txt Alt+Q", {{"WIDE.PSF", wide}}, {"WIDE.PSF"}));
   EXPECT_EQ(run.status, 0) << run.err;
   ExpectShown(run.files.at("box.txt"), {"Font Not Loaded", "WIDE.PSF",
-                                        "The glyphs are 16 pixels wide; a font file holds 8."});
+                                        "The glyphs are 40 pixels wide; a font takes 1 to 32."});
   EXPECT_EQ(run.files.at("box.txt").find("kept"), std::string::npos);
   ExpectShown(run.files.at("after.txt"), {"Size: -1"});
 }

@@ -7,12 +7,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "font_edit.h"
 #include "font_fixtures.h"
+#include "foreign_bytes.h"
+#include "gzip_data.h"
 #include "event_reference.h"
 #include "font_scaling.h"
 #include "palette.h"
@@ -337,6 +340,118 @@ TEST_F(FontEditTest, SavingWritesTheFontAndAFailedSaveKeepsTheOldFile) {
   EXPECT_FALSE(editor->SaveFont(path));
   EXPECT_EQ(ReadFile(directory / "OUT.FNT"), saved);
   EXPECT_FALSE(editor->SaveFont(ShortText((directory / "NO" / "SUCH" / "A.FNT").string())));
+}
+
+// A PSF2 font of `count` glyphs `width` x `height`, without a Unicode table; glyph g's
+// first byte is g's low byte, so each glyph differs from the next.
+std::string Psf2(int width, int height, int count) {
+  const int glyph_bytes = (width + 7) / 8 * height;
+  std::string file = "\x72\xb5\x4a\x86" + Le32(0) + Le32(32) + Le32(0) + Le32(count) +
+                     Le32(glyph_bytes) + Le32(height) + Le32(width);
+  for (int glyph = 0; glyph < count; ++glyph) {
+    std::string rows(glyph_bytes, '\0');
+    rows[0] = static_cast<char>(glyph);
+    file += rows;
+  }
+  return file;
+}
+
+std::string Uncompressed(const std::string& bytes) {
+  if (!bytes.starts_with("\x1F\x8B")) return bytes;
+  std::string content, error;
+  EXPECT_TRUE(fonts::Gunzip(AsBytes(bytes), 1 << 24, content, error)) << error;
+  return content;
+}
+
+// The designer's window at 80 x 25 leaves the grid 18 columns left of its buttons.
+constexpr int kDesignerGridColumns = 18;
+
+// Every size a console font may have fits the grid at 80 x 25 without reaching the
+// buttons on its right (column 26 on) or the window's frame: two columns a pixel where
+// they fit, one where not, two pixels a cell (left and right half blocks) for a glyph
+// wider than the columns, and two pixel rows a cell for a glyph taller than the rows.
+// A glyph both wider and taller than that has no such grid (the code page has no
+// quarter blocks); no console font is shaped so.
+TEST_F(FontEditTest, GlyphsOfEverySizeFitBesideTheButtonsAtEightyByTwentyFive) {
+  editor->GridColumns = kDesignerGridColumns;
+  for (int width : {4, 8, 9, 12, 16, 32}) {
+    for (int height : {8, 16, 24, 32}) {
+      if (width > kDesignerGridColumns && height > editor->MaxHeight()) continue;
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      editor->LoadFont(Write("SIZE.PSF", Psf2(width, height, 256 + (width == 8 ? 0 : 1))));
+      ASSERT_NE(editor->Font.GetBitmap(), nullptr);
+      EXPECT_EQ(editor->Font.GetWidth(), width);
+      const TRect box = editor->Bounds;
+      EXPECT_LE(box.X + box.Width, kDesignerGridColumns + 8) << "reaches the buttons";
+      EXPECT_GE(box.Y, 1);
+      EXPECT_LE(box.Y + box.Height, 24) << "reaches the frame";
+      EXPECT_EQ(editor->PixelRowsPerCell, height > editor->MaxHeight() ? 2 : 1);
+      // Every pixel has a cell of its own on the grid, which the mouse finds again (the
+      // right button for the second pixel of a cell of two).
+      for (const GlyphPixel pixel : {GlyphPixel{0, 0}, GlyphPixel{height - 1, width - 1}}) {
+        int x = 0, y = 0;
+        editor->PixelCell(pixel.row, pixel.col, x, y);
+        const bool second = (editor->PixelRowsPerCell > 1 && pixel.row % 2 == 1) ||
+                            (editor->PixelColsPerCell > 1 && pixel.col % 2 == 1);
+        EXPECT_EQ(editor->PixelAt(x, y, second), pixel);
+      }
+    }
+  }
+}
+
+// A wide console font of 512 glyphs: a pixel toggled in glyph 300 (past the code page's
+// reach) changes that bit of the file alone; saved as a font file it is refused, saying
+// why, and kept as it is.
+TEST_F(FontEditTest, AWideFontOfFiveHundredTwelveGlyphsIsEditedWholeAndSavedInItsOwnLayout) {
+  const std::string original = Psf2(12, 24, 512);
+  editor->LoadFont(Write("WIDE.PSF", original));
+  ASSERT_NE(editor->Font.GetBitmap(), nullptr);
+  EXPECT_EQ(editor->Font.GetGlyphCount(), 512);
+  editor->CurrentChar = 300;
+  editor->TogglePixel(5, 10);
+  EXPECT_TRUE(editor->PixelOn(5, 10));
+  ASSERT_TRUE(editor->SaveFont(ShortText((directory / "OUT.PSF").string())));
+  const std::string saved = ReadFile(directory / "OUT.PSF");
+  ASSERT_EQ(saved.size(), original.size());
+  std::string expected = original;
+  expected[32 + 300 * 48 + 5 * 2 + 1] ^= 0x20;
+  EXPECT_TRUE(saved == expected);
+
+  EXPECT_FALSE(editor->SaveFont(ShortText((directory / "OUT.FNT").string())));
+  EXPECT_FALSE(std::filesystem::exists(directory / "OUT.FNT"));
+  ASSERT_EQ(editor->SaveNotices.size(), 1u);
+  EXPECT_NE(editor->SaveNotices[0].find("512 glyphs of 12x24"), std::string::npos);
+  EXPECT_EQ(editor->Font.GetGlyphCount(), 512);
+  EXPECT_TRUE(editor->Undo());
+  EXPECT_FALSE(editor->PixelOn(5, 10));
+}
+
+// Every console font installed opens in the editor and is saved back unchanged, byte for
+// byte as its decompressed file.
+TEST_F(FontEditTest, EveryInstalledConsoleFontOpensAndSavesBackByteForByte) {
+  const std::filesystem::path fonts_directory = "/usr/share/consolefonts";
+  if (!std::filesystem::exists(fonts_directory)) GTEST_SKIP() << fonts_directory << " is missing";
+  editor->GridColumns = kDesignerGridColumns;
+  int opened = 0, same = 0, tried = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(fonts_directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".psf") == std::string::npos) continue;
+    SCOPED_TRACE(name);
+    ++tried;
+    editor->LoadFont(ShortText(entry.path().string()));
+    EXPECT_NE(editor->Font.GetBitmap(), nullptr) << editor->LoadRefusal.View();
+    if (editor->Font.GetBitmap() == nullptr) continue;
+    ++opened;
+    const std::string out_name = name.ends_with(".gz") ? "OUT.PSF.GZ" : "OUT.PSF";
+    EXPECT_TRUE(editor->SaveFont(ShortText((directory / out_name).string())));
+    const bool identical =
+        Uncompressed(ReadFile(directory / out_name)) == Uncompressed(ReadFile(entry.path()));
+    EXPECT_TRUE(identical);
+    if (identical) ++same;
+    editor->StartHistory();
+  }
+  std::cout << "console fonts: " << tried << " tried, " << opened << " opened, " << same
+            << " saved back byte for byte\n";
 }
 
 // The preview, told to wait no time and not to fade: the key that ends it is taken,

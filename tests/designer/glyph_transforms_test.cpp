@@ -109,6 +109,46 @@ TEST(GlyphTransforms, ATurnLeavesTheCellOutsideTheSquareAsItWas) {
   EXPECT_EQ(short_cell, Picture({"......##", "......#.", "#......."}));
 }
 
+// A glyph 10 pixels wide, its rows two bytes each, with the bits right of the width set
+// (a file may have them so): "#" a set pixel, "." a clear one.
+Rows WidePicture(const std::vector<std::string>& lines) {
+  Rows rows;
+  for (const std::string& line : lines) {
+    std::uint16_t row = 0x003F;
+    for (std::size_t c = 0; c < line.size(); ++c) {
+      if (line[c] == '#') row |= static_cast<std::uint16_t>(0x8000 >> c);
+    }
+    rows.push_back(static_cast<std::uint8_t>(row >> 8));
+    rows.push_back(static_cast<std::uint8_t>(row));
+  }
+  return rows;
+}
+
+// Wider than a byte, the pixels move across the byte boundary and stop at the width; the
+// bits beyond it stay as the file had them, and a turn takes the square the height allows.
+TEST(GlyphTransforms, AWideGlyphTurnsWithinItsWidth) {
+  const std::vector<std::string> glyph = {"##.......#", ".#......#.", "#......###"};
+  struct Case {
+    GlyphTransform transform;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {GlyphTransform::kFlipLeftRight, {"#.......##", ".#......#.", "###......#"}},
+      {GlyphTransform::kWrapRight, {"###.......", "..#......#", "##......##"}},
+      {GlyphTransform::kWrapLeft, {"#.......##", "#......#..", "......####"}},
+      {GlyphTransform::kShiftRight, {".##.......", "..#......#", ".#......##"}},
+      {GlyphTransform::kBold, {"###......#", ".##.....##", "##.....###"}},
+      {GlyphTransform::kInvert, {"..#######.", "#.######.#", ".######..."}},
+      {GlyphTransform::kRotateClockwise, {"#.#......#", ".##.....#.", ".......###"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.transform));
+    Rows rows = WidePicture(glyph);
+    velkore::TransformGlyph(c.transform, rows, 10);
+    EXPECT_EQ(rows, WidePicture(c.expected));
+  }
+}
+
 TEST(GlyphTransforms, TheLineBetweenTwoSamplesHasNoGap) {
   struct Case {
     GlyphPixel from, to;
