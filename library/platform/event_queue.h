@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "events.h"
+#include "event.h"
 
 namespace velkore {
 

@@ -17,9 +17,9 @@
 #include "mouse_driver.h"
 #include "object.h"
 #include "pc_memory.h"
-#include "platform_state.h"
 #include "text_screen.h"
 #include "timer.h"
+#include "window_state.h"
 
 namespace velkore {
 
@@ -262,6 +262,10 @@ bool PointerInWindow() {
          pointer.row <= (WindMax >> 8);
 }
 
+// Whenever the screen reads the video state, from the first reading on, the mouse
+// follows it: set while the program's objects are made, before anything reads the screen.
+[[maybe_unused]] const bool g_mouse_follows_video = (SetVideoStateHook(SetupMouse), true);
+
 void RunIdleHook() {
   if (IdleHook != nullptr) IdleHook();
 }
@@ -314,12 +318,6 @@ void StopEvents() {
 }
 
 }  // namespace
-
-void ClearEvent(TEvent& e) {
-  e.What = EventNone;
-  e.Message.Command = CommandEmpty;
-  e.Message.SetInfo(0);
-}
 
 void GetEvent(TEvent& e) {
   if (!Layer().clearing && InputDue()) {

@@ -5,20 +5,9 @@
 
 #include <cstdint>
 
+#include "window_state.h"
+
 namespace velkore {
-
-struct WindowState {
-  std::uint8_t TextAttr = 0x07;
-  char FillChar = ' ';
-  std::uint16_t WindMin = 0, WindMax = 0;
-  std::uint16_t CursorX = 1, CursorY = 1;  // window-relative
-  std::uint16_t CursorShape = 0;
-};
-
-void SaveWindowState(WindowState& state);
-// Re-applies the window only when it differs, then the cursor position, then the
-// attribute, fill character and cursor shape.
-void RestoreWindowState(const WindowState& state);
 
 // The fields in the order of the record. The keyboard and mouse fields belong to the
 // input layer, which saves and restores them with the rest.

@@ -6,7 +6,6 @@
 
 #include "bios_data_area.h"
 #include "console_stream.h"
-#include "events.h"
 #include "interrupt_time.h"
 #include "pc_memory.h"
 #include "video_bios.h"
@@ -42,6 +41,7 @@ namespace {
 
 std::uint8_t* g_draw_target = nullptr;
 PointerHooks g_pointer;
+void (*g_video_state_hook)() = nullptr;
 int g_pointer_nesting = 0;
 bool g_console_echo = false;
 // PassText moved the text cursor where the hardware cursor has not followed yet.
@@ -302,6 +302,9 @@ void EchoEndLine() {
 void SetPointerHooks(const PointerHooks& hooks) {
   g_pointer = hooks;
 }
+void SetVideoStateHook(void (*hook)()) {
+  g_video_state_hook = hook;
+}
 void SetConsoleEcho(bool on) {
   g_console_echo = on;
 }
@@ -333,7 +336,7 @@ void ReadVideoState() {
   WindMax = ScreenMax;
   const video::Cursor cursor = video::GetCursor(ActivePage);
   CursorPos = Pack(std::min(int{cursor.row}, rows - 1), std::min(int{cursor.column}, columns - 1));
-  SetupMouse();
+  if (g_video_state_hook != nullptr) g_video_state_hook();
 }
 
 void SetVideoMode(std::uint16_t mode) {

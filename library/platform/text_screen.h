@@ -128,6 +128,9 @@ struct PointerHooks {
   void (*show)() = nullptr;
 };
 void SetPointerHooks(const PointerHooks& hooks);
+// The input layer's part in a new video state: the mouse follows the mode (its driver,
+// shifts and text pointer) at every reading of it. The input layer sets it.
+void SetVideoStateHook(void (*hook)());
 
 // A host need: while on, what the screen gets written is also sent to the plain
 // console stream, so a command-line program's output works in pipes and the fatal
