@@ -222,6 +222,14 @@ ShortText MessageText(const char* const (&lines)[N]) {
   return text;
 }
 
+// The character the map shows for a glyph of a font taken whole: the code page's for its
+// first code point, a middle dot where it has none or the code page lacks it.
+char GlyphCharacter(const TFont& font, int glyph) {
+  const std::vector<char32_t> singles = font.GetGlyphCodes(glyph).singles;
+  const int shown = singles.empty() || singles.front() < 0x20 ? -1 : fonts::Cp437GlyphOf(singles.front());
+  return static_cast<char>(shown > 0 ? shown : 0xFA);
+}
+
 // A font taken whole from a PSF or BDF file has glyphs in its own order, up to 512 of
 // them: the CODE label shows the glyph's index, the ASCII label its first code point (and
 // the character where the code page has it).
@@ -527,10 +535,22 @@ void TFontDesigner::TakeUpLoadedFont(const ShortText& path) {
 
 void TFontDesigner::ChooseCharacter() {
   TCharacterMap& map = *GetCharMap();
+  const TFont& font = Editor->Font;
+  map.Pages = std::max(1, (font.GetGlyphCount() + 255) / 256);
+  map.Page = std::clamp(Editor->CurrentChar / 256, 0, map.Pages - 1);
+  map.CellCharacter = nullptr;
+  if (font.GetGlyphFont() != nullptr) {
+    map.CellCharacter = [&font](int glyph) { return GlyphCharacter(font, glyph); };
+  }
   const std::int16_t code = map.ShowModal();
   BeginUpdate();
-  if (code >= 0 && code <= 255) Editor->CurrentChar = code;
-  if (map.PickedFirst >= 0) Tools->SelectRange({map.PickedFirst, map.PickedLast});
+  const int base = map.Page * 256;
+  if (code >= 0 && code <= 255 && base + code < font.GetGlyphCount())
+    Editor->CurrentChar = static_cast<std::int16_t>(base + code);
+  if (map.PickedFirst >= 0) {
+    const int last = std::min(base + map.PickedLast, font.GetGlyphCount() - 1);
+    Tools->SelectRange({std::min(base + map.PickedFirst, last), last});
+  }
   ShowCurrentCharacter();
   EndUpdate();
 }

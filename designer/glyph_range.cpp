@@ -43,7 +43,12 @@ bool ParseCode(std::string_view text, int& code) {
 }
 
 ShortText CodeText(int code) {
+  // A font of 512 glyphs has three-digit codes past FFh.
   ShortText text = HexByte(static_cast<std::uint8_t>(code));
+  if (code > kLastCode) {
+    text = HexStr(static_cast<std::uint32_t>(code >> 8));
+    AppendCapped(text, HexByte(static_cast<std::uint8_t>(code)));
+  }
   text.Append('h');
   return text;
 }
@@ -72,8 +77,8 @@ void GlyphClipboard::Copy(const std::uint8_t* bitmap, std::uint32_t length, int 
   }
 }
 
-CodeRange GlyphClipboard::PasteTarget(int at, int& dropped) const {
-  const CodeRange target{at, std::min(at + source_.Count() - 1, kLastCode)};
+CodeRange GlyphClipboard::PasteTarget(int at, int& dropped, int last) const {
+  const CodeRange target{at, std::min(at + source_.Count() - 1, last)};
   dropped = source_.Count() - target.Count();
   return target;
 }

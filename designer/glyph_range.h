@@ -50,9 +50,9 @@ class GlyphClipboard {
   void Copy(const std::uint8_t* bitmap, std::uint32_t length, int height, const CodeRange& range,
             int row_bytes = 1);
 
-  // The codes a paste starting at `at` covers: the copied count, cut at 255. `dropped`
-  // is the number of glyphs the cut leaves out.
-  CodeRange PasteTarget(int at, int& dropped) const;
+  // The codes a paste starting at `at` covers: the copied count, cut at `last` (the
+  // font's last glyph). `dropped` is the number of glyphs the cut leaves out.
+  CodeRange PasteTarget(int at, int& dropped, int last = kLastCode) const;
   // The rows of the glyph a paste starting at `at` puts at `code`, into `rows` of
   // `row_bytes` bytes each: cut to their count, or followed by empty rows when the font
   // pasted into is taller; each row cut or padded with empty bytes to the width.

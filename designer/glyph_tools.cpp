@@ -396,7 +396,8 @@ void TGlyphTools::PasteRange() {
   std::array<int, 1> at = {Clipboard.Source().First};
   if (!paste_dialog_->Ask(message, at)) return;
   int dropped = 0;
-  const CodeRange target = Clipboard.PasteTarget(at[0], dropped);
+  const int last = editor_.Font.GetGlyphCount() - 1;
+  const CodeRange target = Clipboard.PasteTarget(at[0], dropped, last);
   editor_.BeginEditGroup();
   editor_.ChangeGlyphs(target.First, target.Last,
                        [this, start = at[0], row_bytes = RowBytes(editor_.Font)](
@@ -405,14 +406,18 @@ void TGlyphTools::PasteRange() {
                        });
   editor_.EndEditGroup();
   if (dropped > 0) {
-    ShortText text("The paste stopped at FFh: it filled ");
+    ShortText text("The paste stopped at ");
+    AppendCapped(text, CodeText(last));
+    AppendCapped(text, ": it filled ");
     AppendCapped(text, RangeText(target));
     AppendCapped(text, "\rand left out the last ");
     AppendCapped(text, IntStr(dropped));
     AppendCapped(text, " of the ");
     AppendCapped(text, IntStr(Clipboard.Source().Count()));
     AppendCapped(text, " characters copied.");
-    ShowNotice("Range Cut at FFh", text);
+    ShortText title("Range Cut at ");
+    AppendCapped(title, CodeText(last));
+    ShowNotice(title, text);
   }
 }
 

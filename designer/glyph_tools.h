@@ -11,8 +11,8 @@
 // first and last code in a dialog; it holds while the character being edited lies in it,
 // and the window's RANGE label shows it. Without one, the tools work on the current glyph.
 // A paste asks for the code to start at, offering the codes the glyphs were copied from;
-// one that would run past character 255 stops there and says so. Every operation is one
-// step of the editor's undo history.
+// one that would run past the font's last glyph (FFh, or 1FFh in a font of 512) stops there
+// and says so. Every operation is one step of the editor's undo history.
 #pragma once
 
 #include <cstdint>

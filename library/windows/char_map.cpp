@@ -19,6 +19,9 @@ constexpr int kFirstRow = 2;
 constexpr int kRowHeadingColumn = 3;
 constexpr int kFirstCharColumn = 7;
 constexpr int kCellWidth = 3;
+// The frame's bottom edge, under the grid, tells the page when there are several.
+constexpr int kPageRow = kFirstRow + kGridSide;
+constexpr int kCodesPerPage = kGridSide * kGridSide;
 
 // What the key map makes of Shift with the arrows: Previous, Next, Before and After.
 constexpr std::uint16_t kCommandShiftLeft = 0x0114;
@@ -67,19 +70,53 @@ ShortText TCharacterMap::ClassName(const ShortText& query) const {
 
 void TCharacterMap::Draw() {
   TDialog::Draw();
+  const int base = Page * kCodesPerPage;
   for (int row = 0; row < kGridSide; ++row) {
     TextAttr = static_cast<std::uint8_t>(HexColor);
     GotoXY(kFirstCharColumn - 1 + kCellWidth * row, 1);
     WriteText(HexStr(static_cast<std::uint32_t>(row)));
-    GotoXY(kRowHeadingColumn, kFirstRow + row);
-    WriteText(HexStr(static_cast<std::uint32_t>(kGridSide * row)));
+    // A second page's headings take three digits, the first one to the left.
+    ShortText heading = HexStr(static_cast<std::uint32_t>(base + kGridSide * row));
+    if (heading.Length() > 3) heading = heading.Sub(2, 3);
+    GotoXY(kRowHeadingColumn + 2 - heading.Length(), kFirstRow + row);
+    WriteText(heading);
     TextAttr = static_cast<std::uint8_t>(CharColor);
     for (int column = 0; column < kGridSide; ++column) {
+      const int glyph = base + kGridSide * row + column;
       ShortText cell("  ");
-      cell.Append(static_cast<char>(kGridSide * row + column));
+      cell.Append(CellCharacter ? CellCharacter(glyph) : static_cast<char>(glyph));
       WriteText(cell);
     }
   }
+  DrawPageLine();
+}
+
+void TCharacterMap::DrawPageLine() {
+  if (Pages < 2) return;
+  ShortText line(" Page ");
+  AppendCapped(line, IntStr(Page + 1));
+  line.Append('/');
+  AppendCapped(line, IntStr(Pages));
+  line.Append(": glyphs ");
+  AppendCapped(line, HexStr(static_cast<std::uint32_t>(Page * kCodesPerPage)));
+  line.Append('-');
+  AppendCapped(line, HexStr(static_cast<std::uint32_t>(Page * kCodesPerPage + kCodesPerPage - 1)));
+  line.Append(" (PgUp/PgDn or click here) ");
+  TextAttr = static_cast<std::uint8_t>(HexColor);
+  TScreenWindow whole(ScreenBounds);
+  if (whole.Empty()) return;
+  // One column and row further on than inside the frame: this window starts on it.
+  GotoXY(kRowHeadingColumn + 1, kPageRow + 1);
+  WriteText(line);
+}
+
+void TCharacterMap::TurnTo(int page) {
+  Page = (page % Pages + Pages) % Pages;
+  HoverCode = -1;
+  AnchorCode = -1;
+  lit_first_ = -1;
+  lit_last_ = -2;
+  Redraw();
 }
 
 void TCharacterMap::DrawCell(int code, bool highlight) {
@@ -126,6 +163,12 @@ void TCharacterMap::HandleEvent(TEvent& e) {
         break;
       case kCommandShiftDown:
         pick(kGridSide, true);
+        break;
+      case kCommandPageUp:
+      case kCommandPageDown:
+        if (Pages < 2) break;
+        ClearEvent(e);
+        TurnTo(Page + (e.Message.Command == kCommandPageDown ? 1 : -1));
         break;
       case kCommandEnter:
       case kCommandReturn:
@@ -222,6 +265,11 @@ void TCharacterMap::HandleMouse(TEvent& e) {
   const TEvent arrived = e;
   TDialog::HandleMouse(e);
   if (!Visible || !Shown) return;
+  // A click on the page line turns the page.
+  if (Pages > 1 && (arrived.What & EventMouseUp) && arrived.Mouse.Row - ScreenBounds.Y == kPageRow) {
+    TurnTo(Page + 1);
+    return;
+  }
   HoverCode = static_cast<std::int16_t>(CharacterMapCodeAt(arrived.Mouse.Column - ScreenBounds.X,
                                                            arrived.Mouse.Row - ScreenBounds.Y));
   // A press starts a range at its cell; a pointer moved with no button held has none.

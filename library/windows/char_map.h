@@ -11,9 +11,16 @@
 // from where the lit cell was, and a drag lights the cells from the one pressed to the one
 // under the pointer. The result stays the code of the cell picked (the one Enter was
 // pressed on or the button released over); PickedFirst and PickedLast tell the range.
+//
+// A font of more than 256 glyphs is shown a page of 256 at a time (Pages): Page Down and
+// Page Up, or a click on the frame's bottom edge (which tells the page), turn the page.
+// Codes, the result and the range stay 0 to 255 within the page; Page tells which one
+// was picked from. CellCharacter gives the character a cell shows, for glyphs the
+// screen's own characters do not match.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "dialog.h"
 
@@ -46,6 +53,12 @@ class TCharacterMap : public TDialog {
   // The range the map was closed with by a pick, the lowest code first (both the code
   // picked for a single character); -1 when it was closed without one.
   std::int16_t PickedFirst = -1, PickedLast = -1;
+  // The pages of 256 glyphs there are, and the one shown (and picked from).
+  int Pages = 1;
+  int Page = 0;
+  // The character shown for glyph `glyph` (the page's first code included); the screen's
+  // character `glyph` when empty.
+  std::function<char(int glyph)> CellCharacter;
 
  private:
   // Moves the lit cell by `step` codes, round the grid; from the first cell when none is
@@ -57,6 +70,10 @@ class TCharacterMap : public TDialog {
   void ShowLitCells();
   // The first and last code lit, or -1 and -2 for none.
   void LitSpan(int& first, int& last) const;
+  // Shows page `page` (wrapped round the pages), nothing lit.
+  void TurnTo(int page);
+  // The line under the grid that tells the page and turns it.
+  void DrawPageLine();
   int lit_first_ = -1, lit_last_ = -2;
 };
 

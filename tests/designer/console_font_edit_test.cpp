@@ -271,5 +271,33 @@ TEST(ConsoleFontEdit, AnInstalledConsoleFontChangesOnlyInThePixelToggled) {
   EXPECT_EQ(static_cast<unsigned char>(after[changed[0]] ^ before[changed[0]]), 0x80);
 }
 
+// A wide, tall installed font of 512 glyphs: shown with two pixel rows a cell, its first
+// pixel toggled, its second page reached through the map, and saved: the file differs
+// from the installed one in that bit alone.
+TEST(ConsoleFontEdit, AnInstalledSixteenByThirtyTwoFontIsEditedWhole) {
+  const std::filesystem::path installed = "/usr/share/consolefonts/Uni3-Terminus32x16.psf.gz";
+  if (!std::filesystem::exists(installed))
+    GTEST_SKIP() << installed << " is missing (console-setup-linux)";
+  std::ifstream in(installed, std::ios::binary);
+  const std::string font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const RunResult run = RunProgram(DesignerRun(
+      std::string(kToggleFirstPixel) + "dump:wide.txt m wait:5 PgDn wait:3 dump:map.txt Right "
+                                       "wait:1 Enter wait:5 dump:picked.txt " +
+          SaveAs("UNI3-TERMINUS32X16.PSF.GZ", "my.psf.gz") + "Alt+Q",
+      {{"Uni3-Terminus32x16.psf.gz", font}}, {"Uni3-Terminus32x16.psf.gz"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("wide.txt"), {"Width: 16", "Height: 32", "Size: 32768", "U+0041"});
+  ExpectShown(run.files.at("map.txt"), {"Page 2/2", "1F0"});
+  ExpectShown(run.files.at("picked.txt"), {"GLYPH: 0x100h"});
+  const std::string before = Gunzipped(font), after = Gunzipped(run.files.at("my.psf.gz"));
+  ASSERT_EQ(after.size(), before.size());
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (after[i] != before[i]) changed.push_back(i);
+  }
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(static_cast<unsigned char>(after[changed[0]] ^ before[changed[0]]), 0x80);
+}
+
 }  // namespace
 }  // namespace suite_test

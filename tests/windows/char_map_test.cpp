@@ -74,6 +74,29 @@ TEST_F(CharacterMapTest, ClickingTheCellUnderHeadingsFortyAndOneGivesTheLetterA)
   EXPECT_FALSE(map->IsShown());
 }
 
+// A font of 512 glyphs: Page Down and a click on the frame's bottom edge turn the page,
+// whose headings count on from 100h; the result stays the code within the page.
+TEST_F(CharacterMapTest, ASecondPageShowsGlyphsTwoHundredFiftySixOnAndGivesCodesWithinIt) {
+  map->Pages = 2;
+  map->CellCharacter = [](int glyph) { return static_cast<char>(glyph >= 256 ? '2' : '1'); };
+  const std::int16_t result = Run({[] { PostCommand(kCommandPageDown); },
+                                   [&] {
+                                     EXPECT_EQ(map->Page, 1);
+                                     EXPECT_EQ(RowText(kLeft + 2, CharRow(0x40), 7), "140  2 ");
+                                     EXPECT_NE(RowText(kLeft + 3, kTop + 18, 40).find("Page 2/2"),
+                                               std::string::npos);
+                                     PostClick(kLeft + 10, kTop + 18);
+                                   },
+                                   [&] {
+                                     EXPECT_EQ(map->Page, 0);
+                                     EXPECT_EQ(RowText(kLeft + 3, CharRow(0x40), 6), "40  1 ");
+                                     PostCommand(kCommandPageUp);
+                                   },
+                                   [&] { PostClick(CharColumn(0x41), CharRow(0x41)); }});
+  EXPECT_EQ(result, 0x41);
+  EXPECT_EQ(map->Page, 1);
+}
+
 // The mouse reports a release that comes with a move as one event (a terminal that
 // reports no motion while a button is held sends the release at the new cell).
 TEST_F(CharacterMapTest, AReleaseThatMovedThePointerPicksTheCellItEndsOn) {
