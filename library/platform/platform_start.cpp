@@ -1,6 +1,7 @@
 #include "platform_start.h"
 
 #include "crt_device.h"
+#include "display_power.h"
 #include "dos_services.h"
 #include "events.h"
 #include "exit_chain.h"

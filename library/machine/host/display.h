@@ -1,27 +1,7 @@
-// The display of the virtual PC as the host shows it: which front-end, when pictures
-// are handed to it, how an idle processor waits, and where the speaker is heard. The
-// plain console stream that command-line programs write to is console_stream.h.
-//
-// The front-end is chosen by VPC_DISPLAY:
-//   auto      (the default) the terminal when standard input and output are one (and
-//             TERM is set and not "dumb"); else the window when a graphical display is
-//             reachable (DISPLAY or WAYLAND_DISPLAY names one and it opens); else headless
-//   terminal  the ANSI/VT terminal front-end on standard output
-//   sdl       a window on the graphical display (window_module.h, VPC_ASPECT=4:3 for
-//             a 4:3 picture); without one the program does not start
-//   headless  no live picture
-// The window and headless front-ends write the final screen when the program ends:
-//   VPC_SCREEN_TEXT  the screen's characters as UTF-8 lines (ScreenText)
-//   VPC_SCREEN_PNG   the picture as a pixel-exact PNG (font, colours, cursor)
-// A console program always gets the headless front-end: it never takes the terminal
-// over or opens a window, whatever the setting. VPC_TERMINAL_PIXELS (auto, off, sixel,
-// kitty) says whether the terminal front-end asks the terminal for images or is told;
-// it never asks a Linux console (TERM=linux), which would print the question. A setting
-// the display cannot follow (an unknown front-end, no window for "sdl", an unwritable
-// screen file) ends the program with status 1 before it starts, saying why.
-//
-// The speaker is heard through the host's sound device whatever the front-end
-// (VPC_SOUND=on, the default), not at all (off), or written to a WAV file (wav:FILE).
+// The display of the virtual PC as the host shows it: the front-end in use, when
+// pictures are handed to it, how an idle processor waits, and where the speaker is heard.
+// Which front-end a run uses is chosen above the front-ends (display_power.h), which
+// also has the settings; the plain console stream is console_stream.h.
 #pragma once
 
 #include <functional>
@@ -36,8 +16,9 @@ enum class DisplayUse {
   kFullScreen,  // a program that owns the screen while it runs
 };
 
-// Powers the video on and opens the front-end the settings choose.
-void StartDisplay(DisplayUse use);
+// Takes the speaker's setting (VPC_SOUND), then powers the video on with the front-end
+// `open_front_end` gives; a full-screen program never waits to open a file.
+void OpenDisplay(DisplayUse use, const std::function<std::unique_ptr<FrontEnd>()>& open_front_end);
 // Puts another front-end in place (tests); the old one is shut down. From then on the
 // hardware's frames and waits (host_link.h) go to it: the picture at most once a frame
 // of the machine's clock (and at most 140 times a second of the host's), each wait
@@ -51,8 +32,11 @@ bool FrontEndDrawsOwnGlyphs();
 // Whether the front-end shows colours; false on a terminal without them (a vt100), where
 // the windows mark buttons and the focus by other means. True without a front-end.
 bool FrontEndShowsColors();
-// Shows the last picture, gives the host back what the front-end took, and then writes
-// the console output that waited for the terminal.
-void StopDisplay();
+// Whether the front-end holds the terminal standard output goes to, so console output
+// waits; false without a front-end.
+bool FrontEndHoldsTerminal();
+// Flushes standard output and the speaker's output, shows the last picture, gives the
+// host back what the front-end took and writes the final screen's files.
+void CloseDisplay();
 
 }  // namespace velkore::machine

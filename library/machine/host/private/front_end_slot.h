@@ -1,6 +1,6 @@
 // The front-end in use, shared by the display's parts: the owner puts it in place
 // (display.cpp), frames and waits go to it (frame_pacing.h), and console output waits
-// while it holds the terminal (console_stream.h).
+// while it holds the terminal (FrontEndHoldsTerminal, display.h).
 #pragma once
 
 #include <memory>

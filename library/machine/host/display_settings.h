@@ -1,5 +1,5 @@
 // The display's settings from the environment (VPC_DISPLAY, VPC_SOUND, VPC_SCREEN_TEXT
-// and the others display.h lists), and how a setting the machine cannot follow ends the
+// and the others display_power.h lists), and how a setting the machine cannot follow ends the
 // program before it starts: going on would show or write something else than the user
 // asked for.
 #pragma once

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "cp437.h"
+#include "display.h"
 #include "display_settings.h"
 #include "dos_files.h"
-#include "front_end_slot.h"
 #ifndef __EMSCRIPTEN__
-#include "terminal_capabilities.h"
+#include "terminal.h"
 #endif
 
 namespace velkore::machine::console {
@@ -47,7 +47,7 @@ bool TerminalHasColours() {
 }
 #else
 bool TerminalHasColours() {
-  return ReadTerminalCapabilities().depth != ColorDepth::kNone;
+  return TerminalShowsColours();
 }
 #endif
 
@@ -99,6 +99,8 @@ void ApplyWantedAttribute() {
 #ifdef __EMSCRIPTEN__
 // A web page's log reads UTF-8, whatever the locale.
 bool LocaleIsUtf8() { return true; }
+#else
+bool LocaleIsUtf8() { return TerminalShowsUtf8(); }
 #endif
 
 std::string TerminalText(std::string_view bytes) {
@@ -166,7 +168,7 @@ void ReturnToLineStart() {
 void Flush() {
   Pending& p = Output();
   if (p.unwritten.empty()) return;
-  if (const FrontEnd* front_end = CurrentFrontEnd(); front_end && front_end->HoldsTerminal()) {
+  if (FrontEndHoldsTerminal()) {
     p.held += p.unwritten;
   } else {
     WriteStdout(p.unwritten);
