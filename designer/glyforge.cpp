@@ -18,12 +18,12 @@
 #include <string_view>
 #include <utility>
 
-#include "console_stream.h"
 #include "dos_services.h"
 #include "ending_signals.h"
 #include "events.h"
 #include "exit_chain.h"
 #include "font_designer.h"
+#include "machine_services.h"
 #include "recovery_file.h"
 #include "standard_options.h"
 #include "text_output.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "accounted_heap.h"
-#include "close_request.h"
 #include "exit_chain.h"
+#include "machine_services.h"
 #include "platform_state.h"
 #include "text_screen.h"
 #include "timer_reads.h"

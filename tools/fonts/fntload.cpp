@@ -17,10 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "display_state.h"
 #include "font_tool.h"
 #include "gzip_data.h"
-#include "linux_console_font.h"
+#include "machine_services.h"
 #include "psf_font.h"
 #include "standard_options.h"
 #include "video_bios.h"

@@ -9,7 +9,7 @@
 
 #include "foreign_font.h"
 #include "glyph_font.h"
-#include "screen_snapshot.h"
+#include "machine_services.h"
 
 namespace velkore::fonts {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <utility>
 
-#include "console_stream.h"
 #include "machine.h"
+#include "machine_services.h"
 
 namespace velkore::fonts {
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "bdf_font.h"
-#include "console_stream.h"
 #include "font_sheet.h"
 #include "font_tool.h"
 #include "gzip_data.h"
 #include "hex_font.h"
+#include "machine_services.h"
 #include "otb_font.h"
 #include "outline_font.h"
 #include "pcf_font.h"

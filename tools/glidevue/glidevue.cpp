@@ -5,7 +5,7 @@
 
 #include "exit_chain.h"
 #include "glidevue_run.h"
-#include "piped_text.h"
+#include "machine_services.h"
 #include "platform_start.h"
 #include "standard_options.h"
 

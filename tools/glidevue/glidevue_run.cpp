@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "command_table.h"
-#include "console_stream.h"
 #include "events.h"
-#include "piped_text.h"
+#include "machine_services.h"
 #include "settings.h"
 #include "short_text.h"
 #include "text.h"

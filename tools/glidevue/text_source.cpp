@@ -6,7 +6,7 @@
 #include "dos_services.h"
 #include "file_object.h"
 #include "gzip_source.h"
-#include "piped_text.h"
+#include "machine_services.h"
 
 namespace velkore::glidevue {
 namespace {

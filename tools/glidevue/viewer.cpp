@@ -4,9 +4,9 @@
 #include <array>
 #include <utility>
 
-#include "close_request.h"
 #include "crt_controller.h"
 #include "events.h"
+#include "machine_services.h"
 #include "text_screen.h"
 #include "timer.h"
 
