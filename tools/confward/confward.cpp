@@ -24,13 +24,12 @@
 #include <vector>
 
 #include "config_file.h"
-#include "console_stream.h"
-#include "display.h"
 #include "dos_services.h"
 #include "events.h"
 #include "exit_chain.h"
 #include "file_object.h"
 #include "list_unit_start.h"
+#include "machine_services.h"
 #include "option_table.h"
 #include "platform_start.h"
 #include "standard_options.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "console_stream.h"
 #include "dos_files.h"
 #include "dos_services.h"
 #include "ending_signals.h"
 #include "exit_chain.h"
 #include "import_record.h"
+#include "machine_services.h"
 #include "message_catalogue.h"
 #include "recorded_container.h"
 #include "resource_file.h"
