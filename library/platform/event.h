@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "commands.h"
 #include "event_reference.h"  // the 32-bit references a command's Info holds
 
 namespace velkore {
@@ -24,13 +25,6 @@ inline constexpr std::uint16_t SystemRequestReleased = 3;
 inline constexpr std::uint16_t SystemPrintScreen = 4;
 inline constexpr std::uint16_t SystemBreak = 5;
 inline constexpr std::uint16_t SystemToneStep = 11;
-
-// The command an empty event carries, and the one reported as a timer.
-inline constexpr std::uint16_t CommandEmpty = 1;
-inline constexpr std::uint16_t CommandTimer = 9;
-// Alt+Q's command in the built-in key table, and what GetEvent makes of the user closing
-// the window for a program that listens for it.
-inline constexpr std::uint16_t CommandQuit = 6;
 
 struct TMouseEventData {
   std::uint8_t Buttons;      // bit 0 left, bit 1 right, bit 2 middle

@@ -246,7 +246,6 @@ void OnMouseChange(std::uint16_t, std::uint16_t buttons, std::uint16_t x, std::u
 // whatever the arrows scroll the wheel scrolls, in the control under the pointer first.
 // A burst larger than the queue could take is cut short rather than flood it.
 void PostWheelTurns() {
-  constexpr std::uint16_t kCommandUp = 0x0112, kCommandDown = 0x0113;
   constexpr int kMostNotches = 8;
   const int notches = mouse::TakeWheel();
   const int count = std::min(notches < 0 ? -notches : notches, kMostNotches);

@@ -78,6 +78,7 @@ TApplication::TApplication(TControl* owner, const ShortText& name) : TControl(ow
     part->SetAutoDispose(false);
   if (Application == nullptr) {
     Application = this;
+    ApplicationFocus = this;
     registered_ = true;
     StartDirectory = GetDir();
     ChDir(StripTrailingSlash(ProgramDir()));
@@ -109,7 +110,10 @@ void TApplication::Done() {
   Information.Done();
   TControl::Done();
   HelpWindow = nullptr;
-  if (registered_) Application = nullptr;
+  if (registered_) {
+    Application = nullptr;
+    ApplicationFocus = nullptr;
+  }
   ReleaseUpdateBuffer();
 }
 
@@ -392,12 +396,17 @@ void TApplication::LoadSettings() {
 
 void TApplication::Idle() {}
 
-void TApplication::SetFocused(TControl* control) {
-  Focused = control;
-  KeyFocus = false;
+ShortText TApplication::ProgramTitle() {
+  return Information.GetTitle();
 }
-TControl* TApplication::GetFocused() const {
-  return Focused;
+bool TApplication::CanShowHelp() const {
+  return HelpWindow != nullptr;
+}
+void TApplication::ShowHelp(TControl* control) {
+  HelpWindow->ShowHelp(control);
+}
+void TApplication::RunModal(TControl& target, const std::function<bool()>& ended) {
+  EventLoop(target, ended);
 }
 
 }  // namespace velkore

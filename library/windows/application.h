@@ -4,8 +4,9 @@
 // tree, shows the application (fading the palette in), runs the main event loop until
 // the user quits, and gives the display back as it found it.
 //
-// The first application constructed is "the application" (Application below), which
-// controls consult for the focused control and the command names. It makes the
+// The first application constructed is "the application" (Application below); the
+// controls reach it as ApplicationFocus (focus.h) for the focused control and the
+// command names. It makes the
 // program's own directory current, so the settings files are found there by their
 // plain names, and goes back to the starting directory when it is destroyed.
 //
@@ -23,6 +24,7 @@
 
 #include "config_file.h"
 #include "control.h"
+#include "focus.h"
 #include "font.h"
 #include "information.h"
 
@@ -42,7 +44,7 @@ extern TApplication* Application;
 
 inline constexpr std::uint16_t kPaletteBytes = 768;
 
-class TApplication : public TControl {
+class TApplication : public TControl, public TApplicationFocus {
  public:
   TApplication(TControl* owner, const ShortText& name);
   ~TApplication() override;
@@ -66,13 +68,17 @@ class TApplication : public TControl {
   virtual void Finished();
   virtual void FreeChild(TControl*& child);
   virtual void CloseDialogs();
-  virtual ShortText CommandName(std::uint16_t code);
-  virtual ShortText KeyStrokeName(std::uint16_t key, std::uint16_t shift);
-  virtual std::uint16_t CommandCode(const ShortText& name);
+  ShortText CommandName(std::uint16_t code) override;
+  ShortText KeyStrokeName(std::uint16_t key, std::uint16_t shift) override;
+  std::uint16_t CommandCode(const ShortText& name) override;
   virtual void LoadSettings();
   virtual void Idle();
-  virtual void SetFocused(TControl* control);
-  virtual TControl* GetFocused() const;
+  // The application's part for the controls (focus.h); SetFocused and GetFocused are
+  // its own, KeyFocus, QuitRequested and the close buttons' texts its fields.
+  ShortText ProgramTitle() override;
+  bool CanShowHelp() const override;
+  void ShowHelp(TControl* control) override;
+  void RunModal(TControl& target, const std::function<bool()>& ended) override;
 
   // The loop Run and every modal window run: takes events (calling Idle while none
   // waits) and dispatches them to `target` until Quit is asked for, `target` is no
@@ -91,16 +97,8 @@ class TApplication : public TControl {
   TConfigFile ThemeFile{"THEME"};
   TConfigFile KeyMapFile{"KEYS"};
   TFont Font{"FONT"};
-  TControl* Focused = nullptr;
-  // The focused control was chosen with the keyboard (Tab), not by the pointer: then it
-  // takes Enter and Space as a press.
-  bool KeyFocus = false;
   std::uint8_t* SavedPalette = nullptr;
   std::uint8_t* AppPalette = nullptr;
-  bool QuitRequested = false;
-  ShortText CloseSingle{"\xB4 \xC3"};
-  ShortText CloseDouble{"\xB5 \xC6"};
-  ShortText CloseButton{"\xFE"};
   bool ClearScreen = false;
   bool UseFader = true;
   bool UseDac = true;

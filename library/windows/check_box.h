@@ -11,8 +11,6 @@
 
 namespace velkore {
 
-inline constexpr std::uint16_t kCommandCheckbox = 0x0502;
-
 class TCheckBox : public TPanel {
  public:
   TCheckBox(TControl* owner, const ShortText& name);

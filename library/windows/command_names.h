@@ -4,18 +4,14 @@
 
 #include <cstdint>
 
-#include "events.h"
+#include "commands.h"
 #include "short_text.h"
 
 namespace velkore {
 
-inline constexpr std::uint16_t kCommandQuit = CommandQuit;
-inline constexpr std::uint16_t kCommandHelp = 0x0007;
-// What the key map makes of Enter and Ctrl+Enter.
-inline constexpr std::uint16_t kCommandEnter = 0x0105;
-inline constexpr std::uint16_t kCommandReturn = 0x0106;
-
-inline constexpr int kCommandNameCount = 78;
+#define VELKORE_COUNT_COMMAND(name, code) +1
+inline constexpr int kCommandNameCount = 0 VELKORE_COMMANDS(VELKORE_COUNT_COMMAND);
+#undef VELKORE_COUNT_COMMAND
 
 // The table's name of the code, or "$" and the code in four hexadecimal digits when it
 // has none.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "application.h"
 #include "event_reference.h"
+#include "focus.h"
 #include "platform_state.h"
 #include "sound.h"
 #include "text_screen.h"
@@ -159,7 +159,8 @@ void TControl::Done() {
   if (Shown) Hide();
   if (SaveBuffer != nullptr) FreeBlock(SaveBuffer);
   SaveSize = 0;
-  if (Application != nullptr && Application->GetFocused() == this) Application->SetFocused(nullptr);
+  if (ApplicationFocus != nullptr && ApplicationFocus->GetFocused() == this)
+    ApplicationFocus->SetFocused(nullptr);
   HelpLines.Done();
   TListItem::Done();
 }
@@ -341,7 +342,7 @@ void TControl::Activate() {
 }
 
 void TControl::ReleaseFocus() {
-  if (Application != nullptr) Application->SetFocused(nullptr);
+  if (ApplicationFocus != nullptr) ApplicationFocus->SetFocused(nullptr);
   int column = 0, row = 0, buttons = 0;
   MouseState(column, row, buttons);
   TEvent e;
@@ -372,8 +373,8 @@ TControl* TControl::OfferToFocused(TControl& focused, TEvent& e) {
 
 TControl* TControl::DispatchEvent(TEvent& e) {
   TControl* r = nullptr;
-  if (Application != nullptr && (e.What & 0xFF00) != 0) {
-    if (TControl* focused = Application->GetFocused(); focused != nullptr) {
+  if (ApplicationFocus != nullptr && (e.What & 0xFF00) != 0) {
+    if (TControl* focused = ApplicationFocus->GetFocused(); focused != nullptr) {
       r = OfferToFocused(*focused, e);
       if (r != nullptr && r != this) Redraw();
     }
@@ -385,7 +386,7 @@ TControl* TControl::DispatchEvent(TEvent& e) {
   if (e.What & EventMouseMove) {
     const bool h = Contains(e.Mouse.Column, e.Mouse.Row) && r == nullptr && Shown;
     if (h != Hover) {
-      if (Application != nullptr) {
+      if (ApplicationFocus != nullptr) {
         // Children see the move first, so a child the pointer entered at the same time
         // already holds the focus: the innermost control under the pointer keeps it.
         TControl* focus = this;
@@ -393,7 +394,7 @@ TControl* TControl::DispatchEvent(TEvent& e) {
           focus = ParentControl();
           while (focus != nullptr && !focus->Hover) focus = focus->ParentControl();
         }
-        if (!h || !Holds(Application->GetFocused())) Application->SetFocused(focus);
+        if (!h || !Holds(ApplicationFocus->GetFocused())) ApplicationFocus->SetFocused(focus);
       }
       Hover = h;
       if (Pressed) Pressed = h;
@@ -463,7 +464,7 @@ void TControl::SetVisible(bool value) {
 }
 
 bool TControl::IsFocused() const {
-  return Application != nullptr && Application->GetFocused() == this;
+  return ApplicationFocus != nullptr && ApplicationFocus->GetFocused() == this;
 }
 
 bool TControl::GetEnabled() const {
@@ -653,10 +654,11 @@ void TControl::ApplyTheme(TConfigFile& file) {
 
 void TControl::ApplyKeyMap(TConfigFile& file) {
   ForEachChild(*this, [&file](TControl& child) { child.ApplyKeyMap(file); });
-  if (Application == nullptr) return;
+  if (ApplicationFocus == nullptr) return;
   const ShortText path = GetPath();
   file.OpenSection("EVENTS");
-  Command = Application->CommandCode(file.GetValue(path, Application->CommandName(Command)));
+  Command =
+      ApplicationFocus->CommandCode(file.GetValue(path, ApplicationFocus->CommandName(Command)));
   file.OpenSection("KEYSTROKES");
   HotKey = ParseKeyStroke(file.GetValue(path, KeyStrokeText(HotKey)));
 }

@@ -12,12 +12,7 @@
 
 namespace velkore {
 
-inline constexpr std::uint16_t kCommandOk = 0x0400;
-inline constexpr std::uint16_t kCommandCancel = 0x0401;
-inline constexpr std::uint16_t kCommandAbort = 0x0402;
-inline constexpr std::uint16_t kCommandRetry = 0x0403;
-
-// The modal results of those commands: one bit each.
+// The modal results of the OK, Cancel, Abort and Retry commands: one bit each.
 inline constexpr std::int16_t kResultOk = 1;
 inline constexpr std::int16_t kResultCancel = 2;
 inline constexpr std::int16_t kResultAbort = 4;

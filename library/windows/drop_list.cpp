@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "application.h"
+#include "focus.h"
 #include "list_view.h"
 
 namespace velkore {
@@ -26,6 +26,7 @@ TDropList::TDropList(TControl* owner, const ShortText& name) : TControl(owner, n
   Button.Caption = " \x1F ";
   Button.Command = kCommandDoDropList;
   Popup.List.AllowNoSelection = false;
+  Popup.SelectionMoved = [this] { UpdateFromList(); };
 }
 
 TDropList::~TDropList() {
@@ -113,7 +114,7 @@ void TDropList::OpenList() {
 void TDropList::HandleEvent(TEvent& e) {
   if (e.What == EventCommand) {
     const std::uint16_t command = e.Message.Command;
-    const TControl* focus = Application != nullptr ? Application->GetFocused() : nullptr;
+    const TControl* focus = ApplicationFocus != nullptr ? ApplicationFocus->GetFocused() : nullptr;
     const bool focused = focus == this || focus == &Edit;
     if (command == kCommandDown && (SentBy(e, &Edit) || focused)) {
       ClearEvent(e);

@@ -14,9 +14,6 @@
 
 namespace velkore {
 
-inline constexpr std::uint16_t kCommandDoDropList = 0x0507;
-inline constexpr std::uint16_t kCommandDropList = 0x0508;
-
 class TDropList : public TControl {
  public:
   TDropList(TControl* owner, const ShortText& name);

@@ -2,13 +2,12 @@
 
 #include <utility>
 
-#include "application.h"
-#include "command_names.h"
+#include "commands.h"
+#include "focus.h"
 #include "line_editor.h"
 #include "platform_state.h"
 #include "screen_window.h"
 #include "text_screen.h"
-#include "window.h"
 
 namespace velkore {
 
@@ -113,9 +112,9 @@ void TEdit::RunEditor(bool by_keyboard) {
   Redraw();
   ReleaseFocus();
   // The keyboard stays where it was, for the next Tab or Enter.
-  if (by_keyboard && Application != nullptr) {
-    Application->SetFocused(this);
-    Application->KeyFocus = true;
+  if (by_keyboard && ApplicationFocus != nullptr) {
+    ApplicationFocus->SetFocused(this);
+    ApplicationFocus->KeyFocus = true;
   }
   if (accepted) {
     if (Command != 0) {

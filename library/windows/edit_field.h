@@ -19,8 +19,6 @@
 
 namespace velkore {
 
-inline constexpr std::uint16_t kCommandEdit = 0x0509;
-
 class TEdit;
 // Follows the text while the user types it (the file dialogs enable OK as the name
 // becomes acceptable); drawing in it leaves the editor's window, cursor and colour alone.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "application.h"
+#include "focus.h"
 #include "format_text.h"
 #include "text_screen.h"
 
@@ -26,7 +26,7 @@ ShortText HelpSubject() {
   for (TControl* control = HelpTarget; control != nullptr; control = control->ParentControl()) {
     ShortText title;
     if (control->IsA("TApplication")) {
-      title = Trim(static_cast<TApplication*>(control)->Information.GetTitle());
+      title = Trim(dynamic_cast<TApplicationFocus&>(*control).ProgramTitle());
     } else if (control->IsA("TWindow")) {
       title = Trim(static_cast<TWindow*>(control)->GetTitle());
     }
@@ -46,10 +46,10 @@ std::array<FormatArg, 6> HelpFacts(TControl& control) {
   if (control.IsA("TLabel")) caption = Trim(static_cast<TLabel&>(control).GetCaption());
   if (caption.Empty()) caption = ProperCase(control.GetName());
   ShortText command, trigger, key;
-  if (Application != nullptr) {
-    command = Application->CommandName(control.Command);
-    trigger = Application->CommandName(control.TriggerCommand);
-    key = Application->KeyStrokeName(control.HotKey.Key, control.HotKey.Shift);
+  if (ApplicationFocus != nullptr) {
+    command = ApplicationFocus->CommandName(control.Command);
+    trigger = ApplicationFocus->CommandName(control.TriggerCommand);
+    key = ApplicationFocus->KeyStrokeName(control.HotKey.Key, control.HotKey.Shift);
   }
   return {FormatArg(control.GetName()), FormatArg(control.GetClassName()), FormatArg(command),
           FormatArg(trigger),           FormatArg(key),                    FormatArg(caption)};
@@ -91,7 +91,7 @@ void THelp::SetBounds(const TRect& rect) {
 void THelp::ShowHelp(TControl* control) {
   HelpTarget = control;
   if (control == nullptr || control == this) {
-    HelpTarget = Application;
+    HelpTarget = dynamic_cast<TControl*>(ApplicationFocus);
     Hide();
   }
   BeginUpdate();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "application.h"
 #include "event_reference.h"
+#include "focus.h"
 #include "text_screen.h"
 #include "windows_memory.h"
 
@@ -482,7 +482,7 @@ void TListView::Notify() {
 bool TListView::TakesKeys() const {
   // Once the keyboard has chosen a control, the keys are that control's: a list beside
   // it takes no Enter or arrow meant for the dialog or the control.
-  return Application == nullptr || !Application->KeyFocus || IsFocused();
+  return ApplicationFocus == nullptr || !ApplicationFocus->KeyFocus || IsFocused();
 }
 
 void TListView::HandleEvent(TEvent& e) {

@@ -20,23 +20,6 @@
 
 namespace velkore {
 
-// The commands of the key map that move through a view.
-inline constexpr std::uint16_t kCommandLeft = 0x0110;
-inline constexpr std::uint16_t kCommandRight = 0x0111;
-inline constexpr std::uint16_t kCommandUp = 0x0112;
-inline constexpr std::uint16_t kCommandDown = 0x0113;
-inline constexpr std::uint16_t kCommandLineStart = 0x0116;
-inline constexpr std::uint16_t kCommandLineEnd = 0x0117;
-inline constexpr std::uint16_t kCommandPageUp = 0x0118;
-inline constexpr std::uint16_t kCommandPageDown = 0x0119;
-inline constexpr std::uint16_t kCommandTextStart = 0x011C;
-inline constexpr std::uint16_t kCommandTextEnd = 0x011D;
-// What a list view reports: chosen by a click, chosen by Enter or a double click, the
-// selection moved.
-inline constexpr std::uint16_t kCommandListView = 0x0504;
-inline constexpr std::uint16_t kCommandListViewDouble = 0x0505;
-inline constexpr std::uint16_t kCommandListViewChange = 0x0506;
-
 // A row's drawing state, the argument of DrawItem and GetItemColor.
 inline constexpr int kRowDisabled = -1;
 inline constexpr int kRowNormal = 0;

@@ -14,8 +14,6 @@
 
 namespace velkore {
 
-inline constexpr std::uint16_t kCommandMakeDir = 0x0301;
-
 class TDirDropList : public TDropList {
  public:
   TDirDropList(TControl* owner, const ShortText& name);

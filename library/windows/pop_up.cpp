@@ -1,7 +1,6 @@
 #include "pop_up.h"
 
-#include "command_names.h"
-#include "drop_list.h"
+#include "commands.h"
 
 namespace velkore {
 
@@ -65,8 +64,8 @@ void TPopUpList::HandleEvent(TEvent& e) {
       Result = kResultChosen;
       EndModal = true;
     } else if (command == kCommandListViewChange) {
-      if (TControl* parent = ParentControl(); parent != nullptr && parent->IsA("TDropList")) {
-        static_cast<TDropList*>(parent)->UpdateFromList();
+      if (SelectionMoved) {
+        SelectionMoved();
         ClearEvent(e);
       }
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "list_view.h"
 #include "window.h"
@@ -42,6 +43,9 @@ class TPopUpList : public TPopUp {
   virtual void SelectName(const ShortText& name);
 
   TListView List{this, "LIST"};
+  // Called as the user moves through the list: a drop list keeps its text on the
+  // selection.
+  std::function<void()> SelectionMoved;
 };
 
 }  // namespace velkore

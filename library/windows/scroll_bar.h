@@ -10,8 +10,6 @@
 
 namespace velkore {
 
-inline constexpr std::uint16_t kCommandScrollBar = 0x0500;
-
 // The six characters of the bar: left arrow, horizontal track, right arrow, up arrow,
 // vertical track, down arrow.
 inline constexpr int kScrollGlyphCount = 6;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "application.h"
 #include "command_names.h"
 #include "display.h"
 #include "draw_line.h"
+#include "focus.h"
 #include "screen_window.h"
 #include "text_screen.h"
 
@@ -246,7 +246,8 @@ void TButton::HandleEvent(TEvent& e) {
 }
 
 bool KeyboardPress(const TControl& control, const TEvent& e, bool enter) {
-  if (Application == nullptr || !Application->KeyFocus || !control.IsFocused()) return false;
+  if (ApplicationFocus == nullptr || !ApplicationFocus->KeyFocus || !control.IsFocused())
+    return false;
   if (e.What == EventKey) return e.Keyboard.Key == ' ';
   return enter && e.What == EventCommand &&
          (e.Message.Command == kCommandEnter || e.Message.Command == kCommandReturn);

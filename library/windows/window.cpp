@@ -4,12 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "application.h"
-#include "command_names.h"
-#include "drop_list.h"
+#include "commands.h"
 #include "edit_field.h"
 #include "event_reference.h"
-#include "help_window.h"
+#include "focus.h"
 #include "list_view.h"
 #include "screen_window.h"
 #include "sound.h"
@@ -23,7 +21,7 @@ constexpr std::uint8_t kCloseButtonForeground = 10;  // bright green
 constexpr std::uint8_t kTitleForeground = 11;        // bright cyan
 
 ShortText CloseButtonCharacter() {
-  return Application != nullptr ? Application->CloseButton : ShortText("\xFE");
+  return ApplicationFocus != nullptr ? ApplicationFocus->CloseButton : ShortText("\xFE");
 }
 
 // Whether the user works the control itself: the focus stops on it and goes no deeper
@@ -56,7 +54,12 @@ bool Covers(TControl& control, const void* target) {
 // What takes the focus for `control`: a drop list's field shows it (and takes the
 // typing when it may be edited).
 TControl& FocusTarget(TControl& control) {
-  return control.IsA("TDropList") ? static_cast<TDropList&>(control).Edit : control;
+  if (!control.IsA("TDropList")) return control;
+  TControl* field = nullptr;
+  ForEachChild(control, [&field](TControl& child) {
+    if (field == nullptr && child.IsA("TEdit")) field = &child;
+  });
+  return *field;
 }
 
 }  // namespace
@@ -133,9 +136,9 @@ void TWindow::DrawCloseJoints() {
   // The button sits between two joints of the frame line: single or double as the
   // frame's top line is.
   const ShortText& joints =
-      Application == nullptr ? ShortText(Style <= 1 ? "\xB4 \xC3" : "\xB5 \xC6")
-      : Style <= 1           ? Application->CloseSingle
-                             : Application->CloseDouble;
+      ApplicationFocus == nullptr ? ShortText(Style <= 1 ? "\xB4 \xC3" : "\xB5 \xC6")
+      : Style <= 1           ? ApplicationFocus->CloseSingle
+                             : ApplicationFocus->CloseDouble;
   const TRect& button = CloseButton.ScreenBounds;
   TScreenWindow cells(TRect{static_cast<std::int16_t>(button.X - 1), button.Y, 4, 1});
   if (cells.Empty()) return;
@@ -166,9 +169,9 @@ void TWindow::HandleEvent(TEvent& e) {
       if (Closable) CloseWindow();
       break;
     case kCommandHelp:
-      if (Application == nullptr || Application->HelpWindow == nullptr) return;
+      if (ApplicationFocus == nullptr || !ApplicationFocus->CanShowHelp()) return;
       ClearEvent(e);
-      Application->HelpWindow->ShowHelp(this);
+      ApplicationFocus->ShowHelp(this);
       break;
     case kCommandEscape:
       if (!EscapeCloses) return;
@@ -183,7 +186,7 @@ void TWindow::HandleEvent(TEvent& e) {
       break;
     case kCommandTab:
     case kCommandUntab: {
-      if (Application == nullptr) return;
+      if (ApplicationFocus == nullptr) return;
       const TEvent arrived = e;
       ClearEvent(e);
       MoveFocus(arrived, arrived.Message.Command == kCommandTab);
@@ -222,7 +225,7 @@ void TWindow::MoveFocus(const TEvent& e, bool forward) {
                         [from](TControl* c) { return from != nullptr && Covers(*c, from); });
   };
   // From the control the keyboard chose, not from one the pointer happens to rest on.
-  auto at = find(Application->KeyFocus ? Application->GetFocused() : nullptr);
+  auto at = find(ApplicationFocus->KeyFocus ? ApplicationFocus->GetFocused() : nullptr);
   if (at == order.end()) at = find(FromEventReference(e.Message.Info()));
   const int count = static_cast<int>(order.size());
   const int next = at == order.end()
@@ -232,11 +235,11 @@ void TWindow::MoveFocus(const TEvent& e, bool forward) {
 }
 
 void TWindow::FocusOn(TControl& control) {
-  if (Application == nullptr) return;
+  if (ApplicationFocus == nullptr) return;
   TControl& target = FocusTarget(control);
-  TControl* before = Application->GetFocused();
-  Application->SetFocused(&target);
-  Application->KeyFocus = true;
+  TControl* before = ApplicationFocus->GetFocused();
+  ApplicationFocus->SetFocused(&target);
+  ApplicationFocus->KeyFocus = true;
   BeginUpdate();
   if (before != nullptr && before != &target) before->Redraw();
   if (target.IsA("TListView")) {
@@ -307,25 +310,25 @@ std::int16_t TWindow::ShowModal() {
   // The control the keyboard chose beneath, to go back to: a drop list's pop-up or
   // the help window over a dialog leaves the dialog where the user was.
   TControl* const keyboard_focus =
-      Application != nullptr && Application->KeyFocus ? Application->GetFocused() : nullptr;
+      ApplicationFocus != nullptr && ApplicationFocus->KeyFocus ? ApplicationFocus->GetFocused() : nullptr;
   ReleaseFocus();
   if (InitialFocus != nullptr) PutCommand(kCommandEditItem, InitialFocus);
   EndModal = false;
   Result = 0;
   if (!StartTone.Empty()) PlayTones(StartTone);
-  if (Application != nullptr) {
-    Application->EventLoop(*this, [this] { return !Visible || EndModal; });
+  if (ApplicationFocus != nullptr) {
+    ApplicationFocus->RunModal(*this, [this] { return !Visible || EndModal; });
     // The loop took the Quit before the window could see it.
-    if (Application->QuitRequested) Result = kResultQuit;
+    if (ApplicationFocus->QuitRequested) Result = kResultQuit;
   }
   if (!EndTone.Empty()) PlayTones(EndTone);
-  if (Application != nullptr) Application->SetFocused(nullptr);
+  if (ApplicationFocus != nullptr) ApplicationFocus->SetFocused(nullptr);
   if (Visible) Hide();
   ReleaseFocus();
   Visible = false;
   if (keyboard_focus != nullptr) {
-    Application->SetFocused(keyboard_focus);
-    Application->KeyFocus = true;
+    ApplicationFocus->SetFocused(keyboard_focus);
+    ApplicationFocus->KeyFocus = true;
   }
   return Result;
 }

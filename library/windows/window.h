@@ -9,16 +9,6 @@
 
 namespace velkore {
 
-inline constexpr std::uint16_t kCommandClose = 0x0008;
-inline constexpr std::uint16_t kCommandTab = 0x0100;
-inline constexpr std::uint16_t kCommandUntab = 0x0101;
-inline constexpr std::uint16_t kCommandEscape = 0x0107;
-// What a control the keyboard is to reach is sent (with itself as sender): a field starts
-// editing, anything else takes the focus from its window. A command, so what waits
-// before it is handled first: commands that would end the edit, and the pointer's hover
-// test when a window opens.
-inline constexpr std::uint16_t kCommandEditItem = 0x0602;
-
 // The modal result of a window closed by the program's Quit.
 inline constexpr std::int16_t kResultQuit = 2;
 
