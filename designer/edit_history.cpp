@@ -82,6 +82,16 @@ void EditHistory::AddFontChange(std::unique_ptr<KeptFont> before) {
   EndGroup();
 }
 
+// The step shows the glyph whose code points it changed.
+void EditHistory::AddCodesChange(int glyph, fonts::GlyphCodes before) {
+  if (glyph < 0 || glyph >= kGlyphCodes) return;
+  BeginGroup(glyph);
+  AddPart(GlyphCodesOf{glyph, std::move(before)});
+  open_.changes_glyphs = true;
+  changed_codes_.set(static_cast<std::size_t>(glyph));
+  EndGroup();
+}
+
 void EditHistory::FlushGlyphs() {
   if (pending_codes_.none()) {
     pending_.clear();
@@ -150,6 +160,11 @@ void EditHistory::CloseStep() {
 
 std::size_t EditHistory::PartBytes(const Part& part) {
   if (const auto* glyphs = std::get_if<GlyphRuns>(&part)) return glyphs->runs.capacity();
+  if (const auto* codes = std::get_if<GlyphCodesOf>(&part)) {
+    std::size_t bytes = codes->codes.singles.capacity() * sizeof(char32_t);
+    for (const std::u32string& sequence : codes->codes.sequences) bytes += sizeof sequence + sequence.capacity() * sizeof(char32_t);
+    return bytes;
+  }
   if (const auto* metadata = std::get_if<MetadataLines>(&part)) {
     std::size_t bytes = metadata->lines.capacity() * sizeof(std::string);
     for (const std::string& line : metadata->lines) bytes += line.capacity();
@@ -170,6 +185,8 @@ void EditHistory::Apply(Target& target, Step& step, bool forward) {
       ApplyRuns(target, glyphs->runs);
     } else if (auto* metadata = std::get_if<MetadataLines>(&part)) {
       target.SwapMetadata(metadata->lines);
+    } else if (auto* codes = std::get_if<GlyphCodesOf>(&part)) {
+      target.SwapGlyphCodes(codes->glyph, codes->codes);
     } else {
       target.SwapFont(*std::get<std::unique_ptr<KeptFont>>(part));
     }

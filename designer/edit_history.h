@@ -3,6 +3,7 @@
 //   - glyph rows as the XOR of their bytes before and after, only the run of bytes that
 //     changed in each glyph (a pixel toggle keeps one byte);
 //   - the metadata as the other side's lines, swapped with the font's;
+//   - a glyph's code points as the other side's, swapped with the glyph's;
 //   - a whole font (New, Load, Resize, Stretch) as the other font, swapped with the one
 //     the editor holds, so each such step keeps one font, never two.
 // Undoing a step and doing it again are thus the same act, in opposite order of its
@@ -57,6 +58,8 @@ class EditHistory {
     virtual void SwapMetadata(std::vector<std::string>& lines) = 0;
     // The font held exchanged with `kept`.
     virtual void SwapFont(KeptFont& kept) = 0;
+    // The code points of glyph `glyph` exchanged with `codes`; nothing for a font without.
+    virtual void SwapGlyphCodes(int /*glyph*/, fonts::GlyphCodes& /*codes*/) {}
   };
 
   // The memory the steps may take; beyond it the oldest steps go (the newest stays).
@@ -75,6 +78,7 @@ class EditHistory {
                       std::span<const std::uint8_t> after);
   void AddMetadataChange(std::vector<std::string> before);
   void AddFontChange(std::unique_ptr<KeptFont> before);
+  void AddCodesChange(int glyph, fonts::GlyphCodes before);
 
   // Undoes the last step done, or does again the last one undone, on `target`; false
   // when there is none. `character` is then the character to show, or -1 when the step
@@ -106,7 +110,11 @@ class EditHistory {
   struct MetadataLines {
     std::vector<std::string> lines;
   };
-  using Part = std::variant<GlyphRuns, MetadataLines, std::unique_ptr<KeptFont>>;
+  struct GlyphCodesOf {
+    int glyph = 0;
+    fonts::GlyphCodes codes;
+  };
+  using Part = std::variant<GlyphRuns, MetadataLines, GlyphCodesOf, std::unique_ptr<KeptFont>>;
   struct Step {
     std::vector<Part> parts;
     std::int16_t character = -1;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code_points.h"
 #include "command_names.h"
 #include "dialog.h"
 #include "dos_services.h"
@@ -37,6 +38,8 @@ constexpr std::uint16_t kCommandStop = 0x0104;
 constexpr std::uint16_t kUndoKey = 'u';
 constexpr std::uint16_t kRedoKey = 'y';
 constexpr std::uint16_t kCtrlY = 0x19;
+// The code-point dialog: F4, a vt100's PF4.
+constexpr std::uint16_t kCodePointKey = 0x3E00;
 
 // A coordinate of the window's layout: a number, or a distance from the window's width
 // or height as it is when the controls are made.
@@ -405,7 +408,8 @@ void TFontDesigner::BuildWindow() {
                 "\"glyforge --recover\" opens the newest."});
   AddHelpLines(*Editor,
                {"", "Where a cell shows two pixels (a tall or wide glyph), the left button toggles",
-                "the upper or left one, the right button the other."});
+                "the upper or left one, the right button the other. F4 shows the Unicode code",
+                "points a PSF or BDF font's glyph stands for, to add or remove them."});
   Editor->SetAnchors(kAnchorLeft | kAnchorTop);
   Editor->SetDesignBounds(kEditorBounds);
   Editor->GridColumns = GridRoom(width, height);
@@ -764,8 +768,47 @@ bool TFontDesigner::HandleHistoryKey(TEvent& e) {
   return true;
 }
 
+bool TFontDesigner::HandleCodePointKey(TEvent& e) {
+  if (e.What != EventKey || e.Keyboard.Key != kCodePointKey) return false;
+  ClearEvent(e);
+  if (Editor->Editing()) EditCodePoints();
+  return true;
+}
+
+void TFontDesigner::EditCodePoints() {
+  const auto tell = [this](const ShortText& title, const ShortText& text) {
+    ShowFailure(this, CodePointBox, "DIALOG.CODEPOINTS.NOTICE", title, text);
+  };
+  if (Editor->Font.GetGlyphFont() == nullptr) {
+    tell("No Code Points", " \rA font file's glyphs are the code page's characters:\ronly PSF and BDF fonts give each glyph code points.");
+    return;
+  }
+  if (CodePointDialog == nullptr) {
+    CodePointDialog = new TCodePointDialog(this, "DIALOG.CODEPOINTS");
+    ApplySettings(*CodePointDialog);
+  }
+  const int glyph = Editor->CurrentChar;
+  ShortText heading("Glyph ");
+  AppendCapped(heading, CodeText(glyph));
+  heading.Append(':');
+  CodePointDialog->GlyphLabel->SetCaption(heading);
+  CodePointDialog->CodesEdit->SetCaption(ShortText(CodePointsText(Editor->Font.GetGlyphCodes(glyph))));
+  if (CodePointDialog->ShowModal() != kResultOk) return;
+  fonts::GlyphCodes codes;
+  std::string error;
+  if (!ParseCodePoints(CodePointDialog->CodesEdit->GetCaption().View(), codes, error)) {
+    tell("Code Points Not Changed", ShortText(" \r" + error));
+    return;
+  }
+  BeginUpdate();
+  Editor->ChangeGlyphCodes(glyph, codes);
+  ShowCurrentCharacter();
+  EndUpdate();
+}
+
 void TFontDesigner::HandleEvent(TEvent& e) {
   if (HandleHistoryKey(e)) return;
+  if (HandleCodePointKey(e)) return;
   if (Tools->HandleKey(e)) return;
   if (e.What == EventCommand) {
     const std::uint16_t command = e.Message.Command;

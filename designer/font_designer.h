@@ -86,6 +86,8 @@ class TFontDesigner : public TApplication {
   TMessageBox* SaveFailedBox = nullptr;
   TMessageBox* LoadFailedBox = nullptr;
   TMessageBox* SaveNoticeBox = nullptr;
+  TCodePointDialog* CodePointDialog = nullptr;
+  TMessageBox* CodePointBox = nullptr;
   // Transforms, ranges and the text preview (glyph_tools.h), on their own keys.
   std::unique_ptr<TGlyphTools> Tools;
   TControl *WidthLabel = nullptr, *HeightLabel = nullptr, *SizeLabel = nullptr,
@@ -126,6 +128,10 @@ class TFontDesigner : public TApplication {
   // A font just loaded from `path` is what that file holds; a recovery file's is the
   // font of its own file (recovery_file.h), not saved there.
   void TakeUpLoadedFont(const ShortText& path);
+  // The code-point dialog for the current glyph (F4, a vt100's PF4), for a font taken
+  // whole; a font file's glyphs have none, which a box says. False for any other event.
+  bool HandleCodePointKey(TEvent& e);
+  void EditCodePoints();
   // Undo (U, Ctrl+Z) and redo (Y, Ctrl+Y); false for any other event.
   bool HandleHistoryKey(TEvent& e);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "code_points.h"
 #include "event_reference.h"
 #include "format_text.h"
 #include "list_view.h"
@@ -277,6 +278,42 @@ ShortText TResizeDialog::ClassName(const ShortText& query) const {
 
 void TResizeDialog::HandleEvent(TEvent& e) {
   if (FitSizeField(e, *this, *SizeEdit, Editor)) return;
+  TDialog::HandleEvent(e);
+}
+
+TCodePointDialog::TCodePointDialog(TControl* owner, const ShortText& name) : TDialog(owner, name) {
+  constexpr int kWidth = 70, kHeight = 10;
+  SetDesignBounds(MakeRect(1, 1, kWidth, kHeight));
+  SetTitle("Code Points");
+  SetHelpLines(*this, {"Code Points Dialog.", "",
+                       "The Unicode characters the glyph shows: add or remove them in the line."});
+  GlyphLabel = MakeLabel(*this, "GLYPH.LABEL", "", MakeRect(3, 1, kWidth - 6, 1));
+  GlyphLabel->SetAnchors(kAnchorsAcross);
+  HintLabel = MakeLabel(*this, "HINT.LABEL", kCodePointsHint, MakeRect(3, 2, kWidth - 6, 1));
+  HintLabel->SetAnchors(kAnchorsAcross);
+  TextAttr = kFieldColor;
+  CodesEdit = new TEdit(this, "CODES.EDIT");
+  SetHelpLines(*CodesEdit, {"\"Edit\" field. The glyph's code points: U+0041 U+0410, or a sequence",
+                            "drawn with this glyph: U+0041+U+030A."});
+  Place(*CodesEdit, kAnchorsAcross, MakeRect(3, 4, kWidth - 6, 1));
+  OkButton = MakeOkButton(*this, kWidth, kHeight,
+                          "5;\"%0\" Button. To give the glyph the code points in the line.");
+  InitialFocus = CodesEdit;
+}
+
+TCodePointDialog::~TCodePointDialog() {
+  TearDown();
+}
+
+ShortText TCodePointDialog::ClassName(const ShortText& query) const {
+  return ClassNameOf<TDialog>(*this, "TCodePointDialog", query);
+}
+
+void TCodePointDialog::HandleEvent(TEvent& e) {
+  if (e.What == EventCommand && e.Message.Command == kCommandEdit && SentBy(e, CodesEdit) &&
+      CodesEdit->EndedBy == kCommandEnter) {
+    OkButton->Trigger();
+  }
   TDialog::HandleEvent(e);
 }
 

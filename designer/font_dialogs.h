@@ -49,6 +49,25 @@ class TResizeDialog : public TDialog {
   const TFontEdit& Editor;
 };
 
+// The code points of one glyph of a font taken whole, as a line of text to edit
+// (code_points.h): "U+XXXX" each, a space between, a sequence joined with "+". A hint
+// over the field says so; the field takes typing when the dialog opens, OK (or Enter in
+// the field) answers, Escape leaves the glyph as it was.
+class TCodePointDialog : public TDialog {
+ public:
+  TCodePointDialog(TControl* owner, const ShortText& name);
+  ~TCodePointDialog() override;
+
+  ShortText ClassName(const ShortText& query) const override;
+  // A line ended with Enter answers the dialog, as in the code dialogs.
+  void HandleEvent(TEvent& e) override;
+
+  TLabel* GlyphLabel = nullptr;
+  TLabel* HintLabel = nullptr;
+  TEdit* CodesEdit = nullptr;
+  TButton* OkButton = nullptr;
+};
+
 // Adds a metadata field to `items`: an item named `key` with one child named `value`.
 void AddField(TListItem& items, const ShortText& key, const ShortText& value);
 

@@ -101,6 +101,11 @@ class TFontEdit::HistoryTarget final : public EditHistory::Target {
     lines = std::move(held);
   }
 
+  void SwapGlyphCodes(int glyph, fonts::GlyphCodes& codes) override {
+    fonts::GlyphCodes held = editor_.Font.GetGlyphCodes(glyph);
+    if (editor_.Font.SetGlyphCodes(glyph, codes)) codes = std::move(held);
+  }
+
   void SwapFont(KeptFont& kept) override {
     editor_.Font.Swap(kept.font);
     if (kept.layout_kept) std::swap(editor_.Layout, kept.layout);
@@ -648,6 +653,15 @@ void TFontEdit::ChangeMetadata(const std::function<void(TListItem& header)>& cha
   change(*Font.GetHeader());
   // Items that differ only where a file keeps nothing (spaces, empty lines) are no step.
   if (Font.MetadataLines() != lines_before) history_.AddMetadataChange(std::move(before));
+}
+
+bool TFontEdit::ChangeGlyphCodes(int glyph, const fonts::GlyphCodes& codes) {
+  if (Font.GetGlyphFont() == nullptr || glyph < 0 || glyph >= Font.GetGlyphCount()) return false;
+  fonts::GlyphCodes before = Font.GetGlyphCodes(glyph);
+  if (before == codes) return true;
+  Font.SetGlyphCodes(glyph, codes);
+  history_.AddCodesChange(glyph, std::move(before));
+  return true;
 }
 
 void TFontEdit::ChangeGlyphs(int first, int last, const GlyphChange& change) {

@@ -146,6 +146,9 @@ class TFontEdit : public TBox {
   void EndEditGroup();
   bool Undo();
   bool Redo();
+  // The code points glyph `glyph` of a font taken whole shows, as one step; false, nothing
+  // changed, for a font file's glyph (a font file keeps none).
+  bool ChangeGlyphCodes(int glyph, const fonts::GlyphCodes& codes);
   // The font's metadata items changed by `change`, as one step.
   void ChangeMetadata(const std::function<void(TListItem& header)>& change);
   // Whether the font differs from what was last loaded or saved.

@@ -271,6 +271,24 @@ TEST(ConsoleFontEdit, AnInstalledConsoleFontChangesOnlyInThePixelToggled) {
   EXPECT_EQ(static_cast<unsigned char>(after[changed[0]] ^ before[changed[0]]), 0x80);
 }
 
+// F4 shows the code points of the glyph shown ("A" at the start, with its sequence A and
+// ring above); one typed at the end of the line is the glyph's in the PSF saved, and a
+// line that is no code point is refused with a box that names it.
+TEST(ConsoleFontEdit, TheCodePointDialogShowsAndAddsAGlyphsCodePoints) {
+  const RunResult run = RunProgram(DesignerRun(
+      "wait:5 F4 wait:5 dump:codes.txt End \" U+2200\" Enter wait:3 F4 wait:5 End \" U+\" Enter "
+      "wait:3 dump:refused.txt Enter wait:3 " + SaveAs("CONSOLE.PSF", "OUT.PSF") + "Alt+Q",
+      {{"CONSOLE.PSF", ConsolePsf(true, 16)}}, {"CONSOLE.PSF"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("codes.txt"), {"Code Points", "U+0041 U+0041+U+030A", "U+XXXX"});
+  ExpectShown(run.files.at("refused.txt"), {"Code Points Not Changed", "\"U+\""});
+  const fonts::GlyphFontRead saved = fonts::ReadPsfFont(AsBytes(run.files.at("OUT.PSF")));
+  ASSERT_TRUE(saved.Succeeded()) << saved.error;
+  const fonts::GlyphCodes& codes = saved.font.codes.at(ConsoleGlyphOf('A'));
+  EXPECT_EQ(codes.singles, (std::vector<char32_t>{U'A', 0x2200}));
+  EXPECT_EQ(codes.sequences.size(), 1u);
+}
+
 // A wide, tall installed font of 512 glyphs: shown with two pixel rows a cell, its first
 // pixel toggled, its second page reached through the map, and saved: the file differs
 // from the installed one in that bit alone.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -424,6 +425,26 @@ TEST_F(FontEditTest, AWideFontOfFiveHundredTwelveGlyphsIsEditedWholeAndSavedInIt
   EXPECT_EQ(editor->Font.GetGlyphCount(), 512);
   EXPECT_TRUE(editor->Undo());
   EXPECT_FALSE(editor->PixelOn(5, 10));
+}
+
+// A code point given to a glyph goes to the PSF's Unicode table, as the console's own
+// table tool lists it; undone, the glyph has none again.
+TEST_F(FontEditTest, ACodePointAddedToAGlyphIsInTheSavedUnicodeTable) {
+  if (std::system("command -v psfxtable >/dev/null 2>&1") != 0) GTEST_SKIP() << "no psfxtable (kbd)";
+  editor->LoadFont(Write("WIDE.PSF", Psf2(12, 24, 300)));
+  ASSERT_NE(editor->Font.GetGlyphFont(), nullptr);
+  editor->MarkSaved();
+  ASSERT_TRUE(editor->ChangeGlyphCodes(0x121, {{0x0416}, {{U'A', 0x030A}}}));
+  ASSERT_TRUE(editor->SaveFont(ShortText((directory / "OUT.PSF").string())));
+  const std::string command = "psfxtable -i " + (directory / "OUT.PSF").string() + " -ot " +
+                              (directory / "TABLE").string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string table = ReadFile(directory / "TABLE");
+  EXPECT_NE(table.find("0x121\tU+0416 U+0041, U+030a"), std::string::npos) << table;
+
+  EXPECT_TRUE(editor->Undo());
+  EXPECT_TRUE(editor->Font.GetGlyphCodes(0x121).Empty());
+  EXPECT_FALSE(editor->Changed());
 }
 
 // Every console font installed opens in the editor and is saved back unchanged, byte for
