@@ -18,7 +18,6 @@ namespace velkore::winddemo {
 
 constexpr std::uint16_t kCommandGreet = 0x1000;  // User
 constexpr std::uint16_t kCommandInfo = 0x1001;
-constexpr std::uint16_t kCommandEscape = 0x0107;
 constexpr std::uint16_t kShiftAlt = 0x0008;
 
 // A panel framed by a single line with its caption on the top frame line; its children

@@ -18,8 +18,6 @@
 namespace velkore::winddemo {
 
 constexpr std::uint16_t kAltKey = 0x0008;
-constexpr std::uint16_t kCommandTab = 0x0100;
-constexpr std::uint16_t kCommandUntab = 0x0101;
 
 // The dialog: Tab and Shift+Tab from a field edit the next or the previous one.
 class TControlsDialog : public TDialog {

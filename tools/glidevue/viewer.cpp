@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "commands.h"
 #include "crt_controller.h"
 #include "events.h"
 #include "machine_services.h"
@@ -13,15 +14,6 @@
 namespace velkore::glidevue {
 namespace {
 
-// Commands of the built-in key map the viewer answers.
-constexpr std::uint16_t kCommandHelp = 0x0007;
-constexpr std::uint16_t kCommandBackspace = 0x0102;
-constexpr std::uint16_t kCommandEnter = 0x0105;
-constexpr std::uint16_t kCommandEscape = 0x0107;
-constexpr std::uint16_t kCommandUp = 0x0112;
-constexpr std::uint16_t kCommandDown = 0x0113;
-constexpr std::uint16_t kCommandPageUp = 0x0118;
-constexpr std::uint16_t kCommandPageDown = 0x0119;
 // Keys the map leaves alone: their scan codes.
 constexpr std::uint16_t kKeyHome = 0x4700;
 constexpr std::uint16_t kKeyEnd = 0x4F00;
@@ -384,7 +376,7 @@ void Viewer::HandlePrompt(TEvent& e) {
       case kCommandEscape:
         ClosePrompt();
         break;
-      case kCommandBackspace:
+      case command::kBackspace:
         if (typed_.empty()) {
           ClosePrompt();
           break;
