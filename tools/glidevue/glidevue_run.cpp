@@ -11,6 +11,7 @@
 #include "settings.h"
 #include "short_text.h"
 #include "text.h"
+#include "text_opening.h"
 #include "text_screen.h"
 #include "viewer.h"
 

@@ -1,5 +1,7 @@
 #include "text_loader.h"
 
+#include "text_opening.h"
+
 namespace velkore::glidevue {
 namespace {
 

@@ -1,18 +1,12 @@
 // Where a text's bytes come from, a piece at a time and never waited for: a file on a
 // disk, read at any offset up to its size when it was opened (the end moves with the
 // file only while it is followed); a pipe or FIFO, what has arrived of it; gzip around
-// either (gzip_source.h). Nothing beyond DOS's 2 GiB positions is read.
+// either (gzip_source.h). Nothing beyond DOS's 2 GiB positions is read. A text is opened
+// by text_opening.h.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
-
-#include "short_text.h"
-
-namespace velkore::machine {
-class PipedText;
-}
 
 namespace velkore::glidevue {
 
@@ -33,17 +27,5 @@ class TextSource {
   // opening, and at the end there may be more later.
   virtual void Follow(bool on) = 0;
 };
-
-// The text of the file `name` names, opened read-only: on this host many a text the user
-// may read is not theirs to write. A name ending in ".GZ" (any case) is shown
-// uncompressed.
-struct OpenedText {
-  std::unique_ptr<TextSource> source;  // null: no text (missing, a directory, refused access)
-  bool refused = false;  // a character device: /dev/zero would give lines until the heap ran out
-};
-OpenedText OpenText(const ShortText& name);
-
-// The text standard input carries.
-std::unique_ptr<TextSource> PipedSource(std::unique_ptr<machine::PipedText> pipe);
 
 }  // namespace velkore::glidevue

@@ -1,4 +1,4 @@
-#include "text_source.h"
+#include "text_opening.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "file_object.h"
 #include "gzip_source.h"
 #include "machine_services.h"
+#include "text_source.h"
 
 namespace velkore::glidevue {
 namespace {
