@@ -25,20 +25,13 @@
 
 #include <cstdint>
 
-#include "resource_file.h"
+#include "recorded_container.h"
 #include "short_text.h"
 
 namespace velkore::reskeep {
 
-// The container before an import, and what binds the record to it.
-struct ImportRecord {
-  std::int32_t Length = 0;
-  bool HasTrailer = false;
-  unsigned char Trailer[kTrailerSize] = {};
-  std::uint64_t Device = 0;
-  std::uint64_t Inode = 0;
-  std::uint64_t Content = 0;
-};
+// ImportRecord, what a record holds, lies in recorded_container.h, which reads the
+// container by it.
 
 // The record of the container `container` names.
 ShortText ImportRecordName(const ShortText& container);

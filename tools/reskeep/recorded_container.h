@@ -9,10 +9,19 @@
 #include <cstdint>
 
 #include "file_object.h"
-#include "import_record.h"
 #include "resource_file.h"
 
 namespace velkore::reskeep {
+
+// The container before an import, and what binds the import record to it.
+struct ImportRecord {
+  std::int32_t Length = 0;
+  bool HasTrailer = false;
+  unsigned char Trailer[kTrailerSize] = {};
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::uint64_t Content = 0;
+};
 
 class TRecordedContainer : public TFile {
  public:
