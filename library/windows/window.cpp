@@ -59,7 +59,7 @@ TControl& FocusTarget(TControl& control) {
   ForEachChild(control, [&field](TControl& child) {
     if (field == nullptr && child.IsA("TEdit")) field = &child;
   });
-  return *field;
+  return field != nullptr ? *field : control;
 }
 
 }  // namespace
