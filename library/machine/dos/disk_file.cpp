@@ -66,7 +66,8 @@ std::uint16_t DiskFile::Read(char* bytes, std::uint32_t count, std::uint32_t& do
       position_ += static_cast<off_t>(take);
       continue;
     }
-    if (!ahead_) ahead_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+    // Left uninitialised (the web build's library has no make_unique_for_overwrite).
+    if (!ahead_) ahead_.reset(new char[kBufferBytes]);
     ahead_size_ = 0;
     ssize_t got;
     do {
