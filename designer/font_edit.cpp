@@ -10,6 +10,7 @@
 #include "command_names.h"
 #include "display.h"
 #include "font_format.h"
+#include "font_preview.h"
 #include "font_scaling.h"
 #include "linux_console_font.h"
 #include "list_view.h"
@@ -27,13 +28,7 @@ namespace {
 
 constexpr std::uint8_t kDarkGrey = 0x08;
 constexpr std::uint16_t kGlyphs = fonts::kGlyphCount;
-// System events (the queue's own and the break keys) end the preview but still reach
-// the application afterwards.
-constexpr std::uint16_t kSystemEventBits = 0x0600;
 
-// Said under the preview's prompt where the picture cannot be trusted: a terminal shows
-// its own characters, whatever font the machine holds.
-constexpr const char* kTerminalGlyphsNote = "(This terminal draws its own characters, not this font.)";
 
 // Whether the font the video BIOS was given lies in the adapter's ROM (a mode's own
 // font) rather than in a program's memory.
@@ -716,112 +711,11 @@ void TFontEdit::PasteGlyph() {
 }
 
 void TFontEdit::ShowTable(bool blackout) {
-  Font.SetActive(true);
-  // Setting the mode with the font shows the cursor again; the table is shown without it.
-  HideCursor();
-  if (blackout) {
-    const std::uint8_t black[kPaletteBytes] = {};
-    SetDacBlock(0, 256, black);
-  }
-  Window(1, 1, ScreenColumns(), ScreenRows());
-  TextAttr = static_cast<std::uint8_t>(DemoColor);
-  ClrScr();
-  for (int c = 0; c < kGlyphs; ++c) {
-    GotoXY(8 + 2 * (c % 32), 2 + c / 32);
-    WriteChar(static_cast<char>(c));
-  }
-}
-
-void TFontEdit::ShowContinuePrompt(bool console_shows_font) {
-  NewLine();
-  NewLine();
-  TextAttr = static_cast<std::uint8_t>(ContColor);
-  WriteText(Truncate(Center(ContinueText, ScreenColumns() + 1), ScreenColumns()));
-  // A prompt as wide as the screen has moved the cursor to the next line already.
-  if (WhereX() != 1) NewLine();
-  if (machine::FrontEndDrawsOwnGlyphs() && !console_shows_font) {
-    WriteLine(Center(kTerminalGlyphsNote, ScreenColumns()));
-  }
-  TextAttr = static_cast<std::uint8_t>(DemoColor);
-}
-
-std::uint16_t TFontEdit::WaitForUser() {
-  for (;;) {
-    TEvent e;
-    ClearEvent(e);
-    while (e.What == EventNone) GetEvent(e);
-    // The tune still playing from the start is no one's answer: its steps go on.
-    if (e.What == EventSystem && e.System.Code == kToneEvent) {
-      ToneStep();
-      continue;
-    }
-    if (e.What & kSystemEventBits) PutEvent(e);
-    return e.What;
-  }
+  ShowFontTable(*this, blackout);
 }
 
 void TFontEdit::Demo() {
-  if (Application == nullptr) return;
-  TApplication& app = *Application;
-  const std::uint8_t black[kPaletteBytes] = {};
-  TConfigFile& config = app.ConfigFile;
-  config.OpenSection("DISPLAY");
-  bool fade = StrToBool(config.GetValue("USE_FADER", BoolStr(app.UseFader)));
-  if (fade) fade = StrToBool(config.GetValue("USE_DAC", BoolStr(app.UseDac)));
-  // The fades lead to the application's palette, which is kept only with the DAC.
-  fade = fade && app.AppPalette != nullptr;
-  const int delay_ms = std::clamp<int>(StrToInt(config.GetValue("DELAY", "1000")), 0, 0xFFFF);
-
-  // Each mode change resets the mouse driver, which puts the pointer in the screen's
-  // middle; where the user has not moved it, it goes back to where it was.
-  int pointer_column = 0, pointer_row = 0, buttons = 0;
-  MouseState(pointer_column, pointer_row, buttons);
-  PlatformState state;
-  SavePlatformState(state);
-  std::uint8_t* screen = AllocateOrHalt(ScreenBytes());
-  SetDrawTarget(screen);
-  CopyFromScreen();
-  SetDrawTarget(nullptr);
-
-  Window(1, 1, ScreenColumns(), ScreenRows());
-  if (fade) FadeOut(0, 256, app.AppPalette);
-  TextAttr = 0x07;
-  ClrScr();
-  app.Font.SetActive(false);
-  HideCursor();
-  ShowTable(fade);
-  // A Linux virtual console draws the glyphs itself: it takes the font until the end.
-  const std::string console_font =
-      machine::LoadConsoleFontForNow(Font.GetBitmap(), Font.GetHeight());
-  if (fade) FadeIn(0, 256, app.AppPalette);
-  Delay(static_cast<std::uint16_t>(delay_ms));
-  ShowContinuePrompt(!console_font.empty());
-
-  const bool mouse_ended = (WaitForUser() & EventMouse) != 0;
-  machine::PutBackConsoleFont(console_font);
-
-  if (fade) FadeOut(0, 256, app.AppPalette);
-  TextAttr = 0x07;
-  ClrScr();
-  Font.SetActive(false);
-  RestorePlatformState(state);
-  app.Font.SetActive(true);
-  if (fade) SetDacBlock(0, 256, black);
-  // As inside the update bracket: drawing never moves the cursor or scrolls.
-  UpdateCursor = false;
-  ScrollEnabled = false;
-  HideCursor();
-  SetDrawTarget(screen);
-  CopyToScreen();
-  SetDrawTarget(nullptr);
-  FreeBlock(screen);
-  if (MousePresent && !mouse_ended) SetMousePos(pointer_column, pointer_row);
-  if (fade) {
-    FadeIn(0, 256, app.AppPalette);
-  } else if (app.AppPalette != nullptr) {
-    // The mode changes loaded the mode's own colours; the application's come back.
-    SetDacBlock(0, 256, app.AppPalette);
-  }
+  RunFontPreview(*this);
 }
 
 void TFontEdit::ApplyLanguage(TConfigFile& file) {

@@ -114,13 +114,9 @@ class TFontEdit : public TBox {
   // Every glyph cut or padded with empty rows at the bottom to `height` rows (fitted to
   // 1..MaxHeight).
   virtual void ResizeFont(int height);
-  // The preview: the font on the whole screen. The start tune's steps go on (they would
-  // end it); the application's palette comes back when the preview did not fade (the mode
-  // changes load the mode's colours), and the mouse pointer where it was unless the mouse
-  // ended it. On a Linux virtual console the console itself takes the font for the
-  // preview's time (linux_console_font.h), then its own font again; elsewhere, where the
-  // front-end draws its own glyphs (a terminal without images), one line says that the
-  // terminal shows its own characters.
+  // The preview: the font on the whole screen (font_preview.h). Where the front-end
+  // draws its own glyphs (a terminal without images) and no console shows the font, one
+  // line says that the terminal shows its own characters.
   virtual void Demo();
   virtual void ShiftLeft();
   virtual void ShiftRight();
@@ -252,9 +248,6 @@ class TFontEdit : public TBox {
   bool FollowStroke(std::uint16_t what, bool held, GlyphPixel at);
   void PaintStrokeTo(GlyphPixel at);
   void EndStroke();
-  // The cells of the preview's closing prompt, with the note on the terminal's own
-  // characters unless the console shows the font.
-  void ShowContinuePrompt(bool console_shows_font);
   // The font dropped whole, its layout with it.
   void DropFont();
   // A change of the whole font as one step: the font held (with its layout, name and
@@ -265,9 +258,6 @@ class TFontEdit : public TBox {
   void ReplaceFont(const std::function<bool(KeptFont& old)>& change);
   // After an undo or redo: `character` shown (when not -1), the grid laid out again.
   void ShowStep(int character);
-  // Waits for the event that ends the preview and gives its kind; a system event is
-  // left for the application.
-  std::uint16_t WaitForUser();
 
   EditHistory history_;
   bool replacing_font_ = false;

@@ -15,6 +15,7 @@
 
 #include "font_edit.h"
 #include "font_fixtures.h"
+#include "font_preview.h"
 #include "foreign_bytes.h"
 #include "gzip_data.h"
 #include "event_reference.h"
@@ -518,6 +519,45 @@ TEST_F(FontEditDemoTest, AKeyEndsThePreviewAndIsNotPassedOn) {
   EXPECT_EQ(Dac(), dac);
   EXPECT_EQ(VideoMode, mode);
   EXPECT_FALSE(editor->Font.GetActive());
+}
+
+// A font the text mode cannot show is drawn in the graphics mode, pixel for pixel, a page
+// at a time: 300 glyphs of 12 x 24 take two pages of 24 x 8, each key turning one; the
+// text screen comes back as it was.
+TEST_F(FontEditDemoTest, AWideFontIsShownInTheGraphicsModeAPageAKey) {
+  const GlyphPage page = GraphicsPageFor(12, 24);
+  EXPECT_EQ(page.across, 24);
+  EXPECT_EQ(page.down, 8);
+  editor->LoadFont(Write("WIDE.PSF", Psf2(12, 24, 300)));
+  ASSERT_FALSE(TextModeShows(editor->Font));
+  const std::string screen = window_test::ScreenCells();
+  const std::uint16_t mode = VideoMode;
+  TEvent key = Event(EventKey);
+  key.Keyboard.Key = 'x';
+  PutEvent(key);
+  PutEvent(key);
+  PutEvent(key);
+  editor->Demo();
+  // Two keys for two pages; the third is the program's.
+  EXPECT_EQ(NextEvent().What, EventKey);
+  EXPECT_EQ(NextEvent().What, EventNone);
+  EXPECT_EQ(window_test::ScreenCells(), screen);
+  EXPECT_EQ(VideoMode, mode);
+
+  // The second page in the frame buffer: glyph 192 (bits C0h in its first row) at the
+  // top left, glyph 193 (C1h) 13 pixels on.
+  SetVideoMode(0x13);
+  DrawGlyphPage(editor->Font, 192, 14);
+  const auto pixel = [](int x, int y) {
+    return machine::PeekByte(machine::kGraphicsSegment, static_cast<std::uint16_t>(y * 320 + x));
+  };
+  EXPECT_EQ(pixel(0, 0), 14);
+  EXPECT_EQ(pixel(1, 0), 14);
+  EXPECT_EQ(pixel(2, 0), 0);
+  EXPECT_EQ(pixel(0, 1), 0);
+  EXPECT_EQ(pixel(13 + 7, 0), 14);
+  EXPECT_EQ(pixel(12, 0), 0);
+  SetVideoMode(mode);
 }
 
 TEST_F(FontEditDemoTest, ASystemEventEndsThePreviewAndReachesTheApplicationAfterwards) {
