@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "application.h"
 #include "display.h"
@@ -61,14 +62,32 @@ std::uint16_t WaitForUser() {
   }
 }
 
-// The table in the text mode with the font as its own, after `delay_ms`, then the
-// prompt; true when the mouse ended it.
+// The characters each glyph of a font taken whole shows, for the console's map (which
+// holds the Basic Multilingual Plane); the code page's when the font names none.
+std::vector<machine::ConsoleMapEntry> ConsoleMapOf(const TFont& font) {
+  std::vector<machine::ConsoleMapEntry> map;
+  for (int glyph = 0; glyph < font.GetGlyphCount(); ++glyph) {
+    for (const char32_t code : font.GetGlyphCodes(glyph).singles) {
+      if (code <= 0xFFFF)
+        map.push_back({static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(glyph)});
+    }
+  }
+  return map.empty() ? machine::Cp437ConsoleMap() : map;
+}
+
+// The table in the text mode with the font as its own (on a Linux virtual console, the
+// console's own), after `delay_ms`, then the prompt; true when the mouse ended it.
 bool ShowInTextMode(TFontEdit& editor, bool fade, int delay_ms) {
   TApplication& app = *Application;
   ShowFontTable(editor, fade);
   // A Linux virtual console draws the glyphs itself: it takes the font until the end.
+  const TFont& font = editor.Font;
   const std::string console_font =
-      machine::LoadConsoleFontForNow(editor.Font.GetBitmap(), editor.Font.GetHeight());
+      TextModeShows(font)
+          ? machine::LoadConsoleFontForNow(font.GetBitmap(), font.GetHeight())
+          : machine::LoadWholeConsoleFontForNow(font.GetWidth(), font.GetHeight(),
+                                                font.GetGlyphCount(), font.GetBitmap(),
+                                                ConsoleMapOf(font));
   if (fade) FadeIn(0, 256, app.AppPalette);
   Delay(static_cast<std::uint16_t>(delay_ms));
   ShowContinuePrompt(editor, !console_font.empty());
@@ -170,8 +189,10 @@ void RunFontPreview(TFontEdit& editor) {
   ClrScr();
   app.Font.SetActive(false);
   HideCursor();
-  const bool mouse_ended =
-      TextModeShows(font) ? ShowInTextMode(editor, fade, delay_ms) : ShowInGraphicsMode(editor);
+  // The console draws any font the text mode cannot; elsewhere the graphics mode does.
+  const bool mouse_ended = TextModeShows(font) || machine::OnLinuxConsole()
+                               ? ShowInTextMode(editor, fade, delay_ms)
+                               : ShowInGraphicsMode(editor);
 
   if (fade) FadeOut(0, 256, app.AppPalette);
   TextAttr = 0x07;

@@ -2,9 +2,10 @@
 // user answers. A font the VGA text mode shows (256 glyphs 8 pixels wide) becomes the
 // text font and its 256 characters are shown in a table; on a Linux virtual console the
 // console takes the font for the preview's time (linux_console_font.h), then its own
-// again. A font the text mode cannot show (wider, or more glyphs) is drawn pixel for
-// pixel in the 320 x 200 graphics mode, as many glyphs a page as fit one pixel apart,
-// a key turning to the next page.
+// again. A font the text mode cannot show (wider, or more glyphs) is loaded whole into
+// such a console, its glyphs under the code points they show; anywhere else it is drawn
+// pixel for pixel in the 320 x 200 graphics mode, as many glyphs a page as fit one pixel
+// apart, a key turning to the next page.
 #pragma once
 
 #include <cstdint>

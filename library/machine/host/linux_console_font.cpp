@@ -145,14 +145,16 @@ void LoadConsoleFont(const std::uint8_t* bitmap, int height) {
 
 bool OnLinuxConsole() { return ConsoleDescriptor() >= 0; }
 
-bool LoadWholeConsoleFont(int width, int height, int glyphs, const std::uint8_t* bitmap,
-                          const std::vector<ConsoleMapEntry>& map) {
-  const int fd = ConsoleDescriptor();
-  if (fd < 0 || width < 1 || width > int{kMaxSide} || height < 1 || height > int{kDataRows} ||
-      glyphs < 1 || glyphs > int{kMaxGlyphs} || !SaveOwnFont(fd)) {
-    return false;
-  }
-  // Each glyph's rows at the top of the kernel's 32.
+namespace {
+
+bool WholeFontFits(int width, int height, int glyphs) {
+  return width >= 1 && width <= int{kMaxSide} && height >= 1 && height <= int{kDataRows} &&
+         glyphs >= 1 && glyphs <= int{kMaxGlyphs};
+}
+
+// The font given to the console: each glyph's rows at the top of the kernel's 32.
+bool SetWholeConsoleFont(int fd, int width, int height, int glyphs, const std::uint8_t* bitmap,
+                         const std::vector<ConsoleMapEntry>& map) {
   const std::size_t row_bytes = (static_cast<std::size_t>(width) + 7) / 8;
   std::vector<unsigned char> data(SavedFont::DataBytes(width, glyphs), 0);
   for (int glyph = 0; glyph < glyphs; ++glyph) {
@@ -162,6 +164,26 @@ bool LoadWholeConsoleFont(int width, int height, int glyphs, const std::uint8_t*
   std::vector<unipair> pairs;
   for (const ConsoleMapEntry& entry : map) pairs.push_back({entry.unicode, entry.glyph});
   return SetConsoleFont(fd, width, height, glyphs, data.data(), pairs);
+}
+
+}  // namespace
+
+bool LoadWholeConsoleFont(int width, int height, int glyphs, const std::uint8_t* bitmap,
+                          const std::vector<ConsoleMapEntry>& map) {
+  const int fd = ConsoleDescriptor();
+  if (fd < 0 || !WholeFontFits(width, height, glyphs) || !SaveOwnFont(fd)) return false;
+  return SetWholeConsoleFont(fd, width, height, glyphs, bitmap, map);
+}
+
+std::string LoadWholeConsoleFontForNow(int width, int height, int glyphs,
+                                       const std::uint8_t* bitmap,
+                                       const std::vector<ConsoleMapEntry>& map) {
+  const int fd = ConsoleDescriptor();
+  SavedFont own;
+  if (fd < 0 || !WholeFontFits(width, height, glyphs) || !ReadConsoleFont(fd, own)) return {};
+  if (SetWholeConsoleFont(fd, width, height, glyphs, bitmap, map)) return Serialize(own);
+  PutBack(fd, own);
+  return {};
 }
 
 void RestoreConsoleFont() {

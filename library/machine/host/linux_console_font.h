@@ -48,6 +48,13 @@ std::vector<ConsoleMapEntry> Cp437ConsoleMap();
 bool LoadWholeConsoleFont(int width, int height, int glyphs, const std::uint8_t* bitmap,
                           const std::vector<ConsoleMapEntry>& map);
 
+// The same for a passing look (the designer's preview of a wide or 512-glyph font): keeps
+// nothing for a reset and answers the console's font and map as they were, for
+// PutBackConsoleFont; empty where there is no console or it refused the font.
+std::string LoadWholeConsoleFontForNow(int width, int height, int glyphs,
+                                       const std::uint8_t* bitmap,
+                                       const std::vector<ConsoleMapEntry>& map);
+
 // True when standard input or output is a Linux virtual console.
 bool OnLinuxConsole();
 
