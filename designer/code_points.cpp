@@ -24,12 +24,15 @@ bool IsHex(char c) {
 // without its "U+"; false for anything else.
 bool ParsePart(std::string_view part, std::u32string& sequence) {
   for (;;) {
-    if (part.size() >= 2 && (part[0] == 'U' || part[0] == 'u') && part[1] == '+') part.remove_prefix(2);
-    const std::size_t digits = static_cast<std::size_t>(std::find_if_not(part.begin(), part.end(), IsHex) - part.begin());
+    if (part.size() >= 2 && (part[0] == 'U' || part[0] == 'u') && part[1] == '+')
+      part.remove_prefix(2);
+    const std::size_t digits =
+        static_cast<std::size_t>(std::find_if_not(part.begin(), part.end(), IsHex) - part.begin());
     if (digits == 0 || digits > 6) return false;
     std::uint32_t value = 0;
     for (const char c : part.substr(0, digits))
-      value = value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+      value = value * 16 +
+              (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
     if (value > kLastCodePoint || (value >= 0xD800 && value <= 0xDFFF)) return false;
     sequence.push_back(value);
     part.remove_prefix(digits);
@@ -76,7 +79,8 @@ bool ParseCodePoints(std::string_view text, fonts::GlyphCodes& codes, std::strin
     if (sequence.size() == 1) {
       if (std::find(read.singles.begin(), read.singles.end(), sequence[0]) == read.singles.end())
         read.singles.push_back(sequence[0]);
-    } else if (std::find(read.sequences.begin(), read.sequences.end(), sequence) == read.sequences.end()) {
+    } else if (std::find(read.sequences.begin(), read.sequences.end(), sequence) ==
+               read.sequences.end()) {
       read.sequences.push_back(sequence);
     }
   }

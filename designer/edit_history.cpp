@@ -162,7 +162,8 @@ std::size_t EditHistory::PartBytes(const Part& part) {
   if (const auto* glyphs = std::get_if<GlyphRuns>(&part)) return glyphs->runs.capacity();
   if (const auto* codes = std::get_if<GlyphCodesOf>(&part)) {
     std::size_t bytes = codes->codes.singles.capacity() * sizeof(char32_t);
-    for (const std::u32string& sequence : codes->codes.sequences) bytes += sizeof sequence + sequence.capacity() * sizeof(char32_t);
+    for (const std::u32string& sequence : codes->codes.sequences)
+      bytes += sizeof sequence + sequence.capacity() * sizeof(char32_t);
     return bytes;
   }
   if (const auto* metadata = std::get_if<MetadataLines>(&part)) {

@@ -229,7 +229,8 @@ ShortText MessageText(const char* const (&lines)[N]) {
 // first code point, a middle dot where it has none or the code page lacks it.
 char GlyphCharacter(const TFont& font, int glyph) {
   const std::vector<char32_t> singles = font.GetGlyphCodes(glyph).singles;
-  const int shown = singles.empty() || singles.front() < 0x20 ? -1 : fonts::Cp437GlyphOf(singles.front());
+  const int shown =
+      singles.empty() || singles.front() < 0x20 ? -1 : fonts::Cp437GlyphOf(singles.front());
   return static_cast<char>(shown > 0 ? shown : 0xFA);
 }
 
@@ -247,7 +248,8 @@ ShortText WholeFontLabel(const TFont& font, int glyph, bool index) {
   const char32_t code = singles.front();
   const int shown = code >= 0x20 ? fonts::Cp437GlyphOf(code) : -1;
   if (shown > 0) {
-    std::snprintf(text, sizeof text, "U+%04X: \"%c\"", static_cast<unsigned>(code), static_cast<char>(shown));
+    std::snprintf(text, sizeof text, "U+%04X: \"%c\"", static_cast<unsigned>(code),
+                  static_cast<char>(shown));
   } else {
     std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
   }
@@ -271,7 +273,8 @@ void ShowFontValue(TControl& label, ShortText& text) {
     // more (a file with data behind its glyphs) as a wrong or negative number.
     const std::int32_t size = font.GetBitmap() == nullptr ? -1 : static_cast<std::int32_t>(font.BitmapLength());
     text = FormatText(text, {size});
-  } else if (font.GetGlyphFont() != nullptr && (name == ShortText("CODE") || name == ShortText("ASCII"))) {
+  } else if (font.GetGlyphFont() != nullptr &&
+             (name == ShortText("CODE") || name == ShortText("ASCII"))) {
     text = WholeFontLabel(font, editor.CurrentChar, name == ShortText("CODE"));
   } else if (name == ShortText("CODE")) {
     const ShortText code = editor.CurrentChar < 0 ? ShortText("??") : HexByte(static_cast<std::uint8_t>(editor.CurrentChar));
@@ -603,7 +606,19 @@ void TFontDesigner::ApplyInfo() {
   InfoDialog->KeyList->Clear();
 }
 
+bool TFontDesigner::RefusedForWholeFont(const ShortText& title, const ShortText& reason) {
+  if (Editor->Font.GetGlyphFont() == nullptr) return false;
+  ShortText text(" \r");
+  AppendCapped(text, reason);
+  ShowFailure(this, WholeFontBox, "DIALOG.WHOLEFONT", title, text);
+  return true;
+}
+
 void TFontDesigner::EditInfo() {
+  if (RefusedForWholeFont("No Metadata",
+                          "A PSF or BDF font opened whole keeps its own file's\rheader and "
+                          "properties; they are not edited here."))
+    return;
   if (GetInfoDialog()->ShowModal() == kResultOk && Editor->Font.GetBitmap() != nullptr) ApplyInfo();
 }
 
@@ -628,6 +643,10 @@ void TFontDesigner::NewFontFromDialog() {
 }
 
 void TFontDesigner::ResizeFromDialog() {
+  if (RefusedForWholeFont(
+          "Not Resized",
+          "A PSF or BDF font opened whole keeps its own file's\rheight, which its layout holds."))
+    return;
   TResizeDialog& dialog = *GetResizeDialog();
   const bool accepted = dialog.ShowModal() == kResultOk;
   BeginUpdate();
@@ -780,7 +799,9 @@ void TFontDesigner::EditCodePoints() {
     ShowFailure(this, CodePointBox, "DIALOG.CODEPOINTS.NOTICE", title, text);
   };
   if (Editor->Font.GetGlyphFont() == nullptr) {
-    tell("No Code Points", " \rA font file's glyphs are the code page's characters:\ronly PSF and BDF fonts give each glyph code points.");
+    tell("No Code Points",
+         " \rA font file's glyphs are the code page's characters:\ronly PSF and BDF fonts give "
+         "each glyph code points.");
     return;
   }
   if (CodePointDialog == nullptr) {
@@ -792,7 +813,8 @@ void TFontDesigner::EditCodePoints() {
   AppendCapped(heading, CodeText(glyph));
   heading.Append(':');
   CodePointDialog->GlyphLabel->SetCaption(heading);
-  CodePointDialog->CodesEdit->SetCaption(ShortText(CodePointsText(Editor->Font.GetGlyphCodes(glyph))));
+  CodePointDialog->CodesEdit->SetCaption(
+      ShortText(CodePointsText(Editor->Font.GetGlyphCodes(glyph))));
   if (CodePointDialog->ShowModal() != kResultOk) return;
   fonts::GlyphCodes codes;
   std::string error;

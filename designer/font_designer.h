@@ -88,6 +88,7 @@ class TFontDesigner : public TApplication {
   TMessageBox* SaveNoticeBox = nullptr;
   TCodePointDialog* CodePointDialog = nullptr;
   TMessageBox* CodePointBox = nullptr;
+  TMessageBox* WholeFontBox = nullptr;
   // Transforms, ranges and the text preview (glyph_tools.h), on their own keys.
   std::unique_ptr<TGlyphTools> Tools;
   TControl *WidthLabel = nullptr, *HeightLabel = nullptr, *SizeLabel = nullptr,
@@ -111,6 +112,9 @@ class TFontDesigner : public TApplication {
   // `reason` is what the file's content tells, or empty.
   void ShowLoadFailed(const ShortText& path, const ShortText& reason);
   void ShowSaveNotices(const ShortText& path);
+  // A box that says why `reason` keeps a font taken whole from an operation; false, and
+  // nothing shown, for any other font.
+  bool RefusedForWholeFont(const ShortText& title, const ShortText& reason);
   void NewFontFromDialog();
   void ResizeFromDialog();
   void EditInfo();

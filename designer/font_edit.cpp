@@ -239,7 +239,8 @@ void TFontEdit::Draw() {
     const ShortText set = CharStr(BitChar, ScaleX), clear = CharStr(' ', ScaleX);
     for (int row = 0; row < Font.GetHeight(); ++row) {
       ShortText line;
-      for (int col = 0; col < Font.GetWidth(); ++col) AppendCapped(line, PixelOn(row, col) ? set : clear);
+      for (int col = 0; col < Font.GetWidth(); ++col)
+        AppendCapped(line, PixelOn(row, col) ? set : clear);
       GotoXY(1, row * ScaleY + 1);
       WriteText(line);
     }

@@ -16,9 +16,15 @@
 // or P again switch it off. The keys are ones every terminal sends (a vt100 has no
 // Shift+arrows); outside the cursor the arrows go on shifting the glyph.
 //
-// A pixel is addressed by row (0 the top) and column (0 the left); column c of a row
-// byte is bit 7 - c, as in the font file. The base's mouse handling clears the event and
-// its position, so the editor keeps both first.
+// A PSF or BDF font taken whole (font_files.h) may have glyphs up to 32 x 32 pixels and
+// 512 of them: the grid then takes one column a pixel where two do not fit, and shows two
+// pixels a cell where the glyph is taller or wider than the room (GridLayout). It keeps
+// its own file's height: New, Load and Undo replace it, Resize and Stretch do not.
+//
+// A pixel is addressed by row (0 the top) and column (0 the left); a row is
+// ceil(width / 8) bytes, column c in bit 7 - c % 8 of its byte c / 8, as in the font file.
+// GetRow and SetRow take a row's first byte. The base's mouse handling clears the event
+// and its position, so the editor keeps both first.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +55,12 @@ inline constexpr int kMaxGlyphRows = 32;
 inline constexpr int kMaxGlyphBytes = kMaxGlyphRows * 4;
 
 // The bytes of one row of the font's glyphs (a glyph is GetHeight() of them).
-inline int RowBytes(const TFont& font) { return (font.GetWidth() + 7) / 8; }
-inline std::size_t GlyphBytes(const TFont& font) { return std::size_t(RowBytes(font)) * font.GetHeight(); }
+inline int RowBytes(const TFont& font) {
+  return (font.GetWidth() + 7) / 8;
+}
+inline std::size_t GlyphBytes(const TFont& font) {
+  return std::size_t(RowBytes(font)) * font.GetHeight();
+}
 
 // How the grid shows the glyph: text columns a pixel takes (2 where there is room, so a
 // pixel looks square), and pixels a cell shows (2 rows, upper and lower half blocks, for

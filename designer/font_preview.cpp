@@ -28,7 +28,8 @@ constexpr int kGraphicsWidth = 320, kGraphicsHeight = 200;
 
 // Said under the preview's prompt where the picture cannot be trusted: a terminal shows
 // its own characters, whatever font the machine holds.
-constexpr const char* kTerminalGlyphsNote = "(This terminal draws its own characters, not this font.)";
+constexpr const char* kTerminalGlyphsNote =
+    "(This terminal draws its own characters, not this font.)";
 
 // The cells of the preview's closing prompt, with the note on the terminal's own
 // characters unless the console shows the font.
@@ -83,11 +84,10 @@ bool ShowInTextMode(TFontEdit& editor, bool fade, int delay_ms) {
   // A Linux virtual console draws the glyphs itself: it takes the font until the end.
   const TFont& font = editor.Font;
   const std::string console_font =
-      TextModeShows(font)
-          ? machine::LoadConsoleFontForNow(font.GetBitmap(), font.GetHeight())
-          : machine::LoadWholeConsoleFontForNow(font.GetWidth(), font.GetHeight(),
-                                                font.GetGlyphCount(), font.GetBitmap(),
-                                                ConsoleMapOf(font));
+      TextModeShows(font) ? machine::LoadConsoleFontForNow(font.GetBitmap(), font.GetHeight())
+                          : machine::LoadWholeConsoleFontForNow(
+                                font.GetWidth(), font.GetHeight(), font.GetGlyphCount(),
+                                font.GetBitmap(), ConsoleMapOf(font));
   if (fade) FadeIn(0, 256, app.AppPalette);
   Delay(static_cast<std::uint16_t>(delay_ms));
   ShowContinuePrompt(editor, !console_font.empty());
@@ -118,7 +118,8 @@ bool TextModeShows(const TFont& font) {
 
 GlyphPage GraphicsPageFor(int width, int height) {
   // One pixel between glyphs, none after the last.
-  return {std::max(1, (kGraphicsWidth + 1) / (width + 1)), std::max(1, (kGraphicsHeight + 1) / (height + 1))};
+  return {std::max(1, (kGraphicsWidth + 1) / (width + 1)),
+          std::max(1, (kGraphicsHeight + 1) / (height + 1))};
 }
 
 void DrawGlyphPage(const TFont& font, int first, std::uint8_t colour) {
@@ -128,7 +129,8 @@ void DrawGlyphPage(const TFont& font, int first, std::uint8_t colour) {
   const GlyphPage page = GraphicsPageFor(width, height);
   const std::size_t glyph_bytes = GlyphBytes(font);
   const int row_bytes = RowBytes(font);
-  for (int cell = 0; cell < page.across * page.down && first + cell < font.GetGlyphCount(); ++cell) {
+  for (int cell = 0; cell < page.across * page.down && first + cell < font.GetGlyphCount();
+       ++cell) {
     const std::size_t at = (first + cell) * glyph_bytes;
     if (at + glyph_bytes > font.BitmapLength()) break;
     const std::uint8_t* glyph = font.GetBitmap() + at;

@@ -83,7 +83,8 @@ CodeRange GlyphClipboard::PasteTarget(int at, int& dropped, int last) const {
   return target;
 }
 
-void GlyphClipboard::PasteInto(int at, int code, std::span<std::uint8_t> rows, int row_bytes) const {
+void GlyphClipboard::PasteInto(int at, int code, std::span<std::uint8_t> rows,
+                               int row_bytes) const {
   std::fill(rows.begin(), rows.end(), 0);
   const int index = code - at;
   if (index < 0 || index >= source_.Count() || row_bytes < 1) return;

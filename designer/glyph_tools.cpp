@@ -340,9 +340,10 @@ void TGlyphTools::Transform(GlyphTransform transform) {
   if (!codes) return;
   editor_.BeginEditGroup();
   const int width = editor_.Font.GetWidth();
-  editor_.ChangeGlyphs(codes->First, codes->Last, [transform, width](int, std::span<std::uint8_t> rows) {
-    TransformGlyph(transform, rows, width);
-  });
+  editor_.ChangeGlyphs(codes->First, codes->Last,
+                       [transform, width](int, std::span<std::uint8_t> rows) {
+                         TransformGlyph(transform, rows, width);
+                       });
   editor_.EndEditGroup();
 }
 

@@ -13,14 +13,14 @@ namespace {
 class GlyphBits {
  public:
   GlyphBits(std::span<std::uint8_t> bytes, int width)
-      : bytes_(bytes), width_(std::max(width, 1)), row_bytes_((width_ + 7) / 8),
+      : bytes_(bytes),
+        width_(std::max(width, 1)),
+        row_bytes_((width_ + 7) / 8),
         height_(static_cast<int>(bytes.size()) / row_bytes_) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool Get(int row, int col) const {
-    return (bytes_[Byte(row, col)] & Bit(col)) != 0;
-  }
+  bool Get(int row, int col) const { return (bytes_[Byte(row, col)] & Bit(col)) != 0; }
   void Set(int row, int col, bool on) {
     std::uint8_t& byte = bytes_[Byte(row, col)];
     byte = static_cast<std::uint8_t>(on ? byte | Bit(col) : byte & ~Bit(col));

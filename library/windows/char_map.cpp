@@ -266,7 +266,8 @@ void TCharacterMap::HandleMouse(TEvent& e) {
   TDialog::HandleMouse(e);
   if (!Visible || !Shown) return;
   // A click on the page line turns the page.
-  if (Pages > 1 && (arrived.What & EventMouseUp) && arrived.Mouse.Row - ScreenBounds.Y == kPageRow) {
+  if (Pages > 1 && (arrived.What & EventMouseUp) &&
+      arrived.Mouse.Row - ScreenBounds.Y == kPageRow) {
     TurnTo(Page + 1);
     return;
   }

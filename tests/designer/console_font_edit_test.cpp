@@ -98,7 +98,7 @@ std::string HandMadeBdf() {
 
 // A font file to start from, and what its edited copy must be in each format.
 struct Source {
-  bool whole;  // a font of 512 glyphs, edited whole: a font file cannot hold it
+  bool whole;        // a font of 512 glyphs, edited whole: a font file cannot hold it
   std::string name;  // upper case, as the designer offers a name typed on the command line
   std::string file;
   int height;
@@ -139,13 +139,14 @@ TEST(ConsoleFontEdit, EachFontIsSavedInEachFormatWithOnlyTheEditedGlyphChanged) 
   for (const Source& source : Sources()) {
     SCOPED_TRACE(source.name);
     // BDF holds one code point a glyph: its save names the rest, in a box closed first.
-    const std::string as_bdf = SaveAs(source.name, "OUT.BDF") +
-                               (source.whole ? "dump:bdf_saved.txt Enter wait:3 " : "");
+    const std::string as_bdf =
+        SaveAs(source.name, "OUT.BDF") + (source.whole ? "dump:bdf_saved.txt Enter wait:3 " : "");
     const std::string as_font_file =
         SaveAs("OUT.BDF", "OUT.FNT") + (source.whole ? "dump:refused.txt Enter wait:3 " : "");
     const std::string script = std::string(kToggleFirstPixel) + as_bdf + as_font_file +
                                SaveAs("OUT.FNT", source.psf_name) + "dump:saved.txt " +
-                               (source.lines.empty() ? "" : "Enter wait:3 ") + "dump:after.txt Alt+Q";
+                               (source.lines.empty() ? "" : "Enter wait:3 ") +
+                               "dump:after.txt Alt+Q";
     const RunResult run =
         RunProgram(DesignerRun(script, {{source.name, source.file}}, {source.name}));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -277,7 +278,8 @@ TEST(ConsoleFontEdit, AnInstalledConsoleFontChangesOnlyInThePixelToggled) {
 TEST(ConsoleFontEdit, TheCodePointDialogShowsAndAddsAGlyphsCodePoints) {
   const RunResult run = RunProgram(DesignerRun(
       "wait:5 F4 wait:5 dump:codes.txt End \" U+2200\" Enter wait:3 F4 wait:5 End \" U+\" Enter "
-      "wait:3 dump:refused.txt Enter wait:3 " + SaveAs("CONSOLE.PSF", "OUT.PSF") + "Alt+Q",
+      "wait:3 dump:refused.txt Enter wait:3 " +
+          SaveAs("CONSOLE.PSF", "OUT.PSF") + "Alt+Q",
       {{"CONSOLE.PSF", ConsolePsf(true, 16)}}, {"CONSOLE.PSF"}));
   EXPECT_EQ(run.status, 0) << run.err;
   ExpectShown(run.files.at("codes.txt"), {"Code Points", "U+0041 U+0041+U+030A", "U+XXXX"});
@@ -298,11 +300,12 @@ TEST(ConsoleFontEdit, AnInstalledSixteenByThirtyTwoFontIsEditedWhole) {
     GTEST_SKIP() << installed << " is missing (console-setup-linux)";
   std::ifstream in(installed, std::ios::binary);
   const std::string font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const RunResult run = RunProgram(DesignerRun(
-      std::string(kToggleFirstPixel) + "dump:wide.txt m wait:5 PgDn wait:3 dump:map.txt Right "
-                                       "wait:1 Enter wait:5 dump:picked.txt " +
-          SaveAs("UNI3-TERMINUS32X16.PSF.GZ", "my.psf.gz") + "Alt+Q",
-      {{"Uni3-Terminus32x16.psf.gz", font}}, {"Uni3-Terminus32x16.psf.gz"}));
+  const RunResult run =
+      RunProgram(DesignerRun(std::string(kToggleFirstPixel) +
+                                 "dump:wide.txt m wait:5 PgDn wait:3 dump:map.txt Right "
+                                 "wait:1 Enter wait:5 dump:picked.txt " +
+                                 SaveAs("UNI3-TERMINUS32X16.PSF.GZ", "my.psf.gz") + "Alt+Q",
+                             {{"Uni3-Terminus32x16.psf.gz", font}}, {"Uni3-Terminus32x16.psf.gz"}));
   EXPECT_EQ(run.status, 0) << run.err;
   ExpectShown(run.files.at("wide.txt"), {"Width: 16", "Height: 32", "Size: 32768", "U+0041"});
   ExpectShown(run.files.at("map.txt"), {"Page 2/2", "1F0"});

@@ -1,5 +1,7 @@
 // The character editor: its grid, clicks and shifts, the clipboard, loading odd fonts,
 // new and resized fonts, saving, and the preview giving the display back.
+#include "font_edit.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,13 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "font_edit.h"
+#include "event_reference.h"
 #include "font_fixtures.h"
 #include "font_preview.h"
+#include "font_scaling.h"
 #include "foreign_bytes.h"
 #include "gzip_data.h"
-#include "event_reference.h"
-#include "font_scaling.h"
 #include "palette.h"
 #include "pc_memory.h"
 #include "screen_snapshot.h"
@@ -424,6 +425,9 @@ TEST_F(FontEditTest, AWideFontOfFiveHundredTwelveGlyphsIsEditedWholeAndSavedInIt
   ASSERT_EQ(editor->SaveNotices.size(), 1u);
   EXPECT_NE(editor->SaveNotices[0].find("512 glyphs of 12x24"), std::string::npos);
   EXPECT_EQ(editor->Font.GetGlyphCount(), 512);
+  // Its file's layout holds one height: a resize leaves it as it is.
+  editor->ResizeFont(16);
+  EXPECT_EQ(editor->Font.GetHeight(), 24);
   EXPECT_TRUE(editor->Undo());
   EXPECT_FALSE(editor->PixelOn(5, 10));
 }
@@ -431,7 +435,8 @@ TEST_F(FontEditTest, AWideFontOfFiveHundredTwelveGlyphsIsEditedWholeAndSavedInIt
 // A code point given to a glyph goes to the PSF's Unicode table, as the console's own
 // table tool lists it; undone, the glyph has none again.
 TEST_F(FontEditTest, ACodePointAddedToAGlyphIsInTheSavedUnicodeTable) {
-  if (std::system("command -v psfxtable >/dev/null 2>&1") != 0) GTEST_SKIP() << "no psfxtable (kbd)";
+  if (std::system("command -v psfxtable >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no psfxtable (kbd)";
   editor->LoadFont(Write("WIDE.PSF", Psf2(12, 24, 300)));
   ASSERT_NE(editor->Font.GetGlyphFont(), nullptr);
   editor->MarkSaved();

@@ -79,20 +79,20 @@ TEST_F(CharacterMapTest, ClickingTheCellUnderHeadingsFortyAndOneGivesTheLetterA)
 TEST_F(CharacterMapTest, ASecondPageShowsGlyphsTwoHundredFiftySixOnAndGivesCodesWithinIt) {
   map->Pages = 2;
   map->CellCharacter = [](int glyph) { return static_cast<char>(glyph >= 256 ? '2' : '1'); };
-  const std::int16_t result = Run({[] { PostCommand(kCommandPageDown); },
-                                   [&] {
-                                     EXPECT_EQ(map->Page, 1);
-                                     EXPECT_EQ(RowText(kLeft + 2, CharRow(0x40), 7), "140  2 ");
-                                     EXPECT_NE(RowText(kLeft + 3, kTop + 18, 40).find("Page 2/2"),
-                                               std::string::npos);
-                                     PostClick(kLeft + 10, kTop + 18);
-                                   },
-                                   [&] {
-                                     EXPECT_EQ(map->Page, 0);
-                                     EXPECT_EQ(RowText(kLeft + 3, CharRow(0x40), 6), "40  1 ");
-                                     PostCommand(kCommandPageUp);
-                                   },
-                                   [&] { PostClick(CharColumn(0x41), CharRow(0x41)); }});
+  const std::int16_t result =
+      Run({[] { PostCommand(kCommandPageDown); },
+           [&] {
+             EXPECT_EQ(map->Page, 1);
+             EXPECT_EQ(RowText(kLeft + 2, CharRow(0x40), 7), "140  2 ");
+             EXPECT_NE(RowText(kLeft + 3, kTop + 18, 40).find("Page 2/2"), std::string::npos);
+             PostClick(kLeft + 10, kTop + 18);
+           },
+           [&] {
+             EXPECT_EQ(map->Page, 0);
+             EXPECT_EQ(RowText(kLeft + 3, CharRow(0x40), 6), "40  1 ");
+             PostCommand(kCommandPageUp);
+           },
+           [&] { PostClick(CharColumn(0x41), CharRow(0x41)); }});
   EXPECT_EQ(result, 0x41);
   EXPECT_EQ(map->Page, 1);
 }
