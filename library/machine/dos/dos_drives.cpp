@@ -144,6 +144,32 @@ bool ResolveHostPath(std::string_view path, int& drive, std::vector<std::string>
   return drive != 0;
 }
 
+// The rest of `path`, absolute on `mount`, past the drive's current directory when it
+// begins with that directory's name (as a full path made of a name in it does), `parts`
+// then that directory's host spelling: the full path then names the same file as the
+// bare name, and the directories above need no listing. A part whose exact spelling is
+// another entry still finds that entry: `path` is then left whole, and `parts` empty.
+std::string_view PastCurrentDirectory(const Drive& mount, std::string_view path,
+                                      std::vector<std::string>& parts) {
+  std::string_view rest = path;
+  std::string directory = mount.root;
+  for (const std::string& current : mount.current) {
+    while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
+    const std::string_view dos_part(rest.begin(), std::find_if(rest.begin(), rest.end(), IsSeparator));
+    const std::string host = HostNameOfDos(dos_part);
+    struct stat info;
+    if (!SameIgnoringCase(host, current) ||
+        (host != current && lstat(Join(directory, {host}).c_str(), &info) == 0)) {
+      parts.clear();
+      return path;
+    }
+    directory = Join(directory, {current});
+    rest.remove_prefix(dos_part.size());
+    parts.push_back(current);
+  }
+  return rest;
+}
+
 // Splits a DOS path into its drive and the host-spelled parts below that drive's root.
 bool Resolve(std::string_view dos_path, int& drive, std::vector<std::string>& parts) {
   StartPathLookup();
@@ -158,7 +184,11 @@ bool Resolve(std::string_view dos_path, int& drive, std::vector<std::string>& pa
   const Drive& mount = g_drives[drive - 1];
   if (!mount.mapped) return false;
   parts.clear();
-  if (dos_path.empty() || !IsSeparator(dos_path.front())) parts = mount.current;
+  if (dos_path.empty() || !IsSeparator(dos_path.front())) {
+    parts = mount.current;
+  } else {
+    dos_path = PastCurrentDirectory(mount, dos_path, parts);
+  }
   WalkParts(mount.root, dos_path, parts);
   return true;
 }

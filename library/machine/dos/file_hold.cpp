@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dos_drives.h"
+#include "host_directory_cache.h"
 #include "host_links.h"
 #include "read_only_attribute.h"
 
@@ -111,13 +112,15 @@ void RemoveLockFiles() {
   }
 }
 
-// Keeps the lock on the lock file `fd` until the program ends.
+// Keeps the lock on the lock file `fd` until the program ends. The lock file joins its
+// directory's listing, which need not be read again for the file beside it.
 void KeepLockFile(int fd, const std::string& lock_file) {
   if (g_holder != getpid()) {
     g_holder = getpid();
     std::atexit(RemoveLockFiles);
   }
   g_held.push_back({fd, lock_file});
+  NoteEntryAdded(lock_file);
 }
 
 // Read and write access for the classes of users that may write a file of `mode`, none

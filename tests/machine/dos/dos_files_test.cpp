@@ -69,6 +69,23 @@ TEST_F(DosFiles, NamesResolveWithoutRegardToCaseAndExactSpellingWins) {
   EXPECT_TRUE(std::filesystem::exists(root_ / "Fonts/New.Fnt")) << "new names keep their spelling";
 }
 
+// A program's full name for a file in the current directory (the directory's DOS name and
+// the file's) must reach the file the bare name does, even beside a directory whose name
+// differs only in case and comes first in name order.
+TEST_F(DosFiles, AFullPathThroughTheCurrentDirectoryNamesWhatTheBareNameDoes) {
+  MakeFile("wOrk/a.txt", "current");
+  MakeFile("Work/a.txt", "sibling");
+  ASSERT_EQ(ChangeDirectory("wOrk"), kSuccess);
+  std::string directory;
+  EXPECT_EQ(GetCurrentDirectory(0, directory), kSuccess);
+  EXPECT_EQ(directory, "WORK");
+  EXPECT_EQ(ReadAll("A.TXT"), "current");
+  EXPECT_EQ(ReadAll("D:\\WORK\\A.TXT"), "current");
+
+  MakeFile("WORK/a.txt", "exact");
+  EXPECT_EQ(ReadAll("D:\\WORK\\A.TXT"), "exact") << "the exact spelling still wins";
+}
+
 TEST_F(DosFiles, HostFailuresBecomeDosCodes) {
   MakeFile("DIR/A.TXT");
   Handle handle = 0;
