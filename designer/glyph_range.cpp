@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace velkore {
 namespace {
@@ -19,7 +20,7 @@ CodeRange RangeBetween(int a, int b) {
   return {std::min(a, b), std::max(a, b)};
 }
 
-bool ParseCode(std::string_view text, int& code) {
+bool ParseCode(std::string_view text, int& code, int largest) {
   const auto space = [](char c) { return c == ' ' || c == '\t'; };
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
   while (!text.empty() && space(text.back())) text.remove_suffix(1);
@@ -30,7 +31,7 @@ bool ParseCode(std::string_view text, int& code) {
   } else if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) {
     text.remove_suffix(1);
   }
-  if (text.empty() || text.size() > 2) return false;
+  if (text.empty() || text.size() > 3) return false;
   int value = 0;
   for (const char c : text) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
@@ -38,17 +39,21 @@ bool ParseCode(std::string_view text, int& code) {
         std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
     value = value * 16 + digit;
   }
+  if (value > largest) return false;
   code = value;
   return true;
 }
 
-ShortText CodeText(int code) {
+ShortText CodeDigits(int code) {
   // A font of 512 glyphs has three-digit codes past FFh.
-  ShortText text = HexByte(static_cast<std::uint8_t>(code));
-  if (code > kLastCode) {
-    text = HexStr(static_cast<std::uint32_t>(code >> 8));
-    AppendCapped(text, HexByte(static_cast<std::uint8_t>(code)));
-  }
+  if (code <= kLastCode) return HexByte(static_cast<std::uint8_t>(code));
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(code));
+  return ShortText(std::string_view(digits));
+}
+
+ShortText CodeText(int code) {
+  ShortText text = CodeDigits(code);
   text.Append('h');
   return text;
 }

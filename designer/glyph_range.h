@@ -1,8 +1,9 @@
 // Ranges of character codes and the clipboard that carries a range of glyphs from one
 // font to another: the copied glyphs keep their codes, so by default they paste back
 // where they came from; pasted at another code they keep their order. A paste stops at
-// character 255 and says how many glyphs found no place. The clipboard holds its own copy
-// of the rows, so it outlives the font they came from (New and Load replace it).
+// the font's last glyph (255, or 511 in a font of 512) and says how many glyphs found no
+// place. The clipboard holds its own copy of the rows, each row cut or padded to the width
+// pasted into, so it outlives the font they came from (New and Load replace it).
 //
 // Codes are typed and shown in hexadecimal, as the designer's VALUE label and the
 // character map show them.
@@ -32,8 +33,11 @@ struct CodeRange {
 CodeRange RangeBetween(int a, int b);
 
 // A code typed as hexadecimal: "41", "41h", "0x41", "$41"; spaces around it are left
-// out. False for anything else or for a value above FFh.
-bool ParseCode(std::string_view text, int& code);
+// out. False for anything else or for a value above `largest` (FFh, or 1FFh in a font of
+// 512 glyphs).
+bool ParseCode(std::string_view text, int& code, int largest = kLastCode);
+// The code as a field shows it: two digits, three past FFh.
+ShortText CodeDigits(int code);
 // "41h".
 ShortText CodeText(int code);
 // "41h-5Ah", or "41h" for a range of one code.

@@ -69,7 +69,7 @@ constexpr int kPaletteWidth = 30;
 // The code dialogs.
 constexpr int kCodeDialogWidth = 46;
 constexpr int kCodeFieldWidth = 6;
-constexpr std::uint16_t kCodeFieldLength = 4;  // "0x41"
+constexpr std::uint16_t kCodeFieldLength = 5;  // "0x1FF"
 
 // The help of the keys, after the window's own.
 // The help of the keys, after the window's own. The help window formats its lines, where
@@ -193,8 +193,8 @@ void TCodeDialog::HandleEvent(TEvent& e) {
     for (std::size_t i = 0; i < Fields.size(); ++i) {
       if (!SentBy(e, Fields[i])) continue;
       int code = 0;
-      if (ParseCode(Fields[i]->GetCaption().View(), code)) codes_[i] = code;
-      Fields[i]->SetCaption(HexByte(static_cast<std::uint8_t>(codes_[i])));
+      if (ParseCode(Fields[i]->GetCaption().View(), code, Largest)) codes_[i] = code;
+      Fields[i]->SetCaption(CodeDigits(codes_[i]));
       // A code typed and ended with Enter answers the dialog, as in the file dialogs.
       if (Fields[i]->EndedBy == kCommandEnter) OkButton->Trigger();
     }
@@ -206,7 +206,7 @@ bool TCodeDialog::Ask(const ShortText& message, std::span<int> codes) {
   Message->SetCaption(message);
   for (std::size_t i = 0; i < Fields.size() && i < codes.size(); ++i) {
     codes_[i] = codes[i];
-    Fields[i]->SetCaption(HexByte(static_cast<std::uint8_t>(codes[i])));
+    Fields[i]->SetCaption(CodeDigits(codes[i]));
   }
   InitialFocus = Fields.empty() ? nullptr : Fields.front();
   if (ShowModal() != kResultOk) return false;
@@ -214,7 +214,7 @@ bool TCodeDialog::Ask(const ShortText& message, std::span<int> codes) {
     // A field OK ended while it was being edited reports its text first; what no code
     // reads as leaves the code it had.
     int code = codes_[i];
-    if (ParseCode(Fields[i]->GetCaption().View(), code)) codes_[i] = code;
+    if (ParseCode(Fields[i]->GetCaption().View(), code, Largest)) codes_[i] = code;
     codes[i] = codes_[i];
   }
   return true;
@@ -359,6 +359,7 @@ void TGlyphTools::ChooseRange() {
   }
   const CodeRange now = *Selection();
   std::array<int, 2> codes = {now.First, now.Last};
+  range_dialog_->Largest = editor_.Font.GetGlyphCount() - 1;
   if (!range_dialog_->Ask("The characters to work on:", codes)) return;
   const CodeRange chosen = RangeBetween(codes[0], codes[1]);
   // The editor goes to the range, so it holds while the tools work on it.
@@ -395,6 +396,7 @@ void TGlyphTools::PasteRange() {
   AppendCapped(message, Characters(Clipboard.Source().Count()));
   message.Append(").");
   std::array<int, 1> at = {Clipboard.Source().First};
+  paste_dialog_->Largest = editor_.Font.GetGlyphCount() - 1;
   if (!paste_dialog_->Ask(message, at)) return;
   int dropped = 0;
   const int last = editor_.Font.GetGlyphCount() - 1;

@@ -54,8 +54,8 @@ enum class GlyphTool {
 };
 
 // Fields for codes in hexadecimal with OK, a line of text above them; each field takes
-// a code typed as ParseCode reads it and shows it as two digits, or goes back to the code
-// it held. The first field takes typing when the dialog opens; Tab goes to the next, and
+// a code typed as ParseCode reads it (up to Largest) and shows it as two digits (three
+// past FFh), or goes back to the code it held. The first field takes typing when the dialog opens; Tab goes to the next, and
 // Enter in any of them answers the dialog.
 class TCodeDialog : public TDialog {
  public:
@@ -74,6 +74,8 @@ class TCodeDialog : public TDialog {
   TLabel* Message = nullptr;
   std::vector<TEdit*> Fields;
   TButton* OkButton = nullptr;
+  // The largest code the fields take: the font's last glyph.
+  int Largest = kLastCode;
 
  private:
   std::vector<int> codes_;

@@ -31,6 +31,12 @@ TEST(GlyphRange, CodesAreReadInHexadecimalInTheirUsualForms) {
       EXPECT_EQ(code, c.code) << '"' << c.text << '"';
     }
   }
+  // A font of 512 glyphs takes three digits, up to its last glyph.
+  int code = -1;
+  EXPECT_TRUE(velkore::ParseCode("1fF", code, 0x1FF));
+  EXPECT_EQ(code, 0x1FF);
+  EXPECT_FALSE(velkore::ParseCode("200", code, 0x1FF));
+  EXPECT_EQ(velkore::RangeText({0xF0, 0x105}).View(), "F0h-105h");
   EXPECT_EQ(velkore::RangeText({0x41, 0x5A}).View(), "41h-5Ah");
   EXPECT_EQ(velkore::RangeText({0x0A, 0x0A}).View(), "0Ah");
 }
