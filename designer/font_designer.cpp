@@ -487,12 +487,12 @@ namespace {
 
 enum class FontCheck { kUsable, kNoFont, kTooTall };
 
-// What `path` holds, read aside, so that a file the editor cannot take costs the user
-// neither the font being edited nor the name it is saved under; `reason` says why a font
-// in it was refused, when its content tells.
-FontCheck CheckFont(const ShortText& path, int max_height, ShortText& reason) {
-  TFont font("PROBE");
-  PsfLayout layout;
+// What `path` holds, read aside into `font` and `layout` (for the editor to take, so the
+// file is read once), so that a file the editor cannot take costs the user neither the
+// font being edited nor the name it is saved under; `reason` says why a font in it was
+// refused, when its content tells.
+FontCheck CheckFont(const ShortText& path, int max_height, ShortText& reason, TFont& font,
+                    PsfLayout& layout) {
   std::string refusal;
   ReadFontFile(path, font, layout, refusal, max_height);
   reason = refusal;
@@ -508,13 +508,15 @@ void TFontDesigner::LoadFromDialog() {
   ShortText chosen;
   const bool picked = ChooseFile(*GetLoadDialog(), chosen);
   ShortText reason;
-  const FontCheck check =
-      picked ? CheckFont(chosen, Editor->MaxHeight(), reason) : FontCheck::kNoFont;
+  TFont font("PROBE");
+  PsfLayout layout;
+  const FontCheck check = picked ? CheckFont(chosen, Editor->MaxHeight(), reason, font, layout)
+                                 : FontCheck::kNoFont;
   if (picked && check == FontCheck::kNoFont) ShowLoadFailed(chosen, reason);
   if (picked && check == FontCheck::kTooTall) GetTooTallBox()->ShowModal();
   BeginUpdate();
   if (picked && check == FontCheck::kUsable) {
-    Editor->LoadFont(chosen);
+    Editor->TakeLoadedFont(chosen, font, layout);
     TakeUpLoadedFont(chosen);
     UpdateButtons();
   }

@@ -528,6 +528,18 @@ void TFontEdit::LoadFont(const ShortText& name) {
   SetBounds(DesignBounds);
 }
 
+void TFontEdit::TakeLoadedFont(const ShortText& name, TFont& font, PsfLayout& layout) {
+  ReplaceFont([&](KeptFont&) {
+    Font.Swap(font);
+    Layout = std::move(layout);
+    LoadRefusal = ShortText();
+    FilePath = name;
+    CurrentChar = static_cast<std::int16_t>(GlyphOfLetterA(Font));
+    return true;
+  });
+  SetBounds(DesignBounds);
+}
+
 bool TFontEdit::SaveFont(const ShortText& name) {
   SaveNotices.clear();
   return WriteFontFile(name, Font, Layout, SaveNotices);

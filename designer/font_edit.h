@@ -111,6 +111,9 @@ class TFontEdit : public TBox {
   // MaxHeight (or without rows) is dropped, the tall one reported with
   // kCommandFontTooTall, and LoadRefusal says why a font in the file was refused.
   virtual void LoadFont(const ShortText& name);
+  // Takes `font`, read from the file `name` already (with its PSF `layout`), as LoadFont
+  // would read it: one the caller checked fits the editor.
+  void TakeLoadedFont(const ShortText& name, TFont& font, PsfLayout& layout);
   // Writes the font in the format the name asks for; false when the file could not be
   // written whole (the old file is then left as it was). After a save SaveNotices names
   // what the format could not hold.
