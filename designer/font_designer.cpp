@@ -290,14 +290,39 @@ void ShowFontValue(TControl& label, ShortText& text) {
 // (those left of the right-hand column) in a window of `width` x `height`: the grid may
 // take them all, the frame's two columns aside.
 constexpr TRect kEditorBounds{6, 3, 10, 10};
-int GridRoom(int width, int height) {
+
+// Whether the row is one of the buttons between the editor and the right-hand column.
+bool BesideGrid(const ControlRow& row, int width, int height) {
+  const int x = row.x.In(width, height);
+  return row.kind == Kind::kButton && x > kEditorBounds.X && x < width + kRightColumn;
+}
+
+int LeftmostBesideGrid(int width, int height) {
   int leftmost = width;
   for (const ControlRow& row : kControls) {
-    const int x = row.x.In(width, height);
-    if (row.kind == Kind::kButton && x > kEditorBounds.X && x < width + kRightColumn)
-      leftmost = std::min(leftmost, x);
+    if (BesideGrid(row, width, height)) leftmost = std::min(leftmost, int{row.x.In(width, height)});
   }
-  return leftmost - kEditorBounds.X - 2;
+  return leftmost;
+}
+
+int GridRoom(int width, int height) {
+  return LeftmostBesideGrid(width, height) - kEditorBounds.X - 2;
+}
+
+// Where the buttons beside the grid go while a grid wider than their room takes it: two
+// a row in the right-hand column, under its labels and the glyph tools' RANGE label
+// (row 13 on), `slot` counting them.
+constexpr int kCrowdedFirstRow = 13;
+constexpr int kCrowdedButtonWidth = 8;
+TRect CrowdedBounds(int slot, int width) {
+  return TRect{static_cast<std::int16_t>(width + kRightColumn + 1 + slot % 2 * (kCrowdedButtonWidth + 1)),
+               static_cast<std::int16_t>(kCrowdedFirstRow + slot / 2),
+               static_cast<std::int16_t>(kCrowdedButtonWidth), 1};
+}
+
+TRect RowBounds(const ControlRow& row, int width, int height) {
+  return TRect{row.x.In(width, height), row.y.In(width, height), row.width.In(width, height),
+               row.height.In(width, height)};
 }
 
 // One of the window's controls, made in the window as its row says; `width` and
@@ -326,8 +351,7 @@ TControl* MakeControl(TWindow& window, const ControlRow& row, int width, int hei
   }
   SetHelpLines(*control, row.help);
   control->SetAnchors(row.anchors);
-  control->SetDesignBounds(TRect{row.x.In(width, height), row.y.In(width, height),
-                                 row.width.In(width, height), row.height.In(width, height)});
+  control->SetDesignBounds(RowBounds(row, width, height));
   if (row.kind != Kind::kLine) {
     static_cast<TLabel*>(control)->Caption = row.caption;
     control->SetCommand(row.command);
@@ -420,7 +444,10 @@ void TFontDesigner::BuildWindow() {
   for (const ControlRow& row : kControls) {
     TControl* control = MakeControl(*MainWindow, row, width, height);
     if (row.field != nullptr) this->*row.field = control;
+    if (BesideGrid(row, width, height))
+      buttons_beside_grid_.emplace_back(control, RowBounds(row, width, height));
   }
+  Editor->OnGridLaidOut = [this, width] { MakeRoomForGrid(width); };
   Tools = std::make_unique<TGlyphTools>(*this, *MainWindow, *Editor);
 }
 
@@ -787,6 +814,18 @@ bool TFontDesigner::HandleHistoryKey(TEvent& e) {
   }
   EndUpdate();
   return true;
+}
+
+void TFontDesigner::MakeRoomForGrid(int width) {
+  int leftmost = width;
+  for (const auto& [control, place] : buttons_beside_grid_) leftmost = std::min<int>(leftmost, place.X);
+  const bool crowded = Editor->Bounds.X + Editor->Bounds.Width > leftmost;
+  if (crowded == buttons_moved_) return;
+  buttons_moved_ = crowded;
+  int slot = 0;
+  for (const auto& [control, place] : buttons_beside_grid_)
+    control->SetDesignBounds(crowded ? CrowdedBounds(slot++, width) : place);
+  MainWindow->Redraw();
 }
 
 bool TFontDesigner::HandleCodePointKey(TEvent& e) {

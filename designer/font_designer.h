@@ -21,6 +21,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "application.h"
 #include "char_map.h"
@@ -139,6 +141,14 @@ class TFontDesigner : public TApplication {
   // Undo (U, Ctrl+Z) and redo (Y, Ctrl+Y); false for any other event.
   bool HandleHistoryKey(TEvent& e);
 
+  // A grid wider than the room beside it (a glyph both wider and taller than the room
+  // at this screen size) moves the buttons there into the right-hand column, two a row
+  // under its labels; they go back once the grid fits.
+  void MakeRoomForGrid(int width);
+
+  // Each button beside the grid with its own place.
+  std::vector<std::pair<TControl*, TRect>> buttons_beside_grid_;
+  bool buttons_moved_ = false;
   ShortText start_font_;
   bool start_font_loaded_ = false;
 };

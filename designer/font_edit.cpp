@@ -218,6 +218,7 @@ void TFontEdit::SetBounds(const TRect& rect) {
   const int height = std::max(grid.Rows(rows), 0) * ScaleY + extra;
   TBox::SetBounds(TRect{rect.X, static_cast<std::int16_t>(parent_rows / 2 - height / 2),
                         static_cast<std::int16_t>(columns), static_cast<std::int16_t>(height)});
+  if (OnGridLaidOut) OnGridLaidOut();
 }
 
 void TFontEdit::Draw() {

@@ -182,6 +182,9 @@ class TFontEdit : public TBox {
   std::int16_t PixelRowsPerCell = 1, PixelColsPerCell = 1;
   // The text columns the grid may take beside the controls; 0 for the 8-pixel grid's.
   int GridColumns = 0;
+  // Called after each layout of the grid, for the window to make room where it is wider
+  // than GridColumns (a glyph both wider and taller than the room).
+  std::function<void()> OnGridLaidOut;
   std::int16_t OffsetX = 0, OffsetY = 0;
   std::int16_t LastCol = -1, LastRow = -1;
   char NullChar = 'X';

@@ -291,6 +291,28 @@ TEST(ConsoleFontEdit, TheCodePointDialogShowsAndAddsAGlyphsCodePoints) {
   EXPECT_EQ(codes.sequences.size(), 1u);
 }
 
+// A glyph both wider and taller than the room beside the buttons at 80 x 25 (32 x 32): the
+// buttons between move to the right-hand column, two a row, and the grid takes their
+// place; a font that fits puts them back.
+TEST(ConsoleFontEdit, AThirtyTwoByThirtyTwoGridMovesTheButtonsBesideIt) {
+  std::string big = "\x72\xb5\x4a\x86" + Le32(0) + Le32(32) + Le32(0) + Le32(256) + Le32(128) +
+                    Le32(32) + Le32(32);
+  big += std::string(256 * 128, '\xFF');
+  const RunResult run = RunProgram(DesignerRun(
+      "wait:5 dump:big.txt l wait:30 End Backspace Backspace Backspace Backspace Backspace "
+      "Backspace Backspace \"A.FNT\" Enter wait:10 dump:small.txt Alt+Q",
+      {{"BIG.PSF", big}, {"A.FNT", FontFile({}, 8, 16, RawFont(16))}}, {"BIG.PSF"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  // The grid whole, every button in the right-hand column beside it.
+  ExpectShown(run.files.at("big.txt"),
+              {"Width: 32", "Height: 32", "│████████████████████████████████│",
+               "│  Info    Demo  ║", "│   Map    Size  ║", "│Previous  Next  ║",
+               "│  Copy    Paste ║", "│   Up     Down  ║", "│  Left    Right ║",
+               "│  Help          ║"});
+  ExpectShown(run.files.at("small.txt"),
+              {"Height: 16", "Previous           Next", "Size      Map     Demo     Info"});
+}
+
 // A wide, tall installed font of 512 glyphs: shown with two pixel rows a cell, its first
 // pixel toggled, its second page reached through the map, and saved: the file differs
 // from the installed one in that bit alone.

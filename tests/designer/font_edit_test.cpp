@@ -374,7 +374,7 @@ constexpr int kDesignerGridColumns = 18;
 // they fit, one where not, two pixels a cell (left and right half blocks) for a glyph
 // wider than the columns, and two pixel rows a cell for a glyph taller than the rows.
 // A glyph both wider and taller than that has no such grid (the code page has no
-// quarter blocks); no console font is shaped so.
+// quarter blocks): the designer moves its buttons aside for it (console_font_edit_test).
 TEST_F(FontEditTest, GlyphsOfEverySizeFitBesideTheButtonsAtEightyByTwentyFive) {
   editor->GridColumns = kDesignerGridColumns;
   for (int width : {4, 8, 9, 12, 16, 32}) {
