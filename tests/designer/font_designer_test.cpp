@@ -16,6 +16,7 @@
 #include "window.h"
 #include "machine_fixture.h"
 #include "text_screen.h"
+#include "whole_fonts.h"
 
 namespace suite_test {
 namespace {
@@ -97,6 +98,31 @@ TEST_F(FontDesignerTest, ButtonsThatNeedAFontFollowWhetherThereIsOne) {
   designer->Editor->LoadFont("NO_SUCH.FNT");
   designer->UpdateButtons();
   for (TControl* button : buttons) EXPECT_FALSE(button->GetEnabled()) << button->GetName().View();
+}
+
+// Every size a console font may have, and larger, at 80 x 25: the grid and the window's
+// other controls (buttons, labels) share no cell.
+TEST_F(FontDesignerTest, TheGridAndTheControlsNeverOverlap) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("designer_grid_" + std::to_string(getpid()) + ".psf");
+  const auto overlap = [](const TRect& a, const TRect& b) {
+    return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+  };
+  for (int width : {4, 8, 9, 12, 16, 32}) {
+    for (int height : {8, 16, 24, 32}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      std::ofstream(path, std::ios::binary) << Psf2(width, height, 257);
+      designer->Editor->LoadFont(ShortText(path.string()));
+      ASSERT_EQ(designer->Editor->Font.GetWidth(), width);
+      const TRect grid = designer->Editor->Bounds;
+      EXPECT_LE(grid.Y + grid.Height, designer->MainWindow->Bounds.Height - 1);
+      ForEachChild(*designer->MainWindow, [&](TControl& control) {
+        if (&control == designer->Editor || control.IsA("TLine") || !control.Visible) return;
+        EXPECT_FALSE(overlap(control.Bounds, grid)) << control.GetName().View();
+      });
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(FontDesignerTest, TheValueLabelsShowTheFontAndTheCharacter) {
