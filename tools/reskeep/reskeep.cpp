@@ -81,12 +81,17 @@ const machine::ProgramUsage kUsage(UsageText);
 // written over, gets the finished line alone.
 ResourceProgress ProgressLine(const char* key) {
   const bool on_terminal = machine::console::IsTerminal();
-  return [key, on_terminal, written = 0](const ShortText& name, int percent,
-                                         std::uint32_t) mutable {
+  // The same percentages come back file after file: each one's text is kept from the last.
+  return [key, on_terminal, written = 0, percent_shown = -1, percent_text = ShortText()](
+             const ShortText& name, int percent, std::uint32_t) mutable {
     if (!on_terminal && percent != 100) return true;
+    if (percent != percent_shown) {
+      percent_text = FormatMessage("PERCENT", IntStr(percent));
+      percent_shown = percent;
+    }
     ShortText text = FormatMessage(key, name);
     text.Append(' ');
-    AppendCapped(text, FormatMessage("PERCENT", IntStr(percent)));
+    AppendCapped(text, percent_text);
     if (percent != 0 && written != 0) {
       const std::string erase = std::string(written, '\b') + std::string(written, ' ') +
                                 std::string(written, '\b');
