@@ -725,11 +725,11 @@ void TFontEdit::PasteGlyph() {
 }
 
 void TFontEdit::ShowTable(bool blackout) {
-  ShowFontTable(*this, blackout);
+  ShowFontTable(Font, DemoColor, blackout);
 }
 
 void TFontEdit::Demo() {
-  RunFontPreview(*this);
+  RunFontPreview(Font, PreviewLook{DemoColor, ContColor, ContinueText});
 }
 
 void TFontEdit::ApplyLanguage(TConfigFile& file) {

@@ -6,7 +6,6 @@
 
 #include "application.h"
 #include "display.h"
-#include "font_edit.h"
 #include "linux_console_font.h"
 #include "palette.h"
 #include "pc_memory.h"
@@ -33,17 +32,17 @@ constexpr const char* kTerminalGlyphsNote =
 
 // The cells of the preview's closing prompt, with the note on the terminal's own
 // characters unless the console shows the font.
-void ShowContinuePrompt(const TFontEdit& editor, bool console_shows_font) {
+void ShowContinuePrompt(const PreviewLook& look, bool console_shows_font) {
   NewLine();
   NewLine();
-  TextAttr = static_cast<std::uint8_t>(editor.ContColor);
-  WriteText(Truncate(Center(editor.ContinueText, ScreenColumns() + 1), ScreenColumns()));
+  TextAttr = static_cast<std::uint8_t>(look.prompt_color);
+  WriteText(Truncate(Center(look.prompt, ScreenColumns() + 1), ScreenColumns()));
   // A prompt as wide as the screen has moved the cursor to the next line already.
   if (WhereX() != 1) NewLine();
   if (machine::FrontEndDrawsOwnGlyphs() && !console_shows_font) {
     WriteLine(Center(kTerminalGlyphsNote, ScreenColumns()));
   }
-  TextAttr = static_cast<std::uint8_t>(editor.DemoColor);
+  TextAttr = static_cast<std::uint8_t>(look.text_color);
 }
 
 // Waits for the event that ends the preview (or turns its page) and gives its kind; a
@@ -78,11 +77,10 @@ std::vector<machine::ConsoleMapEntry> ConsoleMapOf(const TFont& font) {
 
 // The table in the text mode with the font as its own (on a Linux virtual console, the
 // console's own), after `delay_ms`, then the prompt; true when the mouse ended it.
-bool ShowInTextMode(TFontEdit& editor, bool fade, int delay_ms) {
+bool ShowInTextMode(TFont& font, const PreviewLook& look, bool fade, int delay_ms) {
   TApplication& app = *Application;
-  ShowFontTable(editor, fade);
+  ShowFontTable(font, look.text_color, fade);
   // A Linux virtual console draws the glyphs itself: it takes the font until the end.
-  const TFont& font = editor.Font;
   const std::string console_font =
       TextModeShows(font) ? machine::LoadConsoleFontForNow(font.GetBitmap(), font.GetHeight())
                           : machine::LoadWholeConsoleFontForNow(
@@ -90,7 +88,7 @@ bool ShowInTextMode(TFontEdit& editor, bool fade, int delay_ms) {
                                 font.GetBitmap(), ConsoleMapOf(font));
   if (fade) FadeIn(0, 256, app.AppPalette);
   Delay(static_cast<std::uint16_t>(delay_ms));
-  ShowContinuePrompt(editor, !console_font.empty());
+  ShowContinuePrompt(look, !console_font.empty());
   const bool mouse_ended = (WaitForUser() & EventMouse) != 0;
   machine::PutBackConsoleFont(console_font);
   return mouse_ended;
@@ -98,14 +96,14 @@ bool ShowInTextMode(TFontEdit& editor, bool fade, int delay_ms) {
 
 // Every glyph, page after page in the graphics mode: a key turns to the next page (the
 // last one's ends the preview), anything else ends it at once; true when the mouse did.
-bool ShowInGraphicsMode(TFontEdit& editor) {
+bool ShowInGraphicsMode(const TFont& font, const PreviewLook& look) {
   SetVideoMode(kGraphicsMode);
-  const GlyphPage page = GraphicsPageFor(editor.Font.GetWidth(), editor.Font.GetHeight());
+  const GlyphPage page = GraphicsPageFor(font.GetWidth(), font.GetHeight());
   const int per_page = page.across * page.down;
   for (int first = 0;; first += per_page) {
-    DrawGlyphPage(editor.Font, first, static_cast<std::uint8_t>(editor.DemoColor & 0x0F));
+    DrawGlyphPage(font, first, static_cast<std::uint8_t>(look.text_color & 0x0F));
     const std::uint16_t what = WaitForUser();
-    if (!(what & EventKey) || first + per_page >= editor.Font.GetGlyphCount())
+    if (!(what & EventKey) || first + per_page >= font.GetGlyphCount())
       return (what & EventMouse) != 0;
   }
 }
@@ -127,8 +125,8 @@ void DrawGlyphPage(const TFont& font, int first, std::uint8_t colour) {
   std::fill_n(screen, kGraphicsWidth * kGraphicsHeight, 0);
   const int width = font.GetWidth(), height = font.GetHeight();
   const GlyphPage page = GraphicsPageFor(width, height);
-  const std::size_t glyph_bytes = GlyphBytes(font);
-  const int row_bytes = RowBytes(font);
+  const int row_bytes = (width + 7) / 8;
+  const std::size_t glyph_bytes = std::size_t(row_bytes) * height;
   for (int cell = 0; cell < page.across * page.down && first + cell < font.GetGlyphCount();
        ++cell) {
     const std::size_t at = (first + cell) * glyph_bytes;
@@ -144,8 +142,8 @@ void DrawGlyphPage(const TFont& font, int first, std::uint8_t colour) {
   }
 }
 
-void ShowFontTable(TFontEdit& editor, bool blackout) {
-  editor.Font.SetActive(true);
+void ShowFontTable(TFont& font, std::uint16_t color, bool blackout) {
+  font.SetActive(true);
   // Setting the mode with the font shows the cursor again; the table is shown without it.
   HideCursor();
   if (blackout) {
@@ -153,7 +151,7 @@ void ShowFontTable(TFontEdit& editor, bool blackout) {
     SetDacBlock(0, 256, black);
   }
   Window(1, 1, ScreenColumns(), ScreenRows());
-  TextAttr = static_cast<std::uint8_t>(editor.DemoColor);
+  TextAttr = static_cast<std::uint8_t>(color);
   ClrScr();
   for (int c = 0; c < kGlyphs; ++c) {
     GotoXY(8 + 2 * (c % 32), 2 + c / 32);
@@ -161,10 +159,9 @@ void ShowFontTable(TFontEdit& editor, bool blackout) {
   }
 }
 
-void RunFontPreview(TFontEdit& editor) {
+void RunFontPreview(TFont& font, const PreviewLook& look) {
   if (Application == nullptr) return;
   TApplication& app = *Application;
-  TFont& font = editor.Font;
   const std::uint8_t black[kPaletteBytes] = {};
   TConfigFile& config = app.ConfigFile;
   config.OpenSection("DISPLAY");
@@ -193,8 +190,8 @@ void RunFontPreview(TFontEdit& editor) {
   HideCursor();
   // The console draws any font the text mode cannot; elsewhere the graphics mode does.
   const bool mouse_ended = TextModeShows(font) || machine::OnLinuxConsole()
-                               ? ShowInTextMode(editor, fade, delay_ms)
-                               : ShowInGraphicsMode(editor);
+                               ? ShowInTextMode(font, look, fade, delay_ms)
+                               : ShowInGraphicsMode(font, look);
 
   if (fade) FadeOut(0, 256, app.AppPalette);
   TextAttr = 0x07;

@@ -12,9 +12,17 @@
 
 #include "font.h"
 
+#include "short_text.h"
+
 namespace velkore {
 
-class TFontEdit;
+// How the preview looks: the table's or the glyphs' colour, and the prompt that ends the
+// table with its colour.
+struct PreviewLook {
+  std::uint16_t text_color = 0x0E;
+  std::uint16_t prompt_color = 0x0D;
+  ShortText prompt;
+};
 
 // Whether the VGA text mode can show `font` as its own characters.
 bool TextModeShows(const TFont& font);
@@ -31,13 +39,13 @@ GlyphPage GraphicsPageFor(int width, int height);
 // `colour` on black, one pixel apart.
 void DrawGlyphPage(const TFont& font, int first, std::uint8_t colour);
 
-// The editor's font as the text font, its 256 characters in a table on a cleared screen
-// in the editor's DemoColor, without the cursor; the palette black when `blackout`.
-void ShowFontTable(TFontEdit& editor, bool blackout);
+// `font` as the text font, its 256 characters in a table on a cleared screen in `color`,
+// without the cursor; the palette black when `blackout`.
+void ShowFontTable(TFont& font, std::uint16_t color, bool blackout);
 
-// The whole preview (TFontEdit::Demo). The start tune's steps go on (they would end it);
+// The whole preview of `font` (TFontEdit::Demo). The start tune's steps go on (they would end it);
 // the application's palette comes back when the preview did not fade (the mode changes
 // load the mode's colours), and the mouse pointer where it was unless the mouse ended it.
-void RunFontPreview(TFontEdit& editor);
+void RunFontPreview(TFont& font, const PreviewLook& look);
 
 }  // namespace velkore
