@@ -99,17 +99,19 @@ class TFontEdit : public TBox {
   void ApplyTheme(TConfigFile& file) override;
 
   // Slots after those of TBox.
-  // A row of the current glyph; 0 where there is none (no bitmap, no character, a row
-  // outside the glyph). Neither redraws.
+  // A row of the current glyph (its first byte, the leftmost 8 pixels, in a glyph wider
+  // than 8); 0 where there is none (no bitmap, no character, a row outside the glyph).
+  // Neither redraws.
   virtual std::uint8_t GetRow(int row) const;
   virtual void SetRow(int row, std::uint8_t value);
   // Redraws one pixel's cells only, so a click costs the terminal a couple of cells.
   virtual void DrawPixel(int row, int col, bool highlighted);
   // The tallest glyph the editor can show in its parent, at most kMaxGlyphRows.
   virtual int MaxHeight() const;
-  // Loads the font file, in any format GLYFORGE reads (font_files.h); one taller than
-  // MaxHeight (or without rows) is dropped, the tall one reported with
-  // kCommandFontTooTall, and LoadRefusal says why a font in the file was refused.
+  // Loads the font file, in any format GLYFORGE reads (font_files.h); one without rows,
+  // or one in the font file's model taller than MaxHeight, is dropped, the tall one
+  // reported with kCommandFontTooTall (a PSF or BDF font that tall is taken whole and
+  // shown two pixel rows a cell), and LoadRefusal says why a font in the file was refused.
   virtual void LoadFont(const ShortText& name);
   // Takes `font`, read from the file `name` already (with its PSF `layout`), as LoadFont
   // would read it: one the caller checked fits the editor.
