@@ -436,14 +436,6 @@ void TGlyphTools::ClearRange() {
 
 void TGlyphTools::PreviewText() {
   if (editor_.Font.GetBitmap() == nullptr) return;
-  // The preview sets text in code page 437 cells of 8 pixels; a font taken whole has its
-  // own order and width.
-  if (editor_.Font.GetGlyphFont() != nullptr) {
-    ShowNotice("No Text Preview",
-               "The text preview shows fonts of 256 glyphs in code\rpage 437 order; Demo "
-               "(D) shows this one.");
-    return;
-  }
   if (preview_dialog_ == nullptr) {
     preview_dialog_ = new TTextPreviewDialog(&app_, "DIALOG.PREVIEW", editor_);
     app_.ApplySettings(*preview_dialog_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "command_names.h"
+#include "cp437.h"
 #include "font_dialogs.h"
 #include "text_screen.h"
 
@@ -27,23 +28,37 @@ constexpr const char* kHint = "Type a line to see it. Enter ends, Escape closes.
 
 }  // namespace
 
+int GlyphShowing(const TFont& font, unsigned char c) {
+  const char32_t code = machine::kCp437ToUnicode[c];
+  for (int glyph = 0; glyph < font.GetGlyphCount(); ++glyph) {
+    const std::vector<char32_t> singles = font.GetGlyphCodes(glyph).singles;
+    if (std::find(singles.begin(), singles.end(), code) != singles.end()) return glyph;
+  }
+  return -1;
+}
+
 std::vector<std::string> TextPixels(std::span<const std::uint8_t> bitmap, int height,
-                                    std::string_view text, int cell_width) {
+                                    std::string_view text, int cell_width,
+                                    const TextGlyphs& glyphs) {
   std::vector<std::string> rows(std::max(height, 0), std::string(text.size() * cell_width, ' '));
+  const int width = std::max(glyphs.width, 1), row_bytes = (width + 7) / 8;
+  const std::size_t glyph_bytes = std::size_t(row_bytes) * std::max(height, 0);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const int code = static_cast<unsigned char>(text[i]);
-    const std::size_t at = static_cast<std::size_t>(code) * height;
-    if (at + height > bitmap.size()) continue;
-    const bool widened = code >= kFirstLineDrawing && code <= kLastLineDrawing;
+    const auto character = static_cast<unsigned char>(text[i]);
+    const int glyph = glyphs.glyph_of ? glyphs.glyph_of(character) : character;
+    const std::size_t at = static_cast<std::size_t>(glyph) * glyph_bytes;
+    if (glyph < 0 || at + glyph_bytes > bitmap.size()) continue;
+    const bool widened = character >= kFirstLineDrawing && character <= kLastLineDrawing;
+    const auto pixel = [&](int r, int c) {
+      return (bitmap[at + r * row_bytes + c / 8] & (0x80 >> (c % 8))) != 0;
+    };
     for (int r = 0; r < height; ++r) {
       std::string& row = rows[r];
-      const std::uint8_t bits = bitmap[at + r];
       const std::size_t left = i * cell_width;
-      for (int c = 0; c < kNarrowCellWidth; ++c) {
-        if (bits & (0x80 >> c)) row[left + c] = '#';
+      for (int c = 0; c < std::min(width, cell_width); ++c) {
+        if (pixel(r, c)) row[left + c] = '#';
       }
-      if (cell_width > kNarrowCellWidth && widened && (bits & 1))
-        row[left + kNarrowCellWidth] = '#';
+      if (cell_width > width && widened && pixel(r, width - 1)) row[left + width] = '#';
     }
   }
   return rows;
@@ -139,19 +154,31 @@ void TTextPreviewDialog::Draw() {
 }
 
 void TTextPreviewDialog::DrawPanel(const Panel& panel, const ShortText& text) {
+  // A font taken whole has cells of its own width (and one more as VGA's are), its
+  // glyphs found by the characters' code points.
+  const TFont& font = Editor.Font;
+  const bool whole = font.GetGlyphFont() != nullptr;
+  TextGlyphs glyphs;
+  int cell_width = panel.cell_width;
+  const char* caption = panel.caption;
+  if (whole) {
+    glyphs = {font.GetWidth(), [&font](unsigned char c) { return GlyphShowing(font, c); }};
+    cell_width += font.GetWidth() - kNarrowCellWidth;
+    caption = cell_width == font.GetWidth() ? "Cells of the glyphs' own width:"
+                                            : "One column more, as in VGA:";
+  }
   TextAttr = static_cast<std::uint8_t>(Colors[kColorNormal]);
   GotoXY(panel.x, panel.y);
-  WriteText(Truncate(panel.caption, panel.width));
+  WriteText(Truncate(caption, panel.width));
   // As many characters as the panel holds, the last ones typed.
-  const int fit = panel.width / panel.cell_width;
+  const int fit = panel.width / cell_width;
   const ShortText shown = text.Sub(text.Length() - fit + 1, fit);
-  const TFont& font = Editor.Font;
   const std::span<const std::uint8_t> bitmap =
       font.GetBitmap() == nullptr
           ? std::span<const std::uint8_t>()
           : std::span<const std::uint8_t>(font.GetBitmap(), font.BitmapLength());
   const std::vector<std::string> cells =
-      HalfBlockRows(TextPixels(bitmap, font.GetHeight(), shown.View(), panel.cell_width));
+      HalfBlockRows(TextPixels(bitmap, font.GetHeight(), shown.View(), cell_width, glyphs));
   TextAttr = static_cast<std::uint8_t>(Editor.BitColor);
   for (int row = 0; row < picture_rows_; ++row) {
     std::string line = row < static_cast<int>(cells.size()) ? cells[row] : std::string();

@@ -326,12 +326,15 @@ TEST(ConsoleFontEdit, AnInstalledSixteenByThirtyTwoFontIsEditedWhole) {
       RunProgram(DesignerRun(std::string(kToggleFirstPixel) +
                                  "dump:wide.txt m wait:5 PgDn wait:3 dump:map.txt Right "
                                  "wait:1 Enter wait:5 dump:picked.txt " +
-                                 SaveAs("UNI3-TERMINUS32X16.PSF.GZ", "my.psf.gz") + "Alt+Q",
+                                 SaveAs("UNI3-TERMINUS32X16.PSF.GZ", "my.psf.gz") +
+                                 "w wait:5 \"AB\" wait:3 dump:preview.txt Escape wait:2 Alt+Q",
                              {{"Uni3-Terminus32x16.psf.gz", font}}, {"Uni3-Terminus32x16.psf.gz"}));
   EXPECT_EQ(run.status, 0) << run.err;
   ExpectShown(run.files.at("wide.txt"), {"Width: 16", "Height: 32", "Size: 32768", "U+0041"});
   ExpectShown(run.files.at("map.txt"), {"Page 2/2", "1F0"});
   ExpectShown(run.files.at("picked.txt"), {"GLYPH: 0x100h"});
+  ExpectShown(run.files.at("preview.txt"),
+              {"Cells of the glyphs' own width:", "One column more, as in VGA:", "████████████"});
   const std::string before = Gunzipped(font), after = Gunzipped(run.files.at("my.psf.gz"));
   ASSERT_EQ(after.size(), before.size());
   std::vector<std::size_t> changed;

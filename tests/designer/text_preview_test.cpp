@@ -55,6 +55,21 @@ TEST(TextPreview, ACharacterTheBitmapDoesNotHoldIsBlank) {
             (std::vector<std::string>{"       #        ", "#               "}));
 }
 
+// A font taken whole: 10-pixel glyphs of 1 row (two bytes a row) in its own order, found
+// through the glyph a character shows; one without a glyph is blank.
+TEST(TextPreview, AWideGlyphIsFoundByItsCharacterAndDrawnAtItsWidth) {
+  // Glyph 0: the leftmost and rightmost pixels; glyph 1: the ninth and tenth.
+  const std::vector<std::uint8_t> font = {0x80, 0x40, 0x00, 0xC0};
+  const velkore::TextGlyphs glyphs{10, [](unsigned char c) {
+                                     return c == 'A' ? 1 : c == 0xC4 ? 0 : -1;
+                                   }};
+  EXPECT_EQ(velkore::TextPixels(font, 1, "AZ", 10, glyphs),
+            (std::vector<std::string>{"        ##          "}));
+  // One column more, as VGA's cells, repeats the last for the line-drawing characters.
+  EXPECT_EQ(velkore::TextPixels(font, 1, "\xC4", 11, glyphs),
+            (std::vector<std::string>{"#        ##"}));
+}
+
 TEST(TextPreview, EachCellShowsTwoPixelRowsWithHalfAndFullBlocks) {
   // An odd last row takes the top halves.
   const std::vector<std::string> pixels = {"# # ", " ## ", "#  #"};
