@@ -8,11 +8,9 @@
 
 #include "application.h"
 #include "command_names.h"
-#include "display.h"
 #include "font_format.h"
 #include "font_preview.h"
 #include "font_scaling.h"
-#include "linux_console_font.h"
 #include "list_view.h"
 #include "palette.h"
 #include "pc_memory.h"

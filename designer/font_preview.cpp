@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "application.h"
-#include "display.h"
-#include "linux_console_font.h"
+#include "machine_services.h"
 #include "palette.h"
 #include "pc_memory.h"
 #include "platform_state.h"
