@@ -408,37 +408,39 @@ bool TResourceFile::AppendFile(const ShortText& source, const ShortText& name,
   FileObject->Seek(entry_start);
   if (IoFailed()) return false;
 
-  auto* input = new TFile();
-  input->Assign(source);
-  input->ResetReadOnly();
-
   bool started = false;
   std::uint32_t last_piece = 0;
-  if (!input->Failed()) {
-    started = true;
-    HasBlock = false;
-    std::string header;
-    machine::AppendLittleEndian(header, kFileEntry, 2);
-    machine::AppendLittleEndian(header, 17 + name.Length() + found.Size, 4);
-    header += static_cast<char>(found.Attr);
-    machine::AppendLittleEndian(header, found.Time, 4);
-    machine::AppendLittleEndian(header, found.Size, 4);
-    header += static_cast<char>(name.Length());
-    header += name.View();
-    header += '\0';
-    FileObject->WriteChecked(header.data(), static_cast<std::uint32_t>(header.size()));
-    if (!FileObject->Failed() &&
-        CopyData(found.Size, name, progress, IntoContainer(*input), last_piece, go_on) &&
-        WriteTrailer()) {
-      CommitWrites();
+  // The source is closed before any repair of the container.
+  {
+    TFile input;
+    input.Assign(source);
+    input.ResetReadOnly();
+
+    if (!input.Failed()) {
+      started = true;
+      HasBlock = false;
+      std::string header;
+      machine::AppendLittleEndian(header, kFileEntry, 2);
+      machine::AppendLittleEndian(header, 17 + name.Length() + found.Size, 4);
+      header += static_cast<char>(found.Attr);
+      machine::AppendLittleEndian(header, found.Time, 4);
+      machine::AppendLittleEndian(header, found.Size, 4);
+      header += static_cast<char>(name.Length());
+      header += name.View();
+      header += '\0';
+      FileObject->WriteChecked(header.data(), static_cast<std::uint32_t>(header.size()));
+      if (!FileObject->Failed() &&
+          CopyData(found.Size, name, progress, IntoContainer(input), last_piece, go_on) &&
+          WriteTrailer()) {
+        CommitWrites();
+      }
+    }
+    if (Status == 0) {
+      const std::uint16_t input_error = input.LastError();
+      const std::uint16_t container_error = FileObject->LastError();
+      Status = input_error != 0 ? input_error : container_error;
     }
   }
-  if (Status == 0) {
-    const std::uint16_t input_error = input->LastError();
-    const std::uint16_t container_error = FileObject->LastError();
-    Status = input_error != 0 ? input_error : container_error;
-  }
-  delete input;
   if (Status != 0) {
     // Never leave a container without its trailer: end the block behind the entries
     // that were complete before this one.
