@@ -155,7 +155,8 @@ std::string_view PastCurrentDirectory(const Drive& mount, std::string_view path,
   std::string directory = mount.root;
   for (const std::string& current : mount.current) {
     while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
-    const std::string_view dos_part(rest.begin(), std::find_if(rest.begin(), rest.end(), IsSeparator));
+    const std::string_view dos_part =
+        rest.substr(0, std::find_if(rest.begin(), rest.end(), IsSeparator) - rest.begin());
     const std::string host = HostNameOfDos(dos_part);
     struct stat info;
     if (!SameIgnoringCase(host, current) ||

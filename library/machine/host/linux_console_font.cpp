@@ -9,7 +9,6 @@
 #include <iterator>
 #include <string>
 
-#include "cp437.h"
 #include "display_state.h"
 #include "host_write.h"
 
@@ -128,14 +127,6 @@ bool PutBack(int fd, SavedFont& own) {
 }
 
 }  // namespace
-
-std::vector<ConsoleMapEntry> Cp437ConsoleMap() {
-  std::vector<ConsoleMapEntry> map;
-  for (int code = 1; code < 256; ++code) {
-    map.push_back({static_cast<std::uint16_t>(kCp437ToUnicode[code]), static_cast<std::uint16_t>(code)});
-  }
-  return map;
-}
 
 void LoadConsoleFont(const std::uint8_t* bitmap, int height) {
   const int fd = ConsoleDescriptor();

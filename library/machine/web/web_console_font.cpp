@@ -15,4 +15,17 @@ std::string LoadConsoleFontForNow(const std::uint8_t*, int) {
 
 void PutBackConsoleFont(const std::string&) {}
 
+bool LoadWholeConsoleFont(int, int, int, const std::uint8_t*, const std::vector<ConsoleMapEntry>&) {
+  return false;
+}
+
+std::string LoadWholeConsoleFontForNow(int, int, int, const std::uint8_t*,
+                                       const std::vector<ConsoleMapEntry>&) {
+  return {};
+}
+
+bool OnLinuxConsole() {
+  return false;
+}
+
 }  // namespace velkore::machine
