@@ -130,6 +130,17 @@ std::vector<Source> Sources() {
   };
 }
 
+// One byte of the file differs, by the leftmost pixel of a glyph row: one pixel toggled.
+void ExpectOnlyTheFirstPixelChanged(const std::string& before, const std::string& after) {
+  ASSERT_EQ(after.size(), before.size());
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (after[i] != before[i]) changed.push_back(i);
+  }
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(static_cast<unsigned char>(after[changed[0]] ^ before[changed[0]]), 0x80);
+}
+
 // Each font, its first pixel of "A" toggled, saved as BDF, font file and PSF: every other
 // glyph as it was, and a PSF font's header, glyph count and order and Unicode table as
 // they were. The metadata of the BDF font stays in BDF and the font file; PSF cannot hold
@@ -263,13 +274,7 @@ TEST(ConsoleFontEdit, AnInstalledConsoleFontChangesOnlyInThePixelToggled) {
       {{"Lat15-VGA16.psf.gz", font}}, {"Lat15-VGA16.psf.gz"}));
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string before = Gunzipped(font), after = Gunzipped(run.files.at("my.psf.gz"));
-  ASSERT_EQ(after.size(), before.size());
-  std::vector<std::size_t> changed;
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    if (after[i] != before[i]) changed.push_back(i);
-  }
-  ASSERT_EQ(changed.size(), 1u);
-  EXPECT_EQ(static_cast<unsigned char>(after[changed[0]] ^ before[changed[0]]), 0x80);
+  ExpectOnlyTheFirstPixelChanged(before, after);
 }
 
 // F4 shows the code points of the glyph shown ("A" at the start, with its sequence A and
@@ -336,13 +341,7 @@ TEST(ConsoleFontEdit, AnInstalledSixteenByThirtyTwoFontIsEditedWhole) {
   ExpectShown(run.files.at("preview.txt"),
               {"Cells of the glyphs' own width:", "One column more, as in VGA:", "████████████"});
   const std::string before = Gunzipped(font), after = Gunzipped(run.files.at("my.psf.gz"));
-  ASSERT_EQ(after.size(), before.size());
-  std::vector<std::size_t> changed;
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    if (after[i] != before[i]) changed.push_back(i);
-  }
-  ASSERT_EQ(changed.size(), 1u);
-  EXPECT_EQ(static_cast<unsigned char>(after[changed[0]] ^ before[changed[0]]), 0x80);
+  ExpectOnlyTheFirstPixelChanged(before, after);
 }
 
 }  // namespace
