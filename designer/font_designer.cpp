@@ -21,20 +21,20 @@
 namespace velkore {
 namespace {
 
-constexpr std::uint16_t kCommandCopy = 0x0201;
-constexpr std::uint16_t kCommandPaste = 0x0202;
-constexpr std::uint16_t kCommandCharMap = 0x0300;
-constexpr std::uint16_t kCommandNewFile = 0x0302;
-constexpr std::uint16_t kCommandOpenFile = 0x0303;
-constexpr std::uint16_t kCommandSaveFile = 0x0304;
-constexpr std::uint16_t kCommandSaveFileAs = 0x0305;
-constexpr std::uint16_t kCommandInfoOnFile = 0x0307;
+// The library's commands the designer's buttons send, by the names its table uses.
+constexpr std::uint16_t kCommandCopy = command::kCopy;
+constexpr std::uint16_t kCommandPaste = command::kPaste;
+constexpr std::uint16_t kCommandCharMap = command::kCharMap;
+constexpr std::uint16_t kCommandNewFile = command::kNewFile;
+constexpr std::uint16_t kCommandOpenFile = command::kOpenFile;
+constexpr std::uint16_t kCommandSaveFile = command::kSaveFile;
+constexpr std::uint16_t kCommandSaveFileAs = command::kSaveFileAs;
+constexpr std::uint16_t kCommandInfoOnFile = command::kInfoOnFile;
 
 constexpr const char* kTitle = "Vantorel Font Designer";
 
 // Undo and redo: Ctrl+Z arrives as the command Stop; every terminal sends U and Y, and
 // Ctrl+Y where no key table turns it into its letter.
-constexpr std::uint16_t kCommandStop = 0x0104;
 constexpr std::uint16_t kUndoKey = 'u';
 constexpr std::uint16_t kRedoKey = 'y';
 constexpr std::uint16_t kCtrlY = 0x19;
@@ -798,7 +798,7 @@ void TFontDesigner::ShowCurrentCharacter() {
 
 bool TFontDesigner::HandleHistoryKey(TEvent& e) {
   bool undo = false;
-  if (e.What == EventCommand && e.Message.Command == kCommandStop) {
+  if (e.What == EventCommand && e.Message.Command == command::kStop) {
     undo = true;
   } else if (e.What == EventKey && (e.Keyboard.Key | 0x20) == kUndoKey) {
     undo = true;

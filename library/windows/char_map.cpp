@@ -24,10 +24,10 @@ constexpr int kPageRow = kFirstRow + kGridSide;
 constexpr int kCodesPerPage = kGridSide * kGridSide;
 
 // What the key map makes of Shift with the arrows: Previous, Next, Before and After.
-constexpr std::uint16_t kCommandShiftLeft = 0x0114;
-constexpr std::uint16_t kCommandShiftRight = 0x0115;
-constexpr std::uint16_t kCommandShiftUp = 0x011E;
-constexpr std::uint16_t kCommandShiftDown = 0x011F;
+constexpr std::uint16_t kCommandShiftLeft = command::kPrevious;
+constexpr std::uint16_t kCommandShiftRight = command::kNext;
+constexpr std::uint16_t kCommandShiftUp = command::kBefore;
+constexpr std::uint16_t kCommandShiftDown = command::kAfter;
 
 // A lit cell shows the character colour with its halves exchanged: the background's
 // four bits (the blink bit becoming the bright one) as text, the text's three as
