@@ -97,11 +97,12 @@ void TCharacterMap::DrawPageLine() {
   AppendCapped(line, IntStr(Page + 1));
   line.Append('/');
   AppendCapped(line, IntStr(Pages));
-  line.Append(": glyphs ");
+  line.Append(": ");
   AppendCapped(line, HexStr(static_cast<std::uint32_t>(Page * kCodesPerPage)));
   line.Append('-');
   AppendCapped(line, HexStr(static_cast<std::uint32_t>(Page * kCodesPerPage + kCodesPerPage - 1)));
-  line.Append(" (PgUp/PgDn or click here) ");
+  // Short enough for the frame's bottom edge, corners left whole.
+  line.Append(", PgUp/PgDn or a click here ");
   TextAttr = static_cast<std::uint8_t>(HexColor);
   TScreenWindow whole(ScreenBounds);
   if (whole.Empty()) return;
