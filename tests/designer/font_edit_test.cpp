@@ -440,13 +440,26 @@ TEST_F(FontEditTest, ACodePointAddedToAGlyphIsInTheSavedUnicodeTable) {
   EXPECT_FALSE(editor->Changed());
 }
 
+// The one byte in which two files of one size differ; -1 for none or several.
+long OnlyDifference(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return -1;
+  long found = -1;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    if (found >= 0) return -1;
+    found = static_cast<long>(i);
+  }
+  return found;
+}
+
 // Every console font installed opens in the editor and is saved back unchanged, byte for
-// byte as its decompressed file.
+// byte as its decompressed file; with the top left pixel of "A" toggled, the file differs
+// in that one bit.
 TEST_F(FontEditTest, EveryInstalledConsoleFontOpensAndSavesBackByteForByte) {
   const std::filesystem::path fonts_directory = "/usr/share/consolefonts";
   if (!std::filesystem::exists(fonts_directory)) GTEST_SKIP() << fonts_directory << " is missing";
   editor->GridColumns = kDesignerGridColumns;
-  int opened = 0, same = 0, tried = 0;
+  int opened = 0, same = 0, tried = 0, toggled = 0;
   for (const auto& entry : std::filesystem::directory_iterator(fonts_directory)) {
     const std::string name = entry.path().filename().string();
     if (name.find(".psf") == std::string::npos) continue;
@@ -462,10 +475,19 @@ TEST_F(FontEditTest, EveryInstalledConsoleFontOpensAndSavesBackByteForByte) {
         Uncompressed(ReadFile(directory / out_name)) == Uncompressed(ReadFile(entry.path()));
     EXPECT_TRUE(identical);
     if (identical) ++same;
+    editor->CurrentChar = 'A';
+    editor->TogglePixel(0, 0);
+    EXPECT_TRUE(editor->SaveFont(ShortText((directory / out_name).string())));
+    const std::string original = Uncompressed(ReadFile(entry.path()));
+    const std::string edited = Uncompressed(ReadFile(directory / out_name));
+    const long changed = OnlyDifference(original, edited);
+    EXPECT_GE(changed, 0);
+    if (changed >= 0 && (original[changed] ^ edited[changed]) == '\x80') ++toggled;
     editor->StartHistory();
   }
+  EXPECT_EQ(toggled, opened);
   std::cout << "console fonts: " << tried << " tried, " << opened << " opened, " << same
-            << " saved back byte for byte\n";
+            << " saved back byte for byte, " << toggled << " with one pixel toggled\n";
 }
 
 // The preview, told to wait no time and not to fade: the key that ends it is taken,
