@@ -6,8 +6,6 @@
 namespace velkore {
 namespace {
 
-constexpr int kGlyphCodes = EditHistory::kGlyphCodes;
-
 // The run of rows in `xor_rows` that are not zero, as [first, first + count).
 bool ChangedRun(std::span<const std::uint8_t> xor_rows, std::size_t& first, std::size_t& count) {
   const auto begin = std::find_if(xor_rows.begin(), xor_rows.end(), [](std::uint8_t b) { return b != 0; });

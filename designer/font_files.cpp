@@ -30,12 +30,14 @@ bool IsFontFile(fonts::Bytes bytes) {
 
 // A PSF or BDF font the font file's model holds as it is (8 pixels wide, at most 256
 // glyphs, no taller than `tallest`): read into it, as such fonts always were, keeping a
-// PSF file's layout. False when the font needs the whole-font model.
+// PSF file's layout. False when the font needs the whole-font model, which a BDF font
+// does when some of its glyphs have no code page 437 character to stand under: a PSF
+// file's layout keeps such glyphs, a BDF read into the code page would lose them.
 bool TakeAsFontFile(const ShortText& name, fonts::Bytes content, bool psf, int tallest, TFont& font,
                     PsfLayout& layout, std::string& reason) {
   fonts::PsfSource source;
   const fonts::ForeignRead read = psf ? fonts::ReadPsf(content, &source) : fonts::ReadBdf(content);
-  if (!read.Succeeded() || read.font.header.height > tallest) return false;
+  if (!read.Succeeded() || read.font.header.height > tallest || read.lost_glyphs > 0) return false;
   const fonts::FontFileParts& parts = read.font;
   if (!font.TakeFont(name, static_cast<std::uint8_t>(parts.header.height), parts.bitmap.data(),
                      parts.lines)) {

@@ -351,6 +351,7 @@ class BdfReader {
       if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(line);
     }
     read_.font.lines = lines_;
+    read_.lost_glyphs = left_out_ + cut_glyphs_;
     if (left_out_ > 0) {
       read_.notices.push_back(
           std::to_string(left_out_) +

@@ -26,6 +26,7 @@ struct ForeignRead {
   FontFileParts font;
   std::string error;                 // empty when `font` holds the font
   std::vector<std::string> notices;  // what the conversion changed or dropped
+  int lost_glyphs = 0;               // glyphs of the file left out or cut by the conversion
   bool Succeeded() const { return error.empty(); }
 };
 

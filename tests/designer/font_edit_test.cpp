@@ -19,6 +19,7 @@
 #include "font_fixtures.h"
 #include "font_preview.h"
 #include "font_scaling.h"
+#include "bdf_font.h"
 #include "foreign_bytes.h"
 #include "gzip_data.h"
 #include "palette.h"
@@ -488,6 +489,22 @@ TEST_F(FontEditTest, EveryInstalledConsoleFontOpensAndSavesBackByteForByte) {
   EXPECT_EQ(toggled, opened);
   std::cout << "console fonts: " << tried << " tried, " << opened << " opened, " << same
             << " saved back byte for byte, " << toggled << " with one pixel toggled\n";
+}
+
+// A BDF font 8 pixels wide of 256 glyphs, many of which no code page 437 character
+// shows (a Latin-2 console font's, converted), keeps every glyph: saved unchanged, it is
+// the file it was.
+TEST_F(FontEditTest, ABdfFontWithGlyphsOutsideTheCodePageKeepsThemAll) {
+  const std::filesystem::path source = "/usr/share/consolefonts/Lat2-Terminus16.psf.gz";
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << source << " is missing";
+  const std::string psf = Uncompressed(ReadFile(source));
+  const fonts::GlyphFontRead read = fonts::ReadPsfFont(AsBytes(psf));
+  ASSERT_TRUE(read.Succeeded()) << read.error;
+  const std::string bdf = fonts::WriteBdfFont(read.font.Converted(fonts::GlyphFontFormat::kBdf), "L2");
+  editor->LoadFont(Write("L2.BDF", bdf));
+  ASSERT_NE(editor->Font.GetBitmap(), nullptr) << editor->LoadRefusal.View();
+  ASSERT_TRUE(editor->SaveFont(ShortText((directory / "OUT.BDF").string())));
+  EXPECT_TRUE(ReadFile(directory / "OUT.BDF") == bdf);
 }
 
 // The preview, told to wait no time and not to fade: the key that ends it is taken,
