@@ -839,10 +839,20 @@ void TFontDesigner::EditCodePoints() {
   const auto tell = [this](const ShortText& title, const ShortText& text) {
     ShowFailure(this, CodePointBox, "DIALOG.CODEPOINTS.NOTICE", title, text);
   };
+  // The box's lines, a blank one first; a long text wraps to the box's width.
+  const auto lines = [](std::string_view text) {
+    ShortText joined(" ");
+    for (const std::string& line : WrappedLines(text, kFailureLineWidth)) {
+      joined.Append('\r');
+      AppendCapped(joined, line);
+    }
+    return joined;
+  };
   if (Editor->Font.GetGlyphFont() == nullptr) {
     tell("No Code Points",
-         " \rA font file's glyphs are the code page's characters:\ronly PSF and BDF fonts give "
-         "each glyph code points.");
+         lines("This font is edited as a font file holds it: a glyph for each code page 437 "
+               "character. A PSF or BDF font opened whole (wider than 8 pixels or of more than "
+               "256 glyphs) gives each glyph code points of its own."));
     return;
   }
   if (CodePointDialog == nullptr) {
@@ -860,7 +870,7 @@ void TFontDesigner::EditCodePoints() {
   fonts::GlyphCodes codes;
   std::string error;
   if (!ParseCodePoints(CodePointDialog->CodesEdit->GetCaption().View(), codes, error)) {
-    tell("Code Points Not Changed", ShortText(" \r" + error));
+    tell("Code Points Not Changed", lines(error));
     return;
   }
   BeginUpdate();
