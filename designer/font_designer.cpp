@@ -226,8 +226,13 @@ ShortText MessageText(const char* const (&lines)[N]) {
 }
 
 // The character the map shows for a glyph of a font taken whole: the code page's for its
-// first code point, a middle dot where it has none or the code page lacks it.
+// first code point, a middle dot where it has none or the code page lacks it. A PSF file
+// without a Unicode table has its glyphs in the order of the console's code page, which
+// is taken to be this one: glyph 41h shows "A".
 char GlyphCharacter(const TFont& font, int glyph) {
+  const fonts::GlyphFont* whole = font.GetGlyphFont();
+  if (whole != nullptr && whole->format != fonts::GlyphFontFormat::kBdf && !whole->psf.has_table)
+    return static_cast<char>(glyph < fonts::kGlyphCount ? glyph : 0xFA);
   const std::vector<char32_t> singles = font.GetGlyphCodes(glyph).singles;
   const int shown =
       singles.empty() || singles.front() < 0x20 ? -1 : fonts::Cp437GlyphOf(singles.front());

@@ -19,6 +19,7 @@
 #include "designer_run.h"
 #include "program_runner.h"
 #include "psf_font.h"
+#include "whole_fonts.h"
 
 namespace suite_test {
 namespace {
@@ -316,6 +317,17 @@ TEST(ConsoleFontEdit, AThirtyTwoByThirtyTwoGridMovesTheButtonsBesideIt) {
                "│  Help          ║"});
   ExpectShown(run.files.at("small.txt"),
               {"Height: 16", "Previous           Next", "Size      Map     Demo     Info"});
+}
+
+// A wide font without a Unicode table keeps its glyphs in the console's code page order:
+// the map shows glyph 41h as "A" and so on, and a dot past the code page's 256.
+TEST(ConsoleFontEdit, TheMapOfAFontWithoutUnicodeTableShowsItsGlyphsByIndex) {
+  const RunResult run = RunProgram(DesignerRun("wait:5 m wait:5 dump:map.txt PgDn wait:3 "
+                                               "dump:second.txt Escape wait:2 Alt+Q",
+                                               {{"WIDE.PSF", Psf2(12, 24, 300)}}, {"WIDE.PSF"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectShown(run.files.at("map.txt"), {" 40  @  A  B  C  D  E  F  G  H  I  J  K  L  M  N  O"});
+  ExpectShown(run.files.at("second.txt"), {"100  ·  ·  ·"});
 }
 
 // A wide, tall installed font of 512 glyphs: shown with two pixel rows a cell, its first
