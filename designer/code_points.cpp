@@ -2,19 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
-#include <cstdio>
+
+#include "foreign_font.h"
 
 namespace velkore {
 namespace {
-
-constexpr char32_t kLastCodePoint = 0x10FFFF;
-
-std::string CodePointText(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-  return text;
-}
 
 bool IsHex(char c) {
   return std::isxdigit(static_cast<unsigned char>(c)) != 0;
@@ -28,12 +20,10 @@ bool ParsePart(std::string_view part, std::u32string& sequence) {
       part.remove_prefix(2);
     const std::size_t digits =
         static_cast<std::size_t>(std::find_if_not(part.begin(), part.end(), IsHex) - part.begin());
-    if (digits == 0 || digits > 6) return false;
-    std::uint32_t value = 0;
-    for (const char c : part.substr(0, digits))
-      value = value * 16 +
-              (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
-    if (value > kLastCodePoint || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    char32_t value = 0;
+    if (digits > 6 || !fonts::ParseCodePoint(part.substr(0, digits), value) ||
+        (value >= 0xD800 && value <= 0xDFFF))
+      return false;
     sequence.push_back(value);
     part.remove_prefix(digits);
     if (part.empty()) return true;
@@ -51,10 +41,10 @@ std::string CodePointsText(const fonts::GlyphCodes& codes) {
     if (!text.empty()) text += ' ';
     text += part;
   };
-  for (const char32_t code : codes.singles) add(CodePointText(code));
+  for (const char32_t code : codes.singles) add(fonts::CodePointName(code));
   for (const std::u32string& sequence : codes.sequences) {
     std::string part;
-    for (const char32_t code : sequence) part += (part.empty() ? "" : "+") + CodePointText(code);
+    for (const char32_t code : sequence) part += (part.empty() ? "" : "+") + fonts::CodePointName(code);
     add(part);
   }
   return text;

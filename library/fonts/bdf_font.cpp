@@ -25,12 +25,6 @@ constexpr std::array<PropertyKey, 2> kPropertyKeys = {
 constexpr long kLargestNumber = 1'000'000;
 constexpr int kResolution = 75;  // dots per inch, as the classic X11 bitmap fonts give
 
-std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 std::string ToUtf8(std::string_view cp437) {
   std::string out;
   for (const char byte : cp437)
@@ -66,7 +60,7 @@ std::string Quoted(std::string_view text) {
 
 // A property's value: a quoted string (with "" for a quote) or a bare word or number.
 std::string Unquoted(std::string_view value) {
-  value = Trim(value);
+  value = Trimmed(value);
   if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::string(value);
   std::string out;
   value = value.substr(1, value.size() - 2);
@@ -80,13 +74,13 @@ std::string Unquoted(std::string_view value) {
 // Exactly `numbers.size()` whitespace-separated integers, none beyond kLargestNumber.
 bool ParseNumbers(std::string_view text, std::span<long> numbers) {
   for (long& number : numbers) {
-    text = Trim(text);
+    text = Trimmed(text);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || number < -kLargestNumber || number > kLargestNumber) return false;
     text.remove_prefix(end - text.data());
     if (!text.empty() && text.front() != ' ' && text.front() != '\t') return false;
   }
-  return Trim(text).empty();
+  return Trimmed(text).empty();
 }
 
 int HexDigit(char c) {
@@ -140,7 +134,7 @@ class BdfReader {
       std::string_view line = text_.substr(at_, end - at_);
       at_ = end + 1;
       ++line_number_;
-      if (Trim(line).empty()) continue;
+      if (Trimmed(line).empty()) continue;
       // Only the line's start and a CR LF end go: a comment keeps its trailing blanks.
       line.remove_prefix(line.find_first_not_of(" \t"));
       if (line.ends_with('\r')) line.remove_suffix(1);
@@ -433,7 +427,7 @@ class BdfFontReader {
     while (at_ < text_.size()) {
       line_start_ = at_;
       const std::size_t end = std::min(text_.find('\n', at_), text_.size());
-      const std::string_view line = Trim(text_.substr(at_, end - at_));
+      const std::string_view line = Trimmed(text_.substr(at_, end - at_));
       at_ = std::min(end + 1, text_.size());
       ++line_number_;
       if (line.empty()) continue;
@@ -582,11 +576,11 @@ class BdfFontReader {
 std::string FamilyName(const std::vector<std::string>& lines, std::string_view untitled) {
   const std::string* title = FindLine(lines, "TITLE");
   std::string family = title == nullptr ? "" : title->substr(6);
-  if (Trim(family).empty()) family = untitled;
+  if (Trimmed(family).empty()) family = untitled;
   for (char& c : family) {
     if (c < 0x20 || c > 0x7E || c == '-' || c == '*' || c == '?' || c == ',' || c == '"') c = ' ';
   }
-  return Trim(family).empty() ? "Unnamed" : family;
+  return Trimmed(family).empty() ? "Unnamed" : family;
 }
 
 bool IsBdf(Bytes bytes) {
@@ -694,7 +688,7 @@ std::string RewrittenGlyph(const GlyphFont& font, int glyph) {
     const std::size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end);
-    const std::string_view content = Trim(line.substr(0, line.find('\n')));
+    const std::string_view content = Trimmed(line.substr(0, line.find('\n')));
     const std::string_view keyword = content.substr(0, content.find_first_of(" \t"));
     if (keyword == "ENCODING") {
       out += encoding;

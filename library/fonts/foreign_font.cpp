@@ -1,5 +1,6 @@
 #include "foreign_font.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "cp437.h"
@@ -58,6 +59,43 @@ std::vector<std::string> DroppedLineNotices(const std::vector<std::string>& line
 std::string HexCode(int code) {
   char text[8];
   std::snprintf(text, sizeof text, "%02Xh", code & 0xFF);
+  return text;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::vector<std::pair<int, std::string_view>> NumberedLines(std::string_view text) {
+  std::vector<std::pair<int, std::string_view>> lines;
+  std::size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    auto end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) lines.emplace_back(number, line);
+  }
+  return lines;
+}
+
+bool ParseCodePoint(std::string_view text, char32_t& c) {
+  if (text.size() > 2 && (text[0] == 'U' || text[0] == 'u') && text[1] == '+') text.remove_prefix(2);
+  unsigned long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0x10FFFF) {
+    return false;
+  }
+  c = static_cast<char32_t>(value);
+  return true;
+}
+
+std::string CodePointName(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
   return text;
 }
 

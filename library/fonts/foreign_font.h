@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "font_codec.h"
@@ -62,5 +63,19 @@ std::vector<std::string> DroppedLineNotices(const std::vector<std::string>& line
 
 // "00h", "A9h": a code as the notices write it.
 std::string HexCode(int code);
+
+// The text without the blanks (spaces, tabs, carriage returns) around it.
+std::string_view Trimmed(std::string_view text);
+
+// A text file's lines that are not empty, each with its line number (from 1), a line end
+// of CR LF taken as one of LF.
+std::vector<std::pair<int, std::string_view>> NumberedLines(std::string_view text);
+
+// "U+0041" or "0041" (hexadecimal, "U+" in either case): false when it is no code point
+// up to U+10FFFF.
+bool ParseCodePoint(std::string_view text, char32_t& c);
+
+// "U+0041", "U+1F600": a code point as the font tools and the designer write it.
+std::string CodePointName(char32_t c);
 
 }  // namespace velkore::fonts

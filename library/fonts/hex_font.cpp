@@ -54,25 +54,10 @@ std::string ParseLine(std::string_view line, HexLine& glyph) {
   return {};
 }
 
-// The file's lines that are not blank, each with its line number.
-std::vector<std::pair<int, std::string_view>> GlyphLines(std::string_view text) {
-  std::vector<std::pair<int, std::string_view>> lines;
-  std::size_t start = 0;
-  for (int number = 1; start < text.size(); ++number) {
-    auto end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty()) lines.emplace_back(number, line);
-  }
-  return lines;
-}
-
 }  // namespace
 
 GlyphFontRead ReadHexFont(Bytes bytes) {
-  const auto lines = GlyphLines({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  const auto lines = NumberedLines({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   if (lines.empty()) return {.font = {}, .error = "The file has no glyph lines."};
   std::vector<HexLine> parsed(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -337,11 +337,7 @@ void NoticeMissing(const std::vector<char32_t>& missing) {
   if (missing.empty()) return;
   std::string line = "the font has no glyph for " + std::to_string(missing.size()) +
                      " characters, left blank:";
-  for (const char32_t c : missing) {
-    char code[16];
-    std::snprintf(code, sizeof code, " U+%04X", static_cast<unsigned>(c));
-    line += code;
-  }
+  for (const char32_t c : missing) line += ' ' + fonts::CodePointName(c);
   Notice(line);
 }
 

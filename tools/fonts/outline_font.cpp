@@ -4,7 +4,6 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 #include "cp437.h"
@@ -23,24 +22,6 @@ void AddRange(std::vector<char32_t>& codes, char32_t first, char32_t last) {
 void KeepFirst(std::vector<char32_t>& codes) {
   std::set<char32_t> seen;
   std::erase_if(codes, [&seen](char32_t c) { return !seen.insert(c).second; });
-}
-
-// "U+0041" or "0041"; false when it is no code point up to U+10FFFF.
-bool ParseCodePoint(std::string_view text, char32_t& c) {
-  if (text.size() > 2 && (text[0] == 'U' || text[0] == 'u') && text[1] == '+') text.remove_prefix(2);
-  unsigned long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0x10FFFF) {
-    return false;
-  }
-  c = static_cast<char32_t>(value);
-  return true;
-}
-
-std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 // FreeType's library and face, released together.
@@ -129,20 +110,15 @@ bool NamedCoverage(std::string_view name, std::vector<char32_t>& codes) {
 
 std::string ParseCoverage(std::string_view text, std::vector<char32_t>& codes) {
   codes.clear();
-  std::size_t start = 0;
-  for (int number = 1; start < text.size(); ++number) {
-    auto end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    line = Trim(line.substr(0, line.find('#')));
+  for (auto [number, line] : NumberedLines(text)) {
+    line = Trimmed(line.substr(0, line.find('#')));
     if (line.empty()) continue;
     const auto dash = line.find('-');
     char32_t first = 0, last = 0;
     const bool parsed = dash == std::string_view::npos
                             ? ParseCodePoint(line, first) && ParseCodePoint(line, last)
-                            : ParseCodePoint(Trim(line.substr(0, dash)), first) &&
-                                  ParseCodePoint(Trim(line.substr(dash + 1)), last);
+                            : ParseCodePoint(Trimmed(line.substr(0, dash)), first) &&
+                                  ParseCodePoint(Trimmed(line.substr(dash + 1)), last);
     if (!parsed || last < first) {
       return "Line " + std::to_string(number) +
              " of the character list is no code point (U+0041) or range (U+0020-U+007E).";
